@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The processor time a game uses while it waits for a key: started in tmux, measured from
+# /proc over 10 seconds in the command loop, and again after F1 (the solution display's wait).
+# Usage: bench/idle-cpu.sh [path/to/numcross] [seconds]
+set -euo pipefail
+binary=$(realpath "${1:-build/numcross}")
+seconds=${2:-10}
+session="numcross-idle-$$"
+ticks=$(getconf CLK_TCK)
+printer=$(mktemp)
+trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -f "$printer"' EXIT
+
+tmux new-session -d -s "$session" -x 80 -y 25 "$binary --seed-time 12:34:56.78 --printer $printer"
+sleep 1
+pid=$(tmux list-panes -t "$session" -F '#{pane_pid}')
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+measure() {
+    local before after
+    before=$(cpu_ticks)
+    sleep "$seconds"
+    after=$(cpu_ticks)
+    awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" \
+        'BEGIN { printf "%.2f %% of one core (%.2f s of processor time in %d s)\n", 100 * t / hz / s, t / hz, s }'
+}
+
+printf 'waiting in the command loop:    '
+measure
+tmux send-keys -t "$session" F1
+sleep 1
+printf 'waiting in the solution display: '
+measure
+tmux send-keys -t "$session" F9

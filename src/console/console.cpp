@@ -1,0 +1,310 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <csignal>
+
+#include "console/text.h"
+
+namespace numcross {
+
+namespace {
+
+volatile std::sig_atomic_t requestedSignal = 0;
+
+constexpr std::size_t typeAheadLimit = 256;
+constexpr double longestWait = 0.1;  // a waiting loop looks up at least this often
+constexpr int printerWidth = 80;
+
+}  // namespace
+
+void requestEnd(int signalNumber) { requestedSignal = signalNumber; }
+int endRequested() { return requestedSignal; }
+
+Console::Console(Devices devices) : devices_(devices) {
+    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+}
+
+// ---- Screen ----
+
+void Console::setScreenWidth(int columns) {
+    checkEvents();
+    if (columns != 40 && columns != 80) return;
+    if (columns == screen_.width) return;
+    screen_.width = columns;
+    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+    if (screen_.keyLabelLine) drawKeyLabels();
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+    dirty_ = true;
+}
+
+void Console::setKeyLabelLine(bool on) {
+    checkEvents();
+    screen_.keyLabelLine = on;
+    if (on) {
+        drawKeyLabels();
+        screen_.cursorRow = std::min(screen_.cursorRow, lastRow());
+    } else {
+        blankRow(Screen::rows);
+    }
+    dirty_ = true;
+}
+
+void Console::setColor(int foreground, int background, std::optional<int> border) {
+    checkEvents();
+    screen_.foreground = std::clamp(foreground, 0, 31);
+    screen_.background = std::clamp(background, 0, 15);
+    if (border) screen_.border = std::clamp(*border, 0, 15);
+    dirty_ = true;
+}
+
+void Console::clearScreen() {
+    checkEvents();
+    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+    if (screen_.keyLabelLine) drawKeyLabels();
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+    dirty_ = true;
+}
+
+void Console::locate(int row, int column, std::optional<bool> cursorVisible) {
+    checkEvents();
+    screen_.cursorRow = std::clamp(row, 1, lastRow());
+    screen_.cursorColumn = std::clamp(column, 1, screen_.width);
+    if (cursorVisible) screen_.cursorVisible = *cursorVisible;
+    dirty_ = true;
+}
+
+void Console::printText(std::string_view text) {
+    checkEvents();
+    // An item that does not fit on the rest of the row starts on the next one.
+    if (screen_.cursorColumn + textLength(text) - 1 > screen_.width && screen_.cursorColumn != 1) newLine();
+    for (char c : text) putCharacter(static_cast<unsigned char>(c));
+    dirty_ = true;
+}
+
+void Console::printTextLine(std::string_view text) {
+    printText(text);
+    newLine();
+}
+
+void Console::printNumber(double value) { printText(numberText(value) + " "); }
+
+void Console::printField(std::string_view format, double value) {
+    checkEvents();
+    for (char c : fieldText(format, value)) putCharacter(static_cast<unsigned char>(c));
+    dirty_ = true;
+}
+
+void Console::putCharacter(unsigned char c) {
+    if (screen_.cursorColumn > screen_.width) newLine();
+    Cell& cell = screen_.at(screen_.cursorRow, screen_.cursorColumn);
+    cell = {c, static_cast<unsigned char>(screen_.foreground), static_cast<unsigned char>(screen_.background)};
+    ++screen_.cursorColumn;
+}
+
+void Console::newLine() {
+    screen_.cursorColumn = 1;
+    if (screen_.cursorRow >= lastRow()) scrollUp();
+    else ++screen_.cursorRow;
+    dirty_ = true;
+}
+
+void Console::scrollUp() {
+    for (int row = 1; row < lastRow(); ++row) screen_.cells[row] = screen_.cells[row + 1];
+    blankRow(lastRow());
+}
+
+void Console::blankRow(int row) {
+    Cell blank{' ', static_cast<unsigned char>(screen_.foreground), static_cast<unsigned char>(screen_.background)};
+    std::fill(screen_.cells[row].begin(), screen_.cells[row].end(), blank);
+}
+
+void Console::drawKeyLabels() {
+    // The console's own labels: each key's number and a reversed space for its (unset) text.
+    constexpr int labelWidth = 8;
+    auto& row = screen_.cells[Screen::rows];
+    std::fill(row.begin(), row.end(), Cell{' ', 7, 0});
+    for (int key = 1; key * labelWidth <= screen_.width && key <= 10; ++key) {
+        int column = (key - 1) * labelWidth + 1;
+        row[column] = Cell{static_cast<unsigned char>('0' + key % 10), 7, 0};
+        for (int c = column + 1; c < column + labelWidth - 1; ++c) row[c] = Cell{' ', 0, 7};
+    }
+}
+
+// ---- Keyboard and events ----
+
+void Console::attachKeyHandler(int key, EventTable::Handler handler) {
+    checkEvents();
+    if (key >= 1 && key <= 10) events_.attach(key, std::move(handler));
+}
+
+void Console::enableKey(int key) {
+    checkEvents();
+    if (key >= 1 && key <= 10) events_.enable(key);
+}
+
+void Console::disableKey(int key) {
+    checkEvents();
+    if (key >= 1 && key <= 10) events_.disable(key);
+}
+
+void Console::checkEvents() {
+    if (eventsStopped_) return;
+    if (int signalNumber = endRequested()) throw ProgramEnd{128 + signalNumber, {}};
+    drainKeyboard();
+    events_.serviceOne();
+}
+
+void Console::drainKeyboard() {
+    while (auto key = devices_.keyboard.read()) {
+        if (key->extended && key->code >= scanF1 && key->code < scanF1 + 10) {
+            int n = key->code - scanF1 + 1;
+            if (events_.trapped(n)) {
+                events_.press(n);  // a trapped key never reaches pollKey
+                continue;
+            }
+        }
+        if (typed_.size() < typeAheadLimit) typed_.push_back(*key);
+    }
+}
+
+std::string Console::pollKey() {
+    checkEvents();
+    if (typed_.empty()) return {};
+    RawKey key = typed_.front();
+    typed_.pop_front();
+    if (key.extended) return std::string(1, '\0') + static_cast<char>(key.code);
+    return std::string(1, static_cast<char>(key.code));
+}
+
+std::string Console::waitKey() {
+    for (;;) {
+        if (auto key = pollKey(); !key.empty()) return key;
+        if (events_.hasReady()) continue;
+        present();
+        devices_.keyboard.waitForInput(longestWait);
+    }
+}
+
+void Console::idle() {
+    checkEvents();
+    if (events_.hasReady()) return;
+    present();
+    devices_.keyboard.waitForInput(longestWait);
+}
+
+void Console::delay(double seconds) {
+    checkEvents();
+    present();
+    devices_.clock.sleep(seconds);
+}
+
+// ---- Sound ----
+
+void Console::playTune(std::string_view tune) {
+    checkEvents();
+    auto sounds = readTune(tune, tune_);
+    if (sounds.empty()) return;
+    present();
+    for (const Sound& sound : sounds) {
+        if (endRequested()) throw ProgramEnd{128 + endRequested(), {}};
+        if (sound.frequency > 0) devices_.tone.tone(sound.frequency, sound.seconds);
+        else devices_.tone.rest(sound.seconds);
+    }
+}
+
+// ---- Printer ----
+
+void Console::printerText(std::string_view text) {
+    checkEvents();
+    std::string bytes;
+    for (char c : text) {
+        if (printerColumn_ >= printerWidth) {  // a long line goes on in the next printer line
+            bytes += "\r\n";
+            printerColumn_ = 0;
+        }
+        bytes += c;
+        ++printerColumn_;
+    }
+    send(bytes);
+}
+
+void Console::printerLine(std::string_view text) {
+    printerText(text);
+    printerColumn_ = 0;
+    send("\r\n");
+}
+
+void Console::printerField(std::string_view format, double value) { printerText(fieldText(format, value)); }
+
+void Console::send(std::string_view bytes) {
+    if (bytes.empty()) return;
+    try {
+        devices_.printer.send(bytes);
+    } catch (const PrinterFailure& failure) {
+        printerFailed(failure);
+    }
+}
+
+void Console::printerFailed(const PrinterFailure& failure) {
+    std::string message = failure.what();
+    if (!failuresOnScreen_) throw ProgramEnd{1, message};
+    eventsStopped_ = true;
+    screen_.keyLabelLine = false;
+    screen_.foreground = 15;
+    screen_.background = 0;
+    blankRow(Screen::rows - 1);
+    blankRow(Screen::rows);
+    screen_.cursorRow = Screen::rows - 1;
+    screen_.cursorColumn = 1;
+    for (char c : message) putCharacter(static_cast<unsigned char>(c));
+    screen_.cursorRow = Screen::rows;
+    screen_.cursorColumn = 1;
+    for (char c : std::string_view("Hit any key to return to system")) putCharacter(static_cast<unsigned char>(c));
+    dirty_ = true;
+    present();
+    while (devices_.keyboard.read()) {
+    }  // keys typed before the failure do not count
+    for (;;) {
+        if (endRequested()) throw ProgramEnd{128 + endRequested(), {}};
+        if (devices_.keyboard.read()) break;
+        devices_.keyboard.waitForInput(longestWait);
+    }
+    throw ProgramEnd{1, message};
+}
+
+// ---- Random numbers and time ----
+
+float Console::nextRandom() {
+    checkEvents();
+    return randomFraction(random_.advance());
+}
+
+int Console::nextRandomWhole(int n) {
+    checkEvents();
+    return wholePartOf(n, random_.advance());
+}
+
+void Console::seedRandom(float t) {
+    checkEvents();
+    random_.seed(t);
+}
+
+float Console::timeOfDay() {
+    checkEvents();
+    return secondsSinceMidnight(devices_.clock.timeOfDay());
+}
+
+void Console::endProgram() {
+    present();
+    throw ProgramEnd{0, {}};
+}
+
+void Console::present() {
+    if (!dirty_) return;
+    devices_.display.show(screen_);
+    dirty_ = false;
+}
+
+}  // namespace numcross

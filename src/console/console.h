@@ -1,0 +1,105 @@
+// The console: the one door through which the game reaches the screen, the keyboard and its
+// function-key events, the tone generator, the printer, the random numbers and the clock.
+// Every operation services pending function keys before it acts, so a phase written as plain
+// steps can still be interrupted between any two of them.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/devices/devices.h"
+#include "console/events.h"
+#include "console/random.h"
+#include "console/screen.h"
+#include "console/tune.h"
+
+namespace numcross {
+
+// Thrown to end the program; caught where the devices are owned, so they are restored.
+struct ProgramEnd {
+    int status = 0;
+    std::string message;  // for standard error, when the end is a failure
+};
+
+class Console {
+public:
+    explicit Console(Devices devices);
+
+    // Screen
+    void setScreenWidth(int columns);
+    void setKeyLabelLine(bool on);
+    void setColor(int foreground, int background, std::optional<int> border = std::nullopt);
+    void clearScreen();
+    void locate(int row, int column, std::optional<bool> cursorVisible = std::nullopt);
+    void printText(std::string_view text);
+    void printTextLine(std::string_view text);
+    void printNumber(double value);
+    void printField(std::string_view format, double value);
+
+    // Keyboard and events
+    std::string pollKey();  // "", one character, or NUL + scan code
+    std::string waitKey();  // polls until a key comes, servicing events and sleeping between polls
+    void idle();            // one pass of a loop that only waits: events, then sleep until input
+    void delay(double seconds);    // events, then a pause of that length
+    void attachKeyHandler(int key, EventTable::Handler handler);
+    void enableKey(int key);
+    void disableKey(int key);
+    void checkEvents();
+    void resetEvents() { events_.reset(); }
+    void stopEvents() { eventsStopped_ = true; }  // from here to the end no handler runs
+    const EventTable& events() const { return events_; }
+
+    // Sound
+    void playTune(std::string_view tune);
+
+    // Printer
+    void printerText(std::string_view text);
+    void printerLine(std::string_view text = {});
+    void printerField(std::string_view format, double value);
+
+    // Random numbers and time
+    float nextRandom();
+    int nextRandomWhole(int n);  // advances once; the whole part of n x R, computed exactly
+    void seedRandom(float t);
+    float timeOfDay();
+    [[noreturn]] void endProgram();
+
+    // Where a printer failure is reported: on the screen (with a wait for a key) or only to the
+    // caller, for runs that have no screen.
+    void setFailuresOnScreen(bool onScreen) { failuresOnScreen_ = onScreen; }
+
+    const Screen& screen() const { return screen_; }
+    const RandomState& random() const { return random_; }
+    const TuneSettings& tuneSettings() const { return tune_; }
+    void present();  // hands the screen to the display
+
+private:
+    int lastRow() const { return screen_.keyLabelLine ? Screen::rows - 1 : Screen::rows; }
+    void drainKeyboard();
+    void putCharacter(unsigned char c);
+    void newLine();
+    void scrollUp();
+    void blankRow(int row);
+    void drawKeyLabels();
+    void send(std::string_view bytes);
+    [[noreturn]] void printerFailed(const PrinterFailure& failure);
+
+    Devices devices_;
+    Screen screen_;
+    EventTable events_;
+    std::deque<RawKey> typed_;
+    TuneSettings tune_;
+    RandomState random_;
+    int printerColumn_ = 0;
+    bool eventsStopped_ = false;
+    bool failuresOnScreen_ = true;
+    bool dirty_ = true;
+};
+
+// The signal that asked the program to end, if any (set from a signal handler).
+void requestEnd(int signalNumber);
+int endRequested();
+
+}  // namespace numcross

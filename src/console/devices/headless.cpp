@@ -1,0 +1,74 @@
+#include "console/devices/headless.h"
+
+#include <algorithm>
+
+namespace numcross {
+
+ScriptedKeyboard& ScriptedKeyboard::at(double seconds, RawKey key) {
+    script_.push_back({seconds, nullptr, key});
+    return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::when(std::function<bool()> condition, RawKey key) {
+    script_.push_back({0, std::move(condition), key});
+    return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::type(std::string_view characters, double seconds) {
+    for (char c : characters) at(seconds, RawKey{false, static_cast<unsigned char>(c)});
+    return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::stopWhen(std::function<bool()> condition) {
+    stop_ = std::move(condition);
+    return *this;
+}
+
+std::optional<RawKey> ScriptedKeyboard::read() {
+    if (stop_ && stop_()) throw ScriptEnded{};
+    if (script_.empty()) return std::nullopt;
+    const Scripted& next = script_.front();
+    bool due = next.condition ? next.condition() : next.time <= clock_.now();
+    if (!due) return std::nullopt;
+    RawKey key = next.key;
+    script_.pop_front();
+    return key;
+}
+
+void ScriptedKeyboard::waitForInput(double maxSeconds) {
+    if (script_.empty()) throw ScriptEnded{};
+    const Scripted& next = script_.front();
+    double before = clock_.now();
+    if (next.condition) {
+        // A condition can only come true while the program works; a wait would never end.
+        if (!next.condition()) throw ScriptEnded{};
+        return;
+    }
+    clock_.advanceTo(std::min(next.time, before + maxSeconds));
+    waited_ += clock_.now() - before;
+}
+
+void ToneLog::tone(int frequency, double seconds) {
+    sounds_.push_back({frequency, seconds});
+    clock_.sleep(seconds);
+}
+
+void ToneLog::rest(double seconds) {
+    sounds_.push_back({0, seconds});
+    clock_.sleep(seconds);
+}
+
+void PrinterCapture::send(std::string_view bytes) {
+    if (bytes_.size() + bytes.size() > limit_) {
+        bytes_.append(bytes.substr(0, limit_ - std::min(limit_, bytes_.size())));
+        throw PrinterFailure(message_);
+    }
+    bytes_.append(bytes);
+}
+
+void PrinterCapture::failAfter(std::size_t bytes, std::string message) {
+    limit_ = bytes;
+    message_ = std::move(message);
+}
+
+}  // namespace numcross

@@ -1,0 +1,108 @@
+// A headless set of devices for tests and batch runs: a virtual clock on which waits and tunes
+// take no real time, scripted keys that arrive at given virtual times or once a condition holds,
+// a display that keeps nothing (the console's own cell buffer is the screen), a tune log and a
+// printer capture.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/devices/devices.h"
+#include "console/tune.h"
+
+namespace numcross {
+
+// Thrown when the program waits for a key and the script has none left: the end of a test run.
+struct ScriptEnded {};
+
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(TimeOfDay start = {}) : start_(start) {}
+    TimeOfDay timeOfDay() override { return start_; }
+    double now() override { return now_; }
+    void sleep(double seconds) override { now_ += seconds; }
+    void advanceTo(double t) { now_ = std::max(now_, t); }
+
+private:
+    TimeOfDay start_;
+    double now_ = 0;
+};
+
+class ScriptedKeyboard : public Keyboard {
+public:
+    explicit ScriptedKeyboard(VirtualClock& clock) : clock_(clock) {}
+
+    // Keys are delivered in the order they were scripted; each waits for its time or condition.
+    ScriptedKeyboard& at(double seconds, RawKey key);
+    ScriptedKeyboard& when(std::function<bool()> condition, RawKey key);
+    ScriptedKeyboard& type(std::string_view characters, double seconds = 0);  // ordinary keys
+
+    // Ends the run (ScriptEnded) at the first event check at which the condition holds.
+    ScriptedKeyboard& stopWhen(std::function<bool()> condition);
+
+    std::optional<RawKey> read() override;
+    void waitForInput(double maxSeconds) override;
+    std::size_t left() const { return script_.size(); }
+    double waited() const { return waited_; }  // virtual seconds spent in waitForInput
+
+private:
+    struct Scripted {
+        double time = 0;
+        std::function<bool()> condition;
+        RawKey key;
+    };
+    VirtualClock& clock_;
+    std::deque<Scripted> script_;
+    std::function<bool()> stop_;
+    double waited_ = 0;
+};
+
+class NullDisplay : public Display {
+public:
+    void show(const Screen&) override { ++shown_; }
+    int shown() const { return shown_; }
+
+private:
+    int shown_ = 0;
+};
+
+class ToneLog : public ToneGenerator {
+public:
+    explicit ToneLog(Clock& clock) : clock_(clock) {}
+    void tone(int frequency, double seconds) override;
+    void rest(double seconds) override;
+    const std::vector<Sound>& sounds() const { return sounds_; }
+    void clear() { sounds_.clear(); }
+
+private:
+    Clock& clock_;
+    std::vector<Sound> sounds_;
+};
+
+class PrinterCapture : public PrinterPort {
+public:
+    void send(std::string_view bytes) override;
+    const std::string& bytes() const { return bytes_; }
+    // Fails with this message once that many bytes have been taken.
+    void failAfter(std::size_t bytes, std::string message);
+
+private:
+    std::string bytes_;
+    std::size_t limit_ = std::string::npos;
+    std::string message_;
+};
+
+// The whole set, wired to one virtual clock.
+struct HeadlessDevices {
+    explicit HeadlessDevices(TimeOfDay time = {}) : clock(time) {}
+    VirtualClock clock;
+    ScriptedKeyboard keyboard{clock};
+    NullDisplay display;
+    ToneLog tones{clock};
+    PrinterCapture printer;
+    Devices devices() { return {display, keyboard, tones, printer, clock}; }
+};
+
+}  // namespace numcross

@@ -1,0 +1,44 @@
+// The random-number generator and the time of day that seeds it, bit for bit.
+#pragma once
+
+#include <cstdint>
+
+namespace numcross {
+
+struct TimeOfDay {
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+};
+
+// Seconds since midnight, as the nearest single-precision value to the hundredths count / 100.
+float secondsSinceMidnight(const TimeOfDay& time);
+
+class RandomState {
+public:
+    static constexpr std::uint32_t initial = 0x050000;
+
+    // Advances once; the result is the new 24-bit state.
+    std::uint32_t advance() {
+        state_ = (state_ * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+        return state_;
+    }
+    // The bits 32-47 and 48-63 of t widened to double, XORed, become bits 8-23; bits 0-7 stay.
+    void seed(float t);
+
+    std::uint32_t value() const { return state_; }
+    void set(std::uint32_t state) { state_ = state & 0xFFFFFFu; }
+
+private:
+    std::uint32_t state_ = initial;
+};
+
+inline float randomFraction(std::uint32_t state) { return static_cast<float>(state) / 16777216.0f; }
+
+// The whole part of n x R for R = state / 2^24, computed exactly.
+inline int wholePartOf(int n, std::uint32_t state) {
+    return static_cast<int>((static_cast<std::uint64_t>(n) * state) >> 24);
+}
+
+}  // namespace numcross

@@ -1,0 +1,88 @@
+#include "console/text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace numcross {
+
+namespace {
+
+std::string wholeDigits(double magnitude) {
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(magnitude));
+    (void)error;
+    return std::string(buffer, end);
+}
+
+}  // namespace
+
+std::string numberText(double value) {
+    std::string sign = value < 0 ? "-" : " ";
+    double magnitude = std::fabs(value);
+    if (magnitude == std::floor(magnitude) && magnitude < 1e15) return sign + wholeDigits(magnitude);
+    // Fractions never occur in the game; give them the short single-precision form.
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(magnitude));
+    (void)error;
+    return sign + std::string(buffer, end);
+}
+
+std::string rightChars(std::string_view text, int n) {
+    if (n <= 0) return {};
+    auto count = std::min<std::size_t>(static_cast<std::size_t>(n), text.size());
+    return std::string(text.substr(text.size() - count));
+}
+
+std::string midChars(std::string_view text, int start, int n) {
+    if (start < 1 || n <= 0 || static_cast<std::size_t>(start) > text.size()) return {};
+    return std::string(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
+}
+
+std::string repeatChar(int n, std::string_view text) {
+    if (n <= 0 || text.empty()) return {};
+    return std::string(static_cast<std::size_t>(n), text.front());
+}
+
+int textLength(std::string_view text) { return static_cast<int>(text.size()); }
+
+int charCode(std::string_view text) { return text.empty() ? 0 : static_cast<unsigned char>(text.front()); }
+
+double textValue(std::string_view text) {
+    std::string spelled;
+    for (char c : text) {
+        if (c == ' ') continue;
+        bool sign = (c == '-' || c == '+') && spelled.empty();
+        bool point = c == '.' && spelled.find('.') == std::string::npos;
+        if (!(sign || point || (c >= '0' && c <= '9'))) break;
+        spelled += c;
+    }
+    double value = 0;
+    bool negative = !spelled.empty() && spelled.front() == '-';
+    double scale = 0;
+    for (char c : spelled) {
+        if (c == '.') {
+            scale = 1;
+        } else if (c >= '0' && c <= '9') {
+            if (scale > 0) {
+                scale /= 10;
+                value += (c - '0') * scale;
+            } else {
+                value = value * 10 + (c - '0');
+            }
+        }
+    }
+    return negative ? -value : value;
+}
+
+double floorOf(double value) { return std::floor(value); }
+
+std::string fieldText(std::string_view format, double value) {
+    auto width = static_cast<std::size_t>(std::count(format.begin(), format.end(), '#'));
+    double whole = std::round(value);
+    std::string text = (whole < 0 ? "-" : "") + wholeDigits(std::fabs(whole));
+    if (text.size() > width) return "%" + text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace numcross

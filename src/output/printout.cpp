@@ -1,0 +1,80 @@
+#include "output/printout.h"
+
+#include "console/text.h"
+
+namespace numcross {
+
+namespace {
+
+// Code page 437 box drawing, as the printer takes it.
+constexpr char horizontal = '\xC4';
+
+// A corner, two horizontal lines per cell with a junction between cells, a corner: 46 characters.
+std::string border(char left, char junction, char right) {
+    std::string line(1, left);
+    for (int c = 1; c <= gridSize; ++c) {
+        line += std::string(2, horizontal);
+        line += c < gridSize ? junction : right;
+    }
+    return line;
+}
+
+const std::string topBorder = border('\xDA', '\xC2', '\xBF');
+const std::string rowSeparator = border('\xC3', '\xC5', '\xB4');
+const std::string bottomBorder = border('\xC0', '\xC1', '\xD9');
+constexpr const char* edge = "\xB3";
+constexpr const char* blackCell = "\xDB\xDB\xB3";
+constexpr const char* emptyCell = "  \xB3";
+
+std::string digitCell(int digit) { return rightChars(numberText(digit), 2) + edge; }
+
+}  // namespace
+
+void printPuzzle(Game& game) {
+    Console& con = game.console;
+    game.printMode = 1;
+    con.printerLine("NUMBER CROSS PUZZLE");
+    printGrid(game);
+    game.printMode = 2;
+    for (int n = 1; n <= 10; ++n) con.printerLine();
+    con.printerLine("SOLUTION TO PUZZLE");
+    printGrid(game);
+}
+
+void printGrid(Game& game) {
+    Console& con = game.console;
+    con.printerLine();
+    con.printerLine(topBorder);
+    for (int r = 1; r <= gridSize; ++r) {
+        con.printerText(edge);
+        for (int c = 1; c <= gridSize; ++c) {
+            bool black = game.Grid(r, c) < 1;
+            if (game.printMode == 1) {
+                bool starter = c == game.starterColumn && r >= game.starterFirstRow && r <= game.starterLastRow;
+                con.printerText(starter ? digitCell(game.Grid(r, c)) : black ? blackCell : emptyCell);
+            } else {
+                con.printerText(black ? blackCell : digitCell(game.Grid(r, c)));
+            }
+        }
+        con.printerLine();
+        con.printerLine(r < gridSize ? rowSeparator : bottomBorder);
+    }
+    if (game.printMode == 1) printNumberTable(game);
+}
+
+void printNumberTable(Game& game) {
+    Console& con = game.console;
+    con.printerLine();
+    con.printerLine();
+    con.printerLine("PUZZLE NUMBERS");
+    con.printerLine();
+    for (int i = 1; i <= 20; ++i) {
+        con.printerField("#########", game.NumberList.value[i]);
+        con.printerField("#########", game.NumberList.value[i + 20]);
+        con.printerField("#########", game.NumberList.value[i + 40]);
+        if (i + 60 < 79) con.printerField("#########", game.NumberList.value[i + 60]);
+        con.printerLine();
+    }
+}
+
+}  // namespace numcross

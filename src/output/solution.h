@@ -1,0 +1,10 @@
+// The solution display of F1: the solved grid beside the board; play never resumes.
+#pragma once
+
+#include "shell/game.h"
+
+namespace numcross {
+
+[[noreturn]] void showSolution(Game& game);
+
+}  // namespace numcross

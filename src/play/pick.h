@@ -1,0 +1,11 @@
+// Picking a number from the list, the placement key loop, and the guess line.
+#pragma once
+
+#include "shell/game.h"
+
+namespace numcross {
+
+void pickNumber(Game& game);
+void showGuesses(Game& game);
+
+}  // namespace numcross

@@ -1,0 +1,85 @@
+#include "play/place.h"
+
+#include "console/text.h"
+#include "numberlist/panel.h"
+#include "play/pick.h"
+
+namespace numcross {
+
+namespace {
+
+enum class Direction { across, down };
+
+// Compares the picked digits with the Grid from the placement cursor on, up to the first
+// difference; a cell past the board's edge never matches.
+bool fits(const Game& game, Direction direction) {
+    int row = game.boardCursorRow - 3;
+    int column = game.boardCursorCol - 25;
+    for (int i = 1; i <= textLength(game.pickedText); ++i) {
+        if (!GridData::inside(row, column) || game.Grid(row, column) != game.pickedDigits[i]) return false;
+        (direction == Direction::across ? column : row) += 1;
+    }
+    return true;
+}
+
+void answerNoGood(Game& game, bool idleCount) {
+    Console& con = game.console;
+    con.locate(24, 1);
+    con.printText("NO GOOD");  // in the colour in force
+    con.playTune("O4C2P1");
+    if (idleCount) {
+        // 2000 steps of about half a millisecond: the message stays for about a second.
+        for (int step = 1; step <= 2000; ++step) con.delay(0.0005);
+    }
+    con.locate(24, 1);
+    con.printText("                   ");
+    con.locate(game.boardCursorRow, game.boardCursorCol);
+    ++game.guessCount;
+    showGuesses(game);
+}
+
+void answerMatch(Game& game, Direction direction) {
+    Console& con = game.console;
+    con.setColor(14, 3, 0);
+    if (direction == Direction::across) {
+        con.printText(game.pickedText);  // the screen cursor already stands on the placement cursor
+    } else {
+        for (int t = 1; t <= textLength(game.pickedText); ++t) {
+            con.locate(game.boardCursorRow + t - 1, game.boardCursorCol);
+            con.printText(midChars(game.pickedText, t, 1));
+        }
+    }
+    con.locate(24, 1);
+    con.printText("MATCH");
+    con.playTune("O2C2E2P2");
+    game.NumberList.used[game.pickedIndex] = 1;
+    redrawNumberList(game, game.pickedIndex);
+    con.locate(game.boardCursorRow, game.boardCursorCol);
+}
+
+void place(Game& game, Direction direction) {
+    game.console.checkEvents();
+    if (fits(game, direction)) answerMatch(game, direction);
+    else answerNoGood(game, direction == Direction::across);
+}
+
+void moveBoardCursor(Game& game, int rows, int columns) {
+    int row = game.boardCursorRow + rows;
+    int column = game.boardCursorCol + columns;
+    if (row < 4 || row > 18 || column < 26 || column > 40) return;  // stops at the edge
+    game.boardCursorRow = row;
+    game.boardCursorCol = column;
+    game.console.locate(row, column);
+}
+
+}  // namespace
+
+void moveBoardCursorUp(Game& game) { moveBoardCursor(game, -1, 0); }
+void moveBoardCursorDown(Game& game) { moveBoardCursor(game, 1, 0); }
+void moveBoardCursorLeft(Game& game) { moveBoardCursor(game, 0, -1); }
+void moveBoardCursorRight(Game& game) { moveBoardCursor(game, 0, 1); }
+
+void placeAcross(Game& game) { place(game, Direction::across); }
+void placeDown(Game& game) { place(game, Direction::down); }
+
+}  // namespace numcross

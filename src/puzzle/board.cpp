@@ -1,0 +1,62 @@
+#include "puzzle/board.h"
+
+namespace numcross {
+
+BlackSquare nextBlackSquare(Game& game) {
+    // Nothing reads past the table's end after a rewind; stay on the last pair if it ever did.
+    int at = game.blackSquareReadingPosition < static_cast<int>(BlackSquareTable.size())
+                 ? game.blackSquareReadingPosition
+                 : static_cast<int>(BlackSquareTable.size()) - 1;
+    ++game.blackSquareReadingPosition;
+    return BlackSquareTable[static_cast<std::size_t>(at)];
+}
+
+void rewindBlackSquares(Game& game) { game.blackSquareReadingPosition = 0; }
+
+void drawBoard(Game& game) {
+    Console& con = game.console;
+    con.checkEvents();
+    game.boardOriginCol = 26;
+    game.boardOriginRow = 4;
+    con.setScreenWidth(40);
+    con.locate(1, 9, true);
+    con.printText("NUMBER CROSSWORD PUZZLE");
+    con.seedRandom(con.timeOfDay());
+
+    con.setColor(3, 0, 0);
+    int d = 0;
+    for (int k = 26; k <= 40; ++k) {
+        con.checkEvents();
+        d = (d + 1) % 10;
+        con.locate(3, k);
+        con.printField("#", d);
+    }
+    d = 0;
+    for (int k = 4; k <= 18; ++k) {
+        con.checkEvents();
+        d = (d + 1) % 10;
+        con.locate(k, 25);
+        con.printField("#", d);
+    }
+
+    con.setColor(0, 3, 0);
+    for (int c = 1; c <= gridSize; ++c) {
+        for (int r = 1; r <= gridSize; ++r) {
+            con.checkEvents();
+            con.locate(game.boardOriginRow - 1 + r, game.boardOriginCol - 1 + c);
+            con.printText(" ");
+            game.Grid(r, c) = con.nextRandomWhole(9) + 1;
+        }
+    }
+
+    con.setColor(15, 14, 0);
+    for (std::size_t n = 0; n < BlackSquareTable.size(); ++n) {
+        con.checkEvents();
+        auto [c, r] = nextBlackSquare(game);
+        con.locate(game.boardOriginRow - 1 + r, game.boardOriginCol - 1 + c);
+        con.printText(" ");
+        game.Grid(r, c) = 0;
+    }
+}
+
+}  // namespace numcross

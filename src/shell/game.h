@@ -1,0 +1,68 @@
+// All state of one run: the puzzle, the number list, the starter, play and printout, beside the
+// console that every phase and handler works through.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "console/console.h"
+
+namespace numcross {
+
+inline constexpr int gridSize = 15;
+
+// 15 x 15 cells, numbered from 1: a digit 1-9 for a white cell, 0 for a black square.
+class GridData {
+public:
+    int& operator()(int row, int column) { return cells_[row][column]; }
+    int operator()(int row, int column) const { return cells_[row][column]; }
+    static bool inside(int row, int column) { return row >= 1 && row <= gridSize && column >= 1 && column <= gridSize; }
+    bool operator==(const GridData&) const = default;
+
+private:
+    std::array<std::array<int, gridSize + 1>, gridSize + 1> cells_{};
+};
+
+struct NumberListData {
+    static constexpr int capacity = 100;
+    std::array<int, capacity + 1> value{};  // entries 1 to count; entry 0 unused
+    std::array<int, capacity + 1> used{};   // 0 or 1
+    int count = 0;
+};
+
+struct Game {
+    explicit Game(Console& console) : console(console) {}
+
+    Console& console;
+
+    // The puzzle
+    GridData Grid;
+    int blackSquareReadingPosition = 0;  // index of the next pair of the black square table
+    int boardOriginRow = 0;
+    int boardOriginCol = 0;
+    NumberListData NumberList;
+
+    // The starter
+    int starterColumn = 0;
+    int starterFirstRow = 0;
+    int starterLastRow = 0;
+    int StarterValue = 0;
+    int showSolutionDigits = 0;
+
+    // Play
+    int listCursorRow = 4;
+    int listCursorCol = 1;
+    int pickedIndex = 1;
+    std::string keyText;
+    int keyCode = 0;
+    std::string pickedText;
+    std::array<int, 11> pickedDigits{};  // slots 1-10
+    int boardCursorRow = 4;
+    int boardCursorCol = 26;
+    int guessCount = 0;
+
+    // The printout
+    int printMode = 1;
+};
+
+}  // namespace numcross

@@ -1,0 +1,94 @@
+# Shared by the end-to-end tests: the real binary in a detached tmux session of its own.
+# Usage in a test: source lib.sh; start_game ARGS...; keys ...; screen; expect_text ...; finish
+set -euo pipefail
+
+binary=$(realpath "$1")
+shift
+work=$(mktemp -d)
+socket="$work/tmux.sock"
+session=game
+failures=0
+
+printf 'set -g default-terminal "%s"\nset -g remain-on-exit on\n' "${GAME_TERM:-tmux-256color}" >"$work/tmux.conf"
+tmx() { tmux -S "$socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+    tmx kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts the game in a pane of 80 x 25 that stays after the program ends, so its status can be read.
+start_game() {
+    tmx new-session -d -s "$session" -x "${WIDTH:-80}" -y "${HEIGHT:-25}" -e LANG=C.UTF-8 \
+        "cd '$work' && '$binary' $*; echo \$? >'$work/status'"
+    wait_for_text "NUMBER CROSSWORD PUZZLE"
+}
+
+keys() { tmx send-keys -t "$session" "$@"; }
+
+# The pane's text, and the same with its colours as escape sequences.
+screen() { tmx capture-pane -t "$session" -p; }
+screen_colours() { tmx capture-pane -t "$session" -p -e; }
+row() { screen | sed -n "${1}p"; }
+# The 40-column screen's own text: every second terminal cell of a pane of 80 columns.
+screen40() { screen | sed -e 's/\(.\)./\1/g'; }
+row40() { screen40 | sed -n "${1}p"; }
+
+wait_for_text() {
+    local text=$1 tries=${2:-50}
+    for _ in $(seq "$tries"); do
+        screen40 | grep -qF -- "$text" && return 0
+        sleep 0.1
+    done
+    echo "FAIL: never saw '$text'"; screen; failures=$((failures + 1))
+    return 1
+}
+
+absent() { ! screen40 | grep -qF -- "$1"; }
+
+expect_row() {  # row number, the text of the 40-column screen that the row must contain
+    local got
+    got=$(row40 "$1")
+    if [[ "$got" != *"$2"* ]]; then
+        echo "FAIL: row $1 should contain '$2' but reads '$got'"
+        failures=$((failures + 1))
+    fi
+}
+
+expect() {  # description, command...
+    local what=$1
+    shift
+    if ! "$@"; then
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+exit_status() {  # written by the pane's shell when the game has ended
+    for _ in $(seq 50); do
+        [ -s "$work/status" ] && break
+        sleep 0.1
+    done
+    cat "$work/status" 2>/dev/null
+}
+
+wait_for_exit() {
+    for _ in $(seq 50); do
+        [ -s "$work/status" ] && return 0
+        sleep 0.1
+    done
+    echo "FAIL: the program did not end"; failures=$((failures + 1))
+    return 1
+}
+
+# The cursor position in the pane, as "row column" counting from 1.
+cursor() { tmx display-message -t "$session" -p '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}'; }
+cursor_visible() { [ "$(tmx display-message -t "$session" -p '#{cursor_flag}')" = 1 ]; }
+
+finish() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+}
