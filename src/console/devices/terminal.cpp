@@ -36,7 +36,9 @@ double secondsNow() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool capabilityGiven(const char* capability) { return capability != nullptr && capability != reinterpret_cast<char*>(-1); }
+bool capabilityGiven(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<char*>(-1);
+}
 
 // putp goes through standard output, not through ncurses' own buffer: flushed at once, it cannot
 // land in the middle of a sequence ncurses writes.
@@ -45,6 +47,7 @@ void sendCapability(const char* sequence) {
     std::fflush(stdout);
 }
 
+// The border, the colours for what comes next and the label-line flag draw nothing themselves.
 bool sameLook(const Screen& a, const Screen& b) {
     return a.width == b.width && a.cells == b.cells && a.cursorVisible == b.cursorVisible &&
            a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn;
@@ -60,35 +63,19 @@ cchar_t glyph(char32_t c, attr_t attributes, short pair) {
 // Where the locale cannot encode the glyphs, the terminal's own line-drawing set stands in for
 // the box and block characters the board is made of.
 const cchar_t* lineDrawing(char32_t c) {
-    switch (c) {
-        case U'─': case U'═': return WACS_HLINE;
-        case U'│': case U'║': return WACS_VLINE;
-        case U'┌': case U'╔': case U'╒': case U'╓': return WACS_ULCORNER;
-        case U'┐': case U'╗': case U'╕': case U'╖': return WACS_URCORNER;
-        case U'└': case U'╚': case U'╘': case U'╙': return WACS_LLCORNER;
-        case U'┘': case U'╝': case U'╛': case U'╜': return WACS_LRCORNER;
-        case U'├': case U'╠': case U'╞': case U'╟': return WACS_LTEE;
-        case U'┤': case U'╣': case U'╡': case U'╢': return WACS_RTEE;
-        case U'┬': case U'╦': case U'╤': case U'╥': return WACS_TTEE;
-        case U'┴': case U'╩': case U'╧': case U'╨': return WACS_BTEE;
-        case U'┼': case U'╬': case U'╪': case U'╫': return WACS_PLUS;
-        case U'█': case U'▄': case U'▌': case U'▐': case U'▀': case U'■': return WACS_BLOCK;
-        case U'░': return WACS_BOARD;
-        case U'▒': case U'▓': return WACS_CKBOARD;
-        case U'•': case U'∙': case U'·': return WACS_BULLET;
-        case U'♦': return WACS_DIAMOND;
-        case U'°': return WACS_DEGREE;
-        case U'±': return WACS_PLMINUS;
-        case U'≤': return WACS_LEQUAL;
-        case U'≥': return WACS_GEQUAL;
-        case U'π': return WACS_PI;
-        case U'£': return WACS_STERLING;
-        case U'↑': return WACS_UARROW;
-        case U'↓': return WACS_DARROW;
-        case U'←': return WACS_LARROW;
-        case U'→': return WACS_RARROW;
-        default: return nullptr;
+    const std::pair<std::u32string_view, const cchar_t*> standIns[] = {
+        {U"─═", WACS_HLINE},      {U"│║", WACS_VLINE},      {U"┌╔╒╓", WACS_ULCORNER}, {U"┐╗╕╖", WACS_URCORNER},
+        {U"└╚╘╙", WACS_LLCORNER}, {U"┘╝╛╜", WACS_LRCORNER}, {U"├╠╞╟", WACS_LTEE},     {U"┤╣╡╢", WACS_RTEE},
+        {U"┬╦╤╥", WACS_TTEE},     {U"┴╩╧╨", WACS_BTEE},     {U"┼╬╪╫", WACS_PLUS},     {U"█▄▌▐▀■", WACS_BLOCK},
+        {U"░", WACS_BOARD},       {U"▒▓", WACS_CKBOARD},    {U"•∙·", WACS_BULLET},    {U"♦", WACS_DIAMOND},
+        {U"°", WACS_DEGREE},      {U"±", WACS_PLMINUS},     {U"≤", WACS_LEQUAL},      {U"≥", WACS_GEQUAL},
+        {U"π", WACS_PI},          {U"£", WACS_STERLING},    {U"↑", WACS_UARROW},      {U"↓", WACS_DARROW},
+        {U"←", WACS_LARROW},      {U"→", WACS_RARROW},
+    };
+    for (const auto& [glyphs, standIn] : standIns) {
+        if (glyphs.find(c) != std::u32string_view::npos) return standIn;
     }
+    return nullptr;
 }
 
 cchar_t glyphFor(unsigned char character, bool unicode, attr_t attributes, short pair) {
@@ -126,7 +113,9 @@ CursesColor cursesColorFor(int pcColor, int terminalColors) {
 
 std::optional<RawKey> translateKey(bool keyCode, long value) {
     if (!keyCode) {
-        if (value == escapeKey.code || (value >= 32 && value <= 126)) return RawKey{false, static_cast<unsigned char>(value)};
+        if (value == escapeKey.code || (value >= 32 && value <= 126)) {
+            return RawKey{false, static_cast<unsigned char>(value)};
+        }
         return std::nullopt;
     }
     switch (value) {
@@ -199,8 +188,8 @@ Terminal::~Terminal() {
     curs_set(1);
     endwin();
     if (cursorShapeSet_) {
-        if (char* reset = tigetstr("Se"); capabilityGiven(reset)) sendCapability(reset);
-        else sendCapability(tiparm(tigetstr("Ss"), 0));
+        char* reset = tigetstr("Se");
+        sendCapability(capabilityGiven(reset) ? reset : tiparm(tigetstr("Ss"), 0));
     }
     delscreen(curses_);
 }
@@ -221,8 +210,11 @@ void Terminal::paint() {
         cchar_t blank = glyph(U' ', A_NORMAL, pairFor(COLOR_WHITE, COLOR_BLACK));
         wbkgrndset(stdscr, &blank);
         werase(stdscr);
-        if (layout.tooSmall) drawNotice(width, columns, rows);
-        else if (shown_) drawScreen(*shown_, layout);
+        if (layout.tooSmall) {
+            drawNotice(width, columns, rows);
+        } else if (shown_) {
+            drawScreen(*shown_, layout);
+        }
         if (!pairsRanOut_) break;
         pairs_.clear();  // only this frame's colours matter: define the pairs anew for them
     }

@@ -1,0 +1,211 @@
+// The terminal's parts that need no terminal: the code page 437 glyphs, where the screen stands
+// in a terminal of each size, the PC colours as curses numbers, and the keys as the game gets them.
+#include "console/devices/terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/cp437.h"
+
+// Last, for its KEY_ constants: curses defines macros with common names.
+#include <curses.h>
+
+namespace numcross {
+
+void PrintTo(const TerminalLayout& layout, std::ostream* out) {
+    *out << "{top " << layout.top << ", left " << layout.left << ", cell width " << layout.cellWidth
+         << (layout.tooSmall ? ", too small}" : "}");
+}
+
+void PrintTo(const CursesColor& color, std::ostream* out) {
+    *out << "{" << color.color << (color.bold ? ", bold}" : "}");
+}
+
+void PrintTo(const RawKey& key, std::ostream* out) {
+    *out << (key.extended ? "extended " : "") << static_cast<int>(key.code);
+}
+
+}  // namespace numcross
+
+namespace numcross::testing {
+namespace {
+
+TEST(Cp437, SampleGlyphs) {
+    struct Case {
+        unsigned char code;
+        char32_t glyph;
+    } cases[] = {
+        {0x00, U' '}, {0x01, U'☺'}, {0x0F, U'☼'}, {0x1F, U'▼'}, {'A', U'A'},  {'~', U'~'},  {0x7F, U'⌂'},
+        {0x80, U'Ç'}, {0x9F, U'ƒ'}, {0xB0, U'░'}, {179, U'│'},  {196, U'─'},  {197, U'┼'},  {201, U'╔'},
+        {205, U'═'},  {218, U'┌'},  {219, U'█'},  {0xE1, U'ß'}, {0xE3, U'π'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cp437ToUnicode(c.code), c.glyph) << "code " << static_cast<int>(c.code);
+}
+
+TEST(Cp437, EveryByteHasItsOwnGlyphButNulIsABlank) {
+    std::set<char32_t> glyphs;
+    for (int code = 0; code < 256; ++code) glyphs.insert(cp437ToUnicode(static_cast<unsigned char>(code)));
+    EXPECT_EQ(glyphs.size(), 255u);  // only NUL and space share one
+}
+
+TEST(Cp437, Utf8Text) {
+    EXPECT_EQ(cp437ToUtf8("\xC9\xCD\xBB"), "╔═╗");
+    EXPECT_EQ(cp437ToUtf8("A\x01 \x80"), "A☺ Ç");
+    EXPECT_EQ(cp437ToUtf8(std::string_view("\0\xFF", 2)), " \u00A0");
+    EXPECT_EQ(cp437ToUtf8(""), "");
+}
+
+TEST(TerminalLayout, WhereTheScreenStands) {
+    constexpr TerminalLayout tooSmall{0, 0, 1, true};
+    struct Case {
+        int columns, rows, screenWidth;
+        TerminalLayout layout;
+    } cases[] = {
+        {80, 25, 40, {0, 0, 2, false}},     // exactly fits
+        {80, 25, 80, {0, 0, 1, false}},     // exactly fits
+        {200, 50, 40, {12, 60, 2, false}},  // centred
+        {200, 50, 80, {12, 60, 1, false}},  // centred
+        {81, 26, 40, {0, 0, 2, false}},     // the odd cell over is left at the right and the bottom
+        {60, 25, 40, {0, 10, 1, false}},    // narrower than 80: one terminal cell a screen cell
+        {79, 25, 40, {0, 19, 1, false}},
+        {40, 25, 40, {0, 0, 1, false}},
+        {60, 25, 80, tooSmall},
+        {39, 25, 40, tooSmall},
+        {80, 24, 40, tooSmall},
+        {80, 24, 80, tooSmall},
+        {10, 3, 40, tooSmall},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layoutFor(c.columns, c.rows, c.screenWidth), c.layout)
+            << c.screenWidth << "-column screen in " << c.columns << " x " << c.rows;
+    }
+}
+
+TEST(TerminalLayout, CellsAndCursorInTerminalCoordinates) {
+    TerminalLayout doubled = layoutFor(200, 50, 40);
+    EXPECT_EQ(doubled.row(1), 12);
+    EXPECT_EQ(doubled.row(25), 36);
+    EXPECT_EQ(doubled.column(1), 60);
+    EXPECT_EQ(doubled.column(40), 138);  // the first of the last cell's two; 139 is its blank half
+    TerminalLayout single = layoutFor(60, 25, 40);
+    EXPECT_EQ(single.column(40), 49);
+}
+
+TEST(TerminalColors, PcPaletteAsCursesColors) {
+    struct Case {
+        int pc;
+        CursesColor on8, on16;
+    } cases[] = {
+        {0, {COLOR_BLACK, false}, {COLOR_BLACK, false}},
+        {1, {COLOR_BLUE, false}, {COLOR_BLUE, false}},
+        {2, {COLOR_GREEN, false}, {COLOR_GREEN, false}},
+        {3, {COLOR_CYAN, false}, {COLOR_CYAN, false}},
+        {4, {COLOR_RED, false}, {COLOR_RED, false}},
+        {5, {COLOR_MAGENTA, false}, {COLOR_MAGENTA, false}},
+        {6, {COLOR_YELLOW, false}, {COLOR_YELLOW, false}},  // brown is curses' dark yellow
+        {7, {COLOR_WHITE, false}, {COLOR_WHITE, false}},
+        {8, {COLOR_BLACK, true}, {COLOR_BLACK + 8, false}},  // dark grey
+        {9, {COLOR_BLUE, true}, {COLOR_BLUE + 8, false}},
+        {11, {COLOR_CYAN, true}, {COLOR_CYAN + 8, false}},
+        {12, {COLOR_RED, true}, {COLOR_RED + 8, false}},
+        {14, {COLOR_YELLOW, true}, {COLOR_YELLOW + 8, false}},
+        {15, {COLOR_WHITE, true}, {COLOR_WHITE + 8, false}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cursesColorFor(c.pc, 8), c.on8) << "PC colour " << c.pc;
+        EXPECT_EQ(cursesColorFor(c.pc, 16), c.on16) << "PC colour " << c.pc;
+        EXPECT_EQ(cursesColorFor(c.pc, 256), c.on16) << "PC colour " << c.pc;
+    }
+}
+
+TEST(TerminalKeys, CursesKeysAsTheGameGetsThem) {
+    struct Case {
+        bool keyCode;
+        long value;
+        std::optional<RawKey> key;
+    } cases[] = {
+        {true, KEY_UP, RawKey{true, scanUp}},
+        {true, KEY_LEFT, RawKey{true, scanLeft}},
+        {true, KEY_RIGHT, RawKey{true, scanRight}},
+        {true, KEY_DOWN, RawKey{true, scanDown}},
+        {true, KEY_F(1), functionKey(1)},
+        {true, KEY_F(5), functionKey(5)},
+        {true, KEY_F(10), functionKey(10)},
+        {false, ' ', RawKey{false, ' '}},
+        {false, 'n', RawKey{false, 'n'}},
+        {false, '~', RawKey{false, '~'}},
+        {false, 27, escapeKey},  // kept for folding
+        {true, KEY_F(11), std::nullopt},
+        {true, KEY_F(0), std::nullopt},
+        {true, KEY_HOME, std::nullopt},
+        {true, KEY_NPAGE, std::nullopt},
+        {true, KEY_DC, std::nullopt},
+        {true, KEY_ENTER, std::nullopt},
+        {true, KEY_BACKSPACE, std::nullopt},
+        {false, '\r', std::nullopt},
+        {false, '\t', std::nullopt},
+        {false, 127, std::nullopt},
+        {false, 0xE9, std::nullopt},  // é
+        {false, 0x2500, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(translateKey(c.keyCode, c.value), c.key) << (c.keyCode ? "key code " : "character ") << c.value;
+    }
+}
+
+TEST(EscapeFolding, KeysAfterAnEscape) {
+    const RawKey up{true, scanUp};
+    auto key = [](char c) { return RawKey{false, static_cast<unsigned char>(c)}; };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::optional<RawKey>, double>> typed;  // none: a key the game never sees
+        std::vector<RawKey> delivered;
+    } cases[] = {
+        {"Escape 1 is F1", {{escapeKey, 0}, {key('1'), 0.1}}, {functionKey(1)}},
+        {"Escape 5 is F5", {{escapeKey, 0}, {key('5'), 0.2}}, {functionKey(5)}},
+        {"Escape 9 is F9", {{escapeKey, 0}, {key('9'), 0.5}}, {functionKey(9)}},
+        {"another character comes as itself", {{escapeKey, 0}, {key('x'), 0.1}}, {key('x')}},
+        {"other digits too", {{escapeKey, 0}, {key('2'), 0.1}}, {key('2')}},
+        {"an arrow comes as itself", {{escapeKey, 0}, {up, 0.1}}, {up}},
+        {"a lone Escape gives nothing", {{escapeKey, 0}}, {}},
+        {"too late to fold", {{escapeKey, 0}, {key('1'), 0.6}}, {key('1')}},
+        {"a second Escape starts the half second again",
+         {{escapeKey, 0}, {escapeKey, 0.3}, {key('1'), 0.7}},
+         {functionKey(1)}},
+        {"one Escape folds one key", {{escapeKey, 0}, {key('1'), 0.1}, {key('1'), 0.2}}, {functionKey(1), key('1')}},
+        {"a key the game never sees ends the Escape",
+         {{escapeKey, 0}, {std::nullopt, 0.1}, {key('1'), 0.2}},
+         {key('1')}},
+        {"no Escape, no folding", {{key('1'), 0}, {key('9'), 0.1}}, {key('1'), key('9')}},
+    };
+    for (const Case& c : cases) {
+        EscapeFolder folder;
+        std::vector<RawKey> delivered;
+        for (auto [typed, time] : c.typed) {
+            if (auto out = folder.fold(typed, time)) delivered.push_back(*out);
+        }
+        EXPECT_EQ(delivered, c.delivered) << c.name;
+    }
+}
+
+TEST(EscapeFolding, DeadlineOfAPendingEscape) {
+    EscapeFolder folder;
+    EXPECT_EQ(folder.deadline(), std::nullopt);
+    folder.fold(escapeKey, 10);
+    EXPECT_EQ(folder.deadline(), 10.5);
+    folder.expire(10.4);
+    EXPECT_EQ(folder.deadline(), 10.5);
+    folder.expire(10.6);
+    EXPECT_EQ(folder.deadline(), std::nullopt);
+    folder.fold(escapeKey, 11);
+    folder.fold(RawKey{false, 'x'}, 11.1);
+    EXPECT_EQ(folder.deadline(), std::nullopt);  // the key after it used it up
+}
+
+}  // namespace
+}  // namespace numcross::testing
