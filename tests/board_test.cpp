@@ -1,8 +1,9 @@
 // Start-up, the board and quitting, as they appear on the headless screen.
+#include "puzzle/board.h"
+
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "puzzle/board.h"
 
 namespace numcross::testing {
 namespace {

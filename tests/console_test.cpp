@@ -37,9 +37,15 @@ TEST(TextOperations, HashFields) {
         double value;
         const char* text;
     } cases[] = {
-        {"#", 7, "7"},           {"####", 123, " 123"},    {"#", 12, "%12"},
-        {"#######", 136, "    136"}, {"#########", 9449631, "  9449631"}, {"####", -5, "  -5"},
-        {"#", 2.5, "3"},          {"###", 2.4, "  2"},       {"##", -10, "%-10"},
+        {"#", 7, "7"},
+        {"####", 123, " 123"},
+        {"#", 12, "%12"},
+        {"#######", 136, "    136"},
+        {"#########", 9449631, "  9449631"},
+        {"####", -5, "  -5"},
+        {"#", 2.5, "3"},
+        {"###", 2.4, "  2"},
+        {"##", -10, "%-10"},
     };
     for (const Case& c : cases) EXPECT_EQ(fieldText(c.format, c.value), c.text) << c.format << " " << c.value;
 }
@@ -231,7 +237,8 @@ TEST_F(ConsoleTest, APrinterLineLongerThanEightyGoesOnInTheNext) {
     con.printerText(std::string(50, 'a'));
     con.printerText(std::string(40, 'b'));
     con.printerLine("c");
-    EXPECT_EQ(devices.printer.bytes(), std::string(50, 'a') + std::string(30, 'b') + "\r\n" + std::string(10, 'b') + "c\r\n");
+    EXPECT_EQ(devices.printer.bytes(),
+              std::string(50, 'a') + std::string(30, 'b') + "\r\n" + std::string(10, 'b') + "c\r\n");
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ struct GameRun {
     const std::string& printout() const { return devices.printer.bytes(); }
 
     // Runs the program until it ends or waits for a key the script no longer has.
-    GameRun& start() { return until([this] { runProgram(game); }); }
+    GameRun& start() {
+        return until([this] { runProgram(game); });
+    }
 
     template <class Body>
     GameRun& until(Body body) {

@@ -105,8 +105,10 @@ void Console::putCharacter(unsigned char c) {
 
 void Console::newLine() {
     screen_.cursorColumn = 1;
-    if (screen_.cursorRow >= lastRow()) scrollUp();
-    else ++screen_.cursorRow;
+    if (screen_.cursorRow >= lastRow())
+        scrollUp();
+    else
+        ++screen_.cursorRow;
     dirty_ = true;
 }
 
@@ -209,8 +211,10 @@ void Console::playTune(std::string_view tune) {
     present();
     for (const Sound& sound : sounds) {
         if (endRequested()) throw ProgramEnd{128 + endRequested(), {}};
-        if (sound.frequency > 0) devices_.tone.tone(sound.frequency, sound.seconds);
-        else devices_.tone.rest(sound.seconds);
+        if (sound.frequency > 0)
+            devices_.tone.tone(sound.frequency, sound.seconds);
+        else
+            devices_.tone.rest(sound.seconds);
     }
 }
 
@@ -264,8 +268,7 @@ void Console::printerFailed(const PrinterFailure& failure) {
     for (char c : std::string_view("Hit any key to return to system")) putCharacter(static_cast<unsigned char>(c));
     dirty_ = true;
     present();
-    while (devices_.keyboard.read()) {
-    }  // keys typed before the failure do not count
+    while (devices_.keyboard.read()) {}  // keys typed before the failure do not count
     for (;;) {
         if (endRequested()) throw ProgramEnd{128 + endRequested(), {}};
         if (devices_.keyboard.read()) break;

@@ -39,10 +39,10 @@ public:
     void printField(std::string_view format, double value);
 
     // Keyboard and events
-    std::string pollKey();  // "", one character, or NUL + scan code
-    std::string waitKey();  // polls until a key comes, servicing events and sleeping between polls
-    void idle();            // one pass of a loop that only waits: events, then sleep until input
-    void delay(double seconds);    // events, then a pause of that length
+    std::string pollKey();       // "", one character, or NUL + scan code
+    std::string waitKey();       // polls until a key comes, servicing events and sleeping between polls
+    void idle();                 // one pass of a loop that only waits: events, then sleep until input
+    void delay(double seconds);  // events, then a pause of that length
     void attachKeyHandler(int key, EventTable::Handler handler);
     void enableKey(int key);
     void disableKey(int key);

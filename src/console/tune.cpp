@@ -17,11 +17,20 @@ constexpr int letterSemitone[7] = {9, 11, 0, 2, 4, 5, 7};
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
-    bool done() { skipBlanks(); return at_ >= text_.size(); }
-    char next() { skipBlanks(); return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++]))); }
+    bool done() {
+        skipBlanks();
+        return at_ >= text_.size();
+    }
+    char next() {
+        skipBlanks();
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++])));
+    }
     bool take(char c) {
         skipBlanks();
-        if (at_ < text_.size() && std::toupper(static_cast<unsigned char>(text_[at_])) == c) { ++at_; return true; }
+        if (at_ < text_.size() && std::toupper(static_cast<unsigned char>(text_[at_])) == c) {
+            ++at_;
+            return true;
+        }
         return false;
     }
     int number(int otherwise) {
@@ -39,7 +48,9 @@ public:
     }
 
 private:
-    void skipBlanks() { while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == ';')) ++at_; }
+    void skipBlanks() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == ';')) ++at_;
+    }
     std::string_view text_;
     std::size_t at_ = 0;
 };
@@ -97,10 +108,18 @@ std::vector<Sound> readTune(std::string_view tune, TuneSettings& settings) {
         } else if (command >= 'A' && command <= 'G') {
             int semitone = letterSemitone[command - 'A'];
             int octave = settings.octave;
-            if (in.take('#') || in.take('+')) ++semitone;
-            else if (in.take('-')) --semitone;
-            if (semitone > 11) { semitone -= 12; octave = std::min(octave + 1, 6); }
-            if (semitone < 0) { semitone += 12; octave = std::max(octave - 1, 0); }
+            if (in.take('#') || in.take('+'))
+                ++semitone;
+            else if (in.take('-'))
+                --semitone;
+            if (semitone > 11) {
+                semitone -= 12;
+                octave = std::min(octave + 1, 6);
+            }
+            if (semitone < 0) {
+                semitone += 12;
+                octave = std::max(octave - 1, 0);
+            }
             int length = std::clamp(in.number(settings.length), 1, 64);
             addNote(out, settings, noteFrequency(semitone, octave), lengthSeconds(settings, length, in.dots()));
         }

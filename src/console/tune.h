@@ -7,9 +7,9 @@
 namespace numcross {
 
 struct TuneSettings {
-    int tempo = 120;     // quarter notes per minute
+    int tempo = 120;  // quarter notes per minute
     int octave = 4;
-    int length = 4;      // 1 whole, 2 half, 4 quarter, ...
+    int length = 4;  // 1 whole, 2 half, 4 quarter, ...
     enum class Articulation { normal, legato, staccato } articulation = Articulation::normal;
     bool foreground = true;
 };

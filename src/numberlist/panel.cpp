@@ -28,8 +28,10 @@ void redrawNumberList(Game& game, int lastIndex) {
     con.setColor(3, 0, 0);
     for (int i = 1; i <= lastIndex; ++i) {
         con.checkEvents();
-        if (game.NumberList.used[i] == 1) con.setColor(5, 0, 0);
-        else con.setColor(3, 0, 0);
+        if (game.NumberList.used[i] == 1)
+            con.setColor(5, 0, 0);
+        else
+            con.setColor(3, 0, 0);
         ListSlot slot = listSlot(i);
         con.locate(slot.row, slot.column);
         con.printField(slot.format, game.NumberList.value[i]);

@@ -49,8 +49,10 @@ void runCommandLoop(Game& game) {
 
 void moveListCursorUp(Game& game) {
     int& row = game.listCursorRow;
-    if (row > 4) --row;
-    else row = game.listCursorCol == 17 ? 21 : 23;
+    if (row > 4)
+        --row;
+    else
+        row = game.listCursorCol == 17 ? 21 : 23;
     game.console.locate(game.listCursorRow, game.listCursorCol);
 }
 

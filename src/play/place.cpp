@@ -59,8 +59,10 @@ void answerMatch(Game& game, Direction direction) {
 
 void place(Game& game, Direction direction) {
     game.console.checkEvents();
-    if (fits(game, direction)) answerMatch(game, direction);
-    else answerNoGood(game, direction == Direction::across);
+    if (fits(game, direction))
+        answerMatch(game, direction);
+    else
+        answerNoGood(game, direction == Direction::across);
 }
 
 void moveBoardCursor(Game& game, int rows, int columns) {

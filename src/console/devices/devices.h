@@ -32,8 +32,8 @@ inline RawKey functionKey(int n) { return {true, static_cast<unsigned char>(scan
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
-    virtual std::optional<RawKey> read() = 0;           // a key already typed, or none; never waits
-    virtual void waitForInput(double maxSeconds) = 0;   // until a key may be there or the time is up
+    virtual std::optional<RawKey> read() = 0;          // a key already typed, or none; never waits
+    virtual void waitForInput(double maxSeconds) = 0;  // until a key may be there or the time is up
 };
 
 class ToneGenerator {
@@ -59,7 +59,7 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual TimeOfDay timeOfDay() = 0;
-    virtual double now() = 0;                 // seconds on a steady clock
+    virtual double now() = 0;  // seconds on a steady clock
     virtual void sleep(double seconds) = 0;
 };
 
