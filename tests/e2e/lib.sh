@@ -19,10 +19,24 @@ trap cleanup EXIT
 
 # Starts the game in a pane of 80 x 25 that stays after the program ends, so its status can be read.
 start_game() {
-    tmx new-session -d -s "$session" -x "${WIDTH:-80}" -y "${HEIGHT:-25}" -e LANG=C.UTF-8 \
-        "cd '$work' && '$binary' $*; echo \$? >'$work/status'"
+    cat >"$work/run.sh" <<RUN
+cd '$work' || exit 1
+rm -f status
+stty -g >stty.before
+sh -c 'echo \$\$ >pid; exec "\$0" "\$@"' '$binary' "\$@"
+echo \$? >status.new
+stty -g >stty.after
+mv status.new status
+RUN
+    if tmx has-session -t "$session" 2>/dev/null; then
+        tmx respawn-pane -k -t "$session" "sh '$work/run.sh' $*"
+    else
+        tmx new-session -d -s "$session" -x "${WIDTH:-80}" -y "${HEIGHT:-25}" -e LANG=C.UTF-8 "sh '$work/run.sh' $*"
+    fi
     wait_for_text "NUMBER CROSSWORD PUZZLE"
 }
+
+game_pid() { cat "$work/pid"; }
 
 keys() { tmx send-keys -t "$session" "$@"; }
 
@@ -71,6 +85,9 @@ exit_status() {  # written by the pane's shell when the game has ended
     done
     cat "$work/status" 2>/dev/null
 }
+
+# The terminal's modes are as they were before the game started.
+terminal_restored() { cmp -s "$work/stty.before" "$work/stty.after"; }
 
 wait_for_exit() {
     for _ in $(seq 50); do

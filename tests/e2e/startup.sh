@@ -25,4 +25,16 @@ wait_for_exit
 expect "exit status 0 after F9 (got $(exit_status))" test "$(exit_status)" = 0
 # The terminal is back: the game's screen is gone from the pane.
 expect "the game's screen is gone" absent "NUMBER"
+expect "the terminal's modes are restored" terminal_restored
+
+# A signal restores the terminal too, and ends with 128 + its number.
+for signal in TERM INT HUP; do
+    start_game
+    wait_for_text "NUMBER LIST"
+    kill -s "$signal" "$(game_pid)"
+    wait_for_exit
+    expected=$((128 + $(kill -l "$signal")))
+    expect "SIG$signal ends with $expected (got $(exit_status))" test "$(exit_status)" = "$expected"
+    expect "the terminal's modes are restored after SIG$signal" terminal_restored
+done
 finish
