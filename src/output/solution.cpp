@@ -31,12 +31,7 @@ void showSolution(Game& game) {
     }
     rewindBlackSquares(game);
     con.setColor(15, 14, 0);
-    for (std::size_t n = 0; n < BlackSquareTable.size(); ++n) {
-        con.checkEvents();
-        auto [column, row] = nextBlackSquare(game);
-        con.locate(game.boardOriginRow - 1 + row, game.boardOriginCol - 1 + column);
-        con.printText(" ");
-    }
+    drawBlackSquares(game, false);
 
     game.showSolutionDigits = 1;
     revealStarter(game);

@@ -35,10 +35,10 @@ void runCommandLoop(Game& game) {
         if (game.keyText.size() < 2) continue;  // "H", "K", "M", "P" are not arrows
         game.keyCode = static_cast<unsigned char>(game.keyText.back());
         switch (game.keyCode) {
-            case 72: moveListCursorUp(game); break;
-            case 75: moveListCursorLeft(game); break;
-            case 77: moveListCursorRight(game); break;
-            case 80: moveListCursorDown(game); break;
+            case scanUp: moveListCursorUp(game); break;
+            case scanLeft: moveListCursorLeft(game); break;
+            case scanRight: moveListCursorRight(game); break;
+            case scanDown: moveListCursorDown(game); break;
             default: continue;
         }
         showNumberUnderCursor(game);

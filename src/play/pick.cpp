@@ -35,10 +35,10 @@ void pickNumber(Game& game) {
         if (game.keyText.size() < 2) continue;
         game.keyCode = static_cast<unsigned char>(game.keyText.back());
         switch (game.keyCode) {
-            case 72: moveBoardCursorUp(game); break;
-            case 75: moveBoardCursorLeft(game); break;
-            case 77: moveBoardCursorRight(game); break;
-            case 80: moveBoardCursorDown(game); break;
+            case scanUp: moveBoardCursorUp(game); break;
+            case scanLeft: moveBoardCursorLeft(game); break;
+            case scanRight: moveBoardCursorRight(game); break;
+            case scanDown: moveBoardCursorDown(game); break;
             default: break;
         }
     }

@@ -50,12 +50,17 @@ void drawBoard(Game& game) {
     }
 
     con.setColor(15, 14, 0);
+    drawBlackSquares(game, true);
+}
+
+void drawBlackSquares(Game& game, bool intoGrid) {
+    Console& con = game.console;
     for (std::size_t n = 0; n < BlackSquareTable.size(); ++n) {
         con.checkEvents();
         auto [c, r] = nextBlackSquare(game);
         con.locate(game.boardOriginRow - 1 + r, game.boardOriginCol - 1 + c);
         con.printText(" ");
-        game.Grid(r, c) = 0;
+        if (intoGrid) game.Grid(r, c) = 0;
     }
 }
 

@@ -26,4 +26,8 @@ void rewindBlackSquares(Game& game);
 
 void drawBoard(Game& game);
 
+// The 44 black squares at the board origin in the colour in force, read on from the table's
+// reading position; for the board itself they also become the Grid's black squares.
+void drawBlackSquares(Game& game, bool intoGrid);
+
 }  // namespace numcross
