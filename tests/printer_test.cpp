@@ -255,6 +255,7 @@ TEST(CommandLine, BadOptionsGiveAnErrorAndTheUsage) {
         {"--print", "--seed-time", "12:34:56.7x"},
         {"--print", "--printer"},
         {"--print", "--seed-time"},
+        {"--printer", "-"},  // playing: the screen is on standard output
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.back());

@@ -106,6 +106,10 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             return result;
         }
     }
+    if (options.printer == "-" && !options.print && !options.help && !options.version) {
+        // The game's own screen is on standard output: a printout there would tear it apart.
+        result.error = "--printer - (standard output) goes only with --print";
+    }
     return result;
 }
 

@@ -167,7 +167,9 @@ Terminal::Terminal() {
     if (!has_colors() || start_color() == ERR || COLORS < 8) {
         endwin();
         delscreen(curses_);
-        throw std::runtime_error("numcross needs a terminal with colours");
+        const char* type = std::getenv("TERM");
+        throw std::runtime_error(std::string("the terminal \"") + (type ? type : "") +
+                                 "\" has no colours: the game needs a colour terminal");
     }
     cbreak();  // not raw: Ctrl-C still raises SIGINT, which ends the program
     noecho();
