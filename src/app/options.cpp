@@ -11,7 +11,7 @@ const char* const usageText =
     "\n"
     "  --seed-time T  play (or print) the puzzle of time of day T instead of the clock's\n"
     "  --printer PATH where F5 prints: a file or printer device, appended to (default numcross.prn);\n"
-    "                 - is standard output\n"
+    "                 - is standard output (with --print)\n"
     "  --print        print the puzzle without playing, then exit\n"
     "\n"
     "keys: arrows move, N picks the number under the cursor, A places it across, D down,\n"
