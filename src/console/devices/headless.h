@@ -61,11 +61,7 @@ private:
 
 class NullDisplay : public Display {
 public:
-    void show(const Screen&) override { ++shown_; }
-    int shown() const { return shown_; }
-
-private:
-    int shown_ = 0;
+    void show(const Screen&) override {}
 };
 
 class ToneLog : public ToneGenerator {
