@@ -59,6 +59,18 @@ bool midSort(const GameRun& run) {
     return list.count == 78 && list.value[1] == *std::min_element(first, last) && !std::is_sorted(first, last);
 }
 
+// Moments in the construction of the puzzle, before F5 comes alive.
+struct ConstructionMoment {
+    const char* during;
+    std::function<bool(const GameRun&)> condition;
+};
+const ConstructionMoment constructionMoments[] = {
+    {"the grid fill", [](const GameRun& run) { return run.game.Grid(7, 3) != 0; }},
+    {"the starter", [](const GameRun& run) { return run.text(21, 28, 11) == "PLEASE WAIT"; }},
+    {"the extraction", [](const GameRun& run) { return run.game.NumberList.count == 70; }},
+    {"the sort", midSort},
+};
+
 // ---- The solution display ----
 
 TEST(Solution, F1DuringPlayShowsTheSolvedGridBesideTheBoard) {
@@ -137,15 +149,7 @@ TEST(Solution, AMessageShowingWhenF1ComesStays) {
 }
 
 TEST(Solution, F1DuringConstructionShowsTheGridAsItStandsAndF5NeverComesAlive) {
-    struct Case {
-        const char* during;
-        std::function<bool(const GameRun&)> condition;
-    } cases[] = {
-        {"the grid fill", [](const GameRun& run) { return run.game.Grid(7, 3) != 0; }},
-        {"the starter", [](const GameRun& run) { return run.text(21, 28, 11) == "PLEASE WAIT"; }},
-        {"the sort", midSort},
-    };
-    for (const Case& c : cases) {
+    for (const ConstructionMoment& c : constructionMoments) {
         SCOPED_TRACE(c.during);
         GameRun run;
         run.keys().when([&] { return c.condition(run); }, F(1)).at(5, F(5)).at(6, F(5));
@@ -402,16 +406,7 @@ TEST(PrintoutEvents, F5AfterF1PrintsTheSecondRevealAndCanBeRepeated) {
 }
 
 TEST(PrintoutEvents, F5BeforeTheSortIsAnOrdinaryKey) {
-    struct Case {
-        const char* during;
-        std::function<bool(const GameRun&)> condition;
-    } cases[] = {
-        {"the grid fill", [](const GameRun& run) { return run.game.Grid(7, 3) != 0; }},
-        {"the starter", [](const GameRun& run) { return run.text(21, 28, 11) == "PLEASE WAIT"; }},
-        {"the extraction", [](const GameRun& run) { return run.game.NumberList.count == 70; }},
-        {"the sort", midSort},
-    };
-    for (const Case& c : cases) {
+    for (const ConstructionMoment& c : constructionMoments) {
         SCOPED_TRACE(c.during);
         GameRun run;
         // Only the press in play prints; the early one was never held back for later.

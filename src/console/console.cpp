@@ -20,8 +20,24 @@ constexpr int printerWidth = 80;
 void requestEnd(int signalNumber) { requestedSignal = signalNumber; }
 int endRequested() { return requestedSignal; }
 
+namespace {
+
+void endIfRequested() {
+    if (int signalNumber = endRequested()) throw ProgramEnd{128 + signalNumber, {}};
+}
+
+}  // namespace
+
 Console::Console(Devices devices) : devices_(devices) {
     for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+}
+
+void Console::blankScreen() {
+    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+    if (screen_.keyLabelLine) drawKeyLabels();
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+    dirty_ = true;
 }
 
 // ---- Screen ----
@@ -31,11 +47,7 @@ void Console::setScreenWidth(int columns) {
     if (columns != 40 && columns != 80) return;
     if (columns == screen_.width) return;
     screen_.width = columns;
-    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
-    if (screen_.keyLabelLine) drawKeyLabels();
-    screen_.cursorRow = 1;
-    screen_.cursorColumn = 1;
-    dirty_ = true;
+    blankScreen();
 }
 
 void Console::setKeyLabelLine(bool on) {
@@ -60,11 +72,7 @@ void Console::setColor(int foreground, int background, std::optional<int> border
 
 void Console::clearScreen() {
     checkEvents();
-    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
-    if (screen_.keyLabelLine) drawKeyLabels();
-    screen_.cursorRow = 1;
-    screen_.cursorColumn = 1;
-    dirty_ = true;
+    blankScreen();
 }
 
 void Console::locate(int row, int column, std::optional<bool> cursorVisible) {
@@ -79,8 +87,7 @@ void Console::printText(std::string_view text) {
     checkEvents();
     // An item that does not fit on the rest of the row starts on the next one.
     if (screen_.cursorColumn + textLength(text) - 1 > screen_.width && screen_.cursorColumn != 1) newLine();
-    for (char c : text) putCharacter(static_cast<unsigned char>(c));
-    dirty_ = true;
+    putText(text);
 }
 
 void Console::printTextLine(std::string_view text) {
@@ -92,7 +99,11 @@ void Console::printNumber(double value) { printText(numberText(value) + " "); }
 
 void Console::printField(std::string_view format, double value) {
     checkEvents();
-    for (char c : fieldText(format, value)) putCharacter(static_cast<unsigned char>(c));
+    putText(fieldText(format, value));
+}
+
+void Console::putText(std::string_view text) {
+    for (char c : text) putCharacter(static_cast<unsigned char>(c));
     dirty_ = true;
 }
 
@@ -153,7 +164,7 @@ void Console::disableKey(int key) {
 
 void Console::checkEvents() {
     if (eventsStopped_) return;
-    if (int signalNumber = endRequested()) throw ProgramEnd{128 + signalNumber, {}};
+    endIfRequested();
     drainKeyboard();
     events_.serviceOne();
 }
@@ -210,7 +221,7 @@ void Console::playTune(std::string_view tune) {
     if (sounds.empty()) return;
     present();
     for (const Sound& sound : sounds) {
-        if (endRequested()) throw ProgramEnd{128 + endRequested(), {}};
+        endIfRequested();
         if (sound.frequency > 0)
             devices_.tone.tone(sound.frequency, sound.seconds);
         else
@@ -262,15 +273,14 @@ void Console::printerFailed(const PrinterFailure& failure) {
     blankRow(Screen::rows);
     screen_.cursorRow = Screen::rows - 1;
     screen_.cursorColumn = 1;
-    for (char c : message) putCharacter(static_cast<unsigned char>(c));
+    putText(message);
     screen_.cursorRow = Screen::rows;
     screen_.cursorColumn = 1;
-    for (char c : std::string_view("Hit any key to return to system")) putCharacter(static_cast<unsigned char>(c));
-    dirty_ = true;
+    putText("Hit any key to return to system");
     present();
     while (devices_.keyboard.read()) {}  // keys typed before the failure do not count
     for (;;) {
-        if (endRequested()) throw ProgramEnd{128 + endRequested(), {}};
+        endIfRequested();
         if (devices_.keyboard.read()) break;
         devices_.keyboard.waitForInput(longestWait);
     }

@@ -78,6 +78,8 @@ public:
 private:
     int lastRow() const { return screen_.keyLabelLine ? Screen::rows - 1 : Screen::rows; }
     void drainKeyboard();
+    void blankScreen();
+    void putText(std::string_view text);  // character by character, without the fit test
     void putCharacter(unsigned char c);
     void newLine();
     void scrollUp();

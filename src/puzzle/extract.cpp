@@ -12,14 +12,14 @@ class RunCollector {
 public:
     explicit RunCollector(NumberListData& list) : list_(list) {}
 
-    void cell(int digit) {
-        if (digit >= 1) {  // a white cell
-            if (length_ < 10) digits_[++length_] = digit;
-        } else {
-            close();
-        }
+    // A white cell joins the run and, at the end of its line, closes it; a black square closes it.
+    void cell(int digit, bool endOfLine) {
+        if (digit < 1) return close();
+        if (length_ < 10) digits_[++length_] = digit;
+        if (endOfLine) close();
     }
 
+private:
     void close() {
         ++list_.count;
         int value = 0;
@@ -30,7 +30,6 @@ public:
         if (list_.value[list_.count] < 1) --list_.count;
     }
 
-private:
     NumberListData& list_;
     std::array<int, 11> digits_{};  // slots 1-10
     int length_ = 0;
@@ -51,16 +50,14 @@ void extractNumbers(Game& game) {
         con.printText("SORTING NUMBERS");
         for (int c = 1; c <= gridSize; ++c) {
             con.checkEvents();
-            run.cell(game.Grid(r, c));
-            if (c == gridSize && game.Grid(r, c) >= 1) run.close();
+            run.cell(game.Grid(r, c), c == gridSize);
         }
     }
 
     for (int c = 1; c <= gridSize; ++c) {
         for (int r = 1; r <= gridSize; ++r) {
             con.checkEvents();
-            run.cell(game.Grid(r, c));
-            if (r == gridSize && game.Grid(r, c) >= 1) run.close();
+            run.cell(game.Grid(r, c), r == gridSize);
         }
     }
 
