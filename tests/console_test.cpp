@@ -222,6 +222,22 @@ TEST_F(ConsoleTest, PlayTuneBlocksForTheWholeTuneWithItsRests) {
     con.playTune("O3C2B4P1");
     EXPECT_DOUBLE_EQ(devices.clock.now() - before, 1.75);
     EXPECT_EQ(devices.tones.sounds().size(), 3u);
+    // The tone generator is started at once and stopped when the clock says the tune is over.
+    EXPECT_EQ(devices.tones.starts(), std::vector<double>{before});
+    EXPECT_EQ(devices.tones.stops(), std::vector<double>{before + 1.75});
+}
+
+TEST_F(ConsoleTest, KeysDuringATuneAreRecordedAndWaitForItsEnd) {
+    con.playTune("MFT240ML");
+    con.attachKeyHandler(5, [this] { con.printerLine("F5"); });
+    con.enableKey(5);
+    devices.keyboard.at(0.2, functionKey(5)).at(0.3, RawKey{false, 'N'});
+    con.playTune("O4C2P1");
+    EXPECT_EQ(devices.printer.bytes(), "");  // not yet: the tune blocks
+    EXPECT_TRUE(con.events().pending(5));
+    EXPECT_DOUBLE_EQ(devices.clock.now(), 1.5);
+    EXPECT_EQ(con.pollKey(), "N");  // serviced at the first check after the tune, then the key
+    EXPECT_EQ(devices.printer.bytes(), "F5\r\n");
 }
 
 TEST_F(ConsoleTest, PrinterLinesEndWithCarriageReturnAndLineFeed) {

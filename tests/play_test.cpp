@@ -875,6 +875,25 @@ TEST(NoGood, AcrossStaysForTheTuneAndTheIdleCountThenCountsAGuess) {
     EXPECT_EQ(run.cell(4, 26), (Cell{' ', 0, 3}));  // nothing written on the board
 }
 
+TEST(NoGood, AFunctionKeyDuringTheIdleCountIsServicedAtOnceAndThePauseRunsOn) {
+    Play run;
+    MessageWatch watch("NO GOOD");
+    std::optional<double> printedAt;
+    run.watchers.push_back([&] {
+        if (!printedAt && !run.printout().empty()) printedAt = run.now();
+        return watch(run);
+    });
+    run.pick(1).press(key('A'));
+    double pressed = run.lastKeyAt;
+    run.pressDuring(2.0, F(5));  // half way through the idle count
+    run.go();
+
+    ASSERT_TRUE(printedAt && watch.gone);
+    EXPECT_NEAR(*printedAt - pressed, 2.0, 1e-6);
+    EXPECT_NEAR(*watch.gone - pressed, 2.5, 1e-6);
+    EXPECT_EQ(printedLines(run.printout()), 100);
+}
+
 TEST(NoGood, DownIsClearedAsSoonAsTheTuneHasPlayed) {
     Play run;
     MessageWatch watch("NO GOOD");

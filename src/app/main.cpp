@@ -13,6 +13,7 @@
 #include "console/devices/clock.h"
 #include "console/devices/headless.h"
 #include "console/devices/printer_file.h"
+#include "console/devices/silent_tone.h"
 #include "console/devices/terminal.h"
 #include "shell/game.h"
 #include "shell/program.h"
@@ -38,7 +39,7 @@ int printOnly(const Options& options) {
     NullDisplay display;
     VirtualClock noTime;
     ScriptedKeyboard noKeys(noTime);
-    SilentTone tone(clock);
+    SilentTone tone;
     Console console({display, noKeys, tone, printer, clock});
     console.setFailuresOnScreen(false);
     Game game(console);
@@ -58,7 +59,7 @@ int play(const Options& options) {
     }
     SystemClock clock(options.seedTime);
     FilePrinter printer(options.printer);
-    SilentTone tone(clock);
+    SilentTone tone;
     ProgramEnd end;
     try {
         Terminal terminal;

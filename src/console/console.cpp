@@ -12,7 +12,6 @@ namespace {
 volatile std::sig_atomic_t requestedSignal = 0;
 
 constexpr std::size_t typeAheadLimit = 256;
-constexpr double longestWait = 0.1;  // a waiting loop looks up at least this often
 constexpr int printerWidth = 80;
 
 }  // namespace
@@ -195,22 +194,30 @@ std::string Console::waitKey() {
     for (;;) {
         if (auto key = pollKey(); !key.empty()) return key;
         if (events_.hasReady()) continue;
-        present();
-        devices_.keyboard.waitForInput(longestWait);
+        waitUntil(forever);
     }
 }
 
 void Console::idle() {
     checkEvents();
     if (events_.hasReady()) return;
-    present();
-    devices_.keyboard.waitForInput(longestWait);
+    waitUntil(forever);
 }
 
 void Console::delay(double seconds) {
-    checkEvents();
+    // Function keys are serviced as they come; after a handler returns the pause runs on to its end.
+    double deadline = devices_.clock.now() + seconds;
+    for (;;) {
+        checkEvents();
+        if (events_.hasReady()) continue;
+        if (devices_.clock.now() >= deadline) return;
+        waitUntil(deadline);
+    }
+}
+
+void Console::waitUntil(double deadline) {
     present();
-    devices_.clock.sleep(seconds);
+    devices_.keyboard.waitUntil(deadline);
 }
 
 // ---- Sound ----
@@ -219,13 +226,21 @@ void Console::playTune(std::string_view tune) {
     checkEvents();
     auto sounds = readTune(tune, tune_);
     if (sounds.empty()) return;
-    present();
-    for (const Sound& sound : sounds) {
+    double length = 0;
+    for (const Sound& sound : sounds) length += sound.seconds;
+    present();  // what the tune answers is on the screen before it sounds
+    double deadline = devices_.clock.now() + length;
+    devices_.tone.start(sounds);
+    struct Silence {
+        ToneGenerator& tone;
+        ~Silence() { tone.stop(); }  // also when a signal ends the program in the middle
+    } silence{devices_.tone};
+    // The tune blocks the game: keys typed meanwhile are only recorded, and serviced after it.
+    for (;;) {
         endIfRequested();
-        if (sound.frequency > 0)
-            devices_.tone.tone(sound.frequency, sound.seconds);
-        else
-            devices_.tone.rest(sound.seconds);
+        drainKeyboard();
+        if (devices_.clock.now() >= deadline) return;
+        devices_.keyboard.waitUntil(deadline);
     }
 }
 
@@ -282,7 +297,7 @@ void Console::printerFailed(const PrinterFailure& failure) {
     for (;;) {
         endIfRequested();
         if (devices_.keyboard.read()) break;
-        devices_.keyboard.waitForInput(longestWait);
+        devices_.keyboard.waitUntil(forever);
     }
     throw ProgramEnd{1, message};
 }

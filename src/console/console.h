@@ -42,7 +42,7 @@ public:
     std::string pollKey();       // "", one character, or NUL + scan code
     std::string waitKey();       // polls until a key comes, servicing events and sleeping between polls
     void idle();                 // one pass of a loop that only waits: events, then sleep until input
-    void delay(double seconds);  // events, then a pause of that length
+    void delay(double seconds);  // a pause of that length, servicing events as they come
     void attachKeyHandler(int key, EventTable::Handler handler);
     void enableKey(int key);
     void disableKey(int key);
@@ -78,6 +78,7 @@ public:
 private:
     int lastRow() const { return screen_.keyLabelLine ? Screen::rows - 1 : Screen::rows; }
     void drainKeyboard();
+    void waitUntil(double deadline);  // the screen shown, then the keyboard's wait
     void blankScreen();
     void putText(std::string_view text);  // character by character, without the fit test
     void putCharacter(unsigned char c);

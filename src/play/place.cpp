@@ -10,6 +10,9 @@ namespace {
 
 enum class Direction { across, down };
 
+// How long the idle count of 2000 steps after an across NO GOOD keeps the message up.
+constexpr double idleCountSeconds = 1.0;
+
 // Compares the picked digits with the Grid from the placement cursor on, up to the first
 // difference; a cell past the board's edge never matches.
 bool fits(const Game& game, Direction direction) {
@@ -28,8 +31,8 @@ void answerNoGood(Game& game, bool idleCount) {
     con.printText("NO GOOD");  // in the colour in force
     con.playTune("O4C2P1");
     if (idleCount) {
-        // 2000 steps of about half a millisecond: the message stays for about a second.
-        for (int step = 1; step <= 2000; ++step) con.delay(0.0005);
+        // The idle count: the message stays for a second, with function keys serviced as they come.
+        con.delay(idleCountSeconds);
     }
     con.locate(24, 1);
     con.printText("                   ");

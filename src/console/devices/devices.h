@@ -2,13 +2,16 @@
 // printer port and clock must do. They hold no rule of the game or of the text screen.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/random.h"
 #include "console/screen.h"
+#include "console/tune.h"
 
 namespace numcross {
 
@@ -29,18 +32,27 @@ inline constexpr unsigned char scanUp = 72, scanLeft = 75, scanRight = 77, scanD
 inline constexpr unsigned char scanF1 = 59;  // F1 to F10 are 59 to 68
 inline RawKey functionKey(int n) { return {true, static_cast<unsigned char>(scanF1 + n - 1)}; }
 
+// A deadline that never comes: the wait ends only for input or a signal.
+inline constexpr double forever = std::numeric_limits<double>::infinity();
+
+// The keyboard of the active front end. Its wait is the only place where the program's time
+// passes: the device sleeps (in the kernel, or in its window system's event wait) and services
+// what it must meanwhile (a repaint, a blink), so a game that waits for a key does not wake.
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
-    virtual std::optional<RawKey> read() = 0;          // a key already typed, or none; never waits
-    virtual void waitForInput(double maxSeconds) = 0;  // until a key may be there or the time is up
+    virtual std::optional<RawKey> read() = 0;  // a key already typed, or none; never waits
+    // Returns when a key may be there, a signal has come or the clock's now() reaches the deadline.
+    virtual void waitUntil(double deadline) = 0;
 };
 
+// Sounds a tune in the background; the console keeps its time on the clock, so the game's pace
+// is the same with sound, without sound and in tests.
 class ToneGenerator {
 public:
     virtual ~ToneGenerator() = default;
-    virtual void tone(int frequency, double seconds) = 0;  // both block for their whole time
-    virtual void rest(double seconds) = 0;
+    virtual void start(const std::vector<Sound>& sounds) = 0;  // returns at once
+    virtual void stop() = 0;                                   // silence now; the tune is over
 };
 
 // What a printer port reports when it cannot take the output; the text is the message shown.
@@ -60,7 +72,6 @@ public:
     virtual ~Clock() = default;
     virtual TimeOfDay timeOfDay() = 0;
     virtual double now() = 0;  // seconds on a steady clock
-    virtual void sleep(double seconds) = 0;
 };
 
 // The set the console works through.

@@ -35,28 +35,29 @@ std::optional<RawKey> ScriptedKeyboard::read() {
     return key;
 }
 
-void ScriptedKeyboard::waitForInput(double maxSeconds) {
-    if (script_.empty()) throw ScriptEnded{};
-    const Scripted& next = script_.front();
+void ScriptedKeyboard::waitUntil(double deadline) {
     double before = clock_.now();
-    if (next.condition) {
-        // A condition can only come true while the program works; a wait would never end.
-        if (!next.condition()) throw ScriptEnded{};
-        return;
+    if (!script_.empty() && script_.front().condition) {
+        // A condition can only come true while the program works: a wait for a key alone would
+        // never end, a wait with a deadline runs to it.
+        if (script_.front().condition()) return;
+        if (deadline == forever) throw ScriptEnded{};
+        clock_.advanceTo(deadline);
+    } else if (!script_.empty()) {
+        clock_.advanceTo(std::min(script_.front().time, deadline));
+    } else {
+        if (deadline == forever) throw ScriptEnded{};
+        clock_.advanceTo(deadline);
     }
-    clock_.advanceTo(std::min(next.time, before + maxSeconds));
     waited_ += clock_.now() - before;
 }
 
-void ToneLog::tone(int frequency, double seconds) {
-    sounds_.push_back({frequency, seconds});
-    clock_.sleep(seconds);
+void ToneLog::start(const std::vector<Sound>& sounds) {
+    sounds_.insert(sounds_.end(), sounds.begin(), sounds.end());
+    starts_.push_back(clock_.now());
 }
 
-void ToneLog::rest(double seconds) {
-    sounds_.push_back({0, seconds});
-    clock_.sleep(seconds);
-}
+void ToneLog::stop() { stops_.push_back(clock_.now()); }
 
 void PrinterCapture::send(std::string_view bytes) {
     if (bytes_.size() + bytes.size() > limit_) {

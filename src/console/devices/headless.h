@@ -22,7 +22,6 @@ public:
     explicit VirtualClock(TimeOfDay start = {}) : start_(start) {}
     TimeOfDay timeOfDay() override { return start_; }
     double now() override { return now_; }
-    void sleep(double seconds) override { now_ += seconds; }
     void advanceTo(double t) { now_ = std::max(now_, t); }
 
 private:
@@ -43,9 +42,9 @@ public:
     ScriptedKeyboard& stopWhen(std::function<bool()> condition);
 
     std::optional<RawKey> read() override;
-    void waitForInput(double maxSeconds) override;
+    void waitUntil(double deadline) override;  // moves the virtual clock on to the next key or the deadline
     std::size_t left() const { return script_.size(); }
-    double waited() const { return waited_; }  // virtual seconds spent in waitForInput
+    double waited() const { return waited_; }  // virtual seconds spent waiting
 
 private:
     struct Scripted {
@@ -64,17 +63,26 @@ public:
     void show(const Screen&) override {}
 };
 
+// Logs every sound it is given, with the virtual time at which its tune started.
 class ToneLog : public ToneGenerator {
 public:
     explicit ToneLog(Clock& clock) : clock_(clock) {}
-    void tone(int frequency, double seconds) override;
-    void rest(double seconds) override;
+    void start(const std::vector<Sound>& sounds) override;
+    void stop() override;
     const std::vector<Sound>& sounds() const { return sounds_; }
-    void clear() { sounds_.clear(); }
+    const std::vector<double>& starts() const { return starts_; }  // one per tune
+    const std::vector<double>& stops() const { return stops_; }
+    void clear() {
+        sounds_.clear();
+        starts_.clear();
+        stops_.clear();
+    }
 
 private:
     Clock& clock_;
     std::vector<Sound> sounds_;
+    std::vector<double> starts_;
+    std::vector<double> stops_;
 };
 
 class PrinterCapture : public PrinterPort {

@@ -305,17 +305,19 @@ std::optional<RawKey> Terminal::read() {
     }
 }
 
-void Terminal::waitForInput(double maxSeconds) {
+void Terminal::waitUntil(double deadline) {
     // Input that ncurses has already taken from the terminal would not wake the poll.
     if (!peeked_) peeked_ = nextInput();
     if (peeked_) return;
     double now = secondsNow();
     escapes_.expire(now);
-    double wait = maxSeconds;
-    if (auto deadline = escapes_.deadline()) wait = std::min(wait, *deadline - now);
-    if (wait <= 0) return;
+    if (auto escapeEnds = escapes_.deadline()) deadline = std::min(deadline, *escapeEnds);
+    int milliseconds = -1;  // no deadline: sleep until input or a signal
+    if (deadline != forever) {
+        if (deadline <= now) return;
+        milliseconds = static_cast<int>(std::ceil(std::min(deadline - now, 3600.0) * 1000));
+    }
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
-    int milliseconds = static_cast<int>(std::ceil(std::min(wait, 3600.0) * 1000));
     // A signal (a resize, Ctrl-C) ends the poll early with EINTR; the next read takes it from there.
     if (poll(&terminal, 1, milliseconds) > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         requestEnd(SIGHUP);  // the terminal has gone: nothing would ever wake the wait again

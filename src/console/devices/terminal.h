@@ -67,7 +67,7 @@ public:
 
     void show(const Screen& screen) override;
     std::optional<RawKey> read() override;
-    void waitForInput(double maxSeconds) override;
+    void waitUntil(double deadline) override;
 
 private:
     struct Input {
