@@ -14,7 +14,7 @@ void writePng(const Picture& picture, const std::string& path) {
     if (!png_image_write_to_file(&image, path.c_str(), 0, picture.rgba.data(), picture.width * 4, nullptr)) {
         std::string reason = image.message;
         png_image_free(&image);
-        throw PngError("cannot write the screenshot " + path + ": " + reason);
+        throw PngError("cannot write the PNG file " + path + ": " + reason);
     }
 }
 
