@@ -11,105 +11,16 @@ Usage: whole_game.py path/to/numcross HH:MM:SS.CC [misses]
 """
 
 import os
-import re
-import shutil
 import subprocess
 import sys
-import tempfile
-import time
+
+from tmux_screen import Failure, Terminal
 
 GRID = 15
 BOARD_TOP, BOARD_LEFT = 4, 26  # screen row and column of grid cell (1, 1)
 # The four panel columns: where a slot's cursor stands and the columns its field takes.
 PANEL = [(1, 1, 4), (6, 5, 9), (11, 10, 15), (17, 16, 23)]
 PANEL_ROWS = [20, 20, 20, 18]  # entries per panel column, from row 4 down
-
-
-class Failure(Exception):
-    pass
-
-
-class Terminal:
-    """The game in a tmux pane of 80 x 25 on a server of its own."""
-
-    def __init__(self, binary, args, term="tmux-256color"):
-        self.work = tempfile.mkdtemp(prefix="numcross-game-")
-        self.socket = os.path.join(self.work, "tmux.sock")
-        conf = os.path.join(self.work, "tmux.conf")
-        with open(conf, "w") as f:
-            f.write(f'set -g default-terminal "{term}"\nset -g remain-on-exit on\n')
-        self.base = ["tmux", "-S", self.socket, "-f", conf]
-        status = os.path.join(self.work, "status")
-        command = f"'{binary}' {' '.join(args)}; echo $? > '{status}'"
-        self.status_file = status
-        self.tmux("new-session", "-d", "-s", "game", "-x", "80", "-y", "25", "-e", "LANG=C.UTF-8", command)
-
-    def tmux(self, *args):
-        return subprocess.run(self.base + list(args), check=True, capture_output=True, text=True).stdout
-
-    def keys(self, *names):
-        if names:
-            self.tmux("send-keys", "-t", "game", *names)
-
-    def capture(self, colours=False):
-        args = ["capture-pane", "-t", "game", "-p"] + (["-e"] if colours else [])
-        return self.tmux(*args)
-
-    def cells(self):
-        """The 40-column screen as rows of (character, foreground) for each of its cells."""
-        rows = []
-        for line in self.capture(colours=True).split("\n")[:25]:
-            row = []
-            foreground = None
-            for token in re.findall(r"\x1b\[([0-9;]*)m|(.)", line):
-                params, char = token
-                if char == "":
-                    codes = [int(p) if p else 0 for p in params.split(";")] if params else [0]
-                    i = 0
-                    while i < len(codes):
-                        c = codes[i]
-                        if c == 0 or c == 39:
-                            foreground = None
-                        elif 30 <= c <= 37:
-                            foreground = c - 30
-                        elif 90 <= c <= 97:
-                            foreground = c - 90 + 8
-                        elif c == 38 and i + 2 < len(codes) and codes[i + 1] == 5:
-                            foreground = codes[i + 2]
-                            i += 2
-                        elif c in (38, 48) and i + 4 < len(codes) and codes[i + 1] == 2:
-                            i += 4
-                        elif c == 48 and i + 2 < len(codes) and codes[i + 1] == 5:
-                            i += 2
-                        i += 1
-                else:
-                    row.append((char, foreground))
-            row += [(" ", None)] * (80 - len(row))
-            rows.append(row[0::2])  # each cell of the 40-column screen is two terminal cells
-        return rows
-
-    def text(self, row, first, last):
-        return "".join(c for c, _ in self.cells()[row - 1][first - 1 : last])
-
-    def wait_for(self, condition, what, seconds=10):
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            if condition():
-                return
-            time.sleep(0.05)
-        raise Failure(f"never saw {what}:\n{self.capture()}")
-
-    def status(self, seconds=5):
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            if os.path.exists(self.status_file) and open(self.status_file).read().strip():
-                return int(open(self.status_file).read())
-            time.sleep(0.05)
-        return None
-
-    def close(self):
-        subprocess.run(self.base + ["kill-server"], capture_output=True)
-        shutil.rmtree(self.work, ignore_errors=True)
 
 
 def solution_of(binary, seed_time):
