@@ -68,7 +68,10 @@ class Terminal:
             f.write(f'set -g default-terminal "{term}"\nset -g remain-on-exit on\n')
         self.base = ["tmux", "-S", self.socket, "-f", conf]
         status = os.path.join(self.work, "status")
-        command = f"'{binary}' {' '.join(args)}; echo $? > '{status}'"
+        # The pane's shell keeps the terminal's modes from before and after, and the game's status.
+        w = self.work
+        command = (f"cd '{w}'; stty -g > stty.before; echo $$ > shell.pid; '{binary}' {' '.join(args)}; "
+                   f"echo $? > status.new; stty -g > stty.after; mv status.new '{status}'")
         self.status_file = status
         settings = {"LANG": "C.UTF-8", **(env or {})}
         options = [a for k, v in settings.items() for a in ("-e", f"{k}={v}")]
@@ -118,6 +121,27 @@ class Terminal:
                 return int(open(self.status_file).read())
             time.sleep(0.05)
         return None
+
+    def terminal_restored(self):
+        """The terminal's modes are as before the game, its cursor is shown and the alternate screen left."""
+        read = lambda name: open(os.path.join(self.work, name)).read()
+        if read("stty.before") != read("stty.after"):
+            return False
+        for _ in range(20):  # tmux may still be reading the game's last output
+            flags = self.tmux("display-message", "-t", "game", "-p", "#{cursor_flag} #{alternate_on}").split()
+            if flags == ["1", "0"]:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def game_pid(self):
+        """The game's process: the only child of the pane's shell."""
+        shell = open(os.path.join(self.work, "shell.pid")).read().strip()
+        children = open(f"/proc/{shell}/task/{shell}/children").read().split()
+        return int(children[0]) if children else None
+
+    def resize(self, columns, rows):
+        self.tmux("resize-window", "-t", "game", "-x", str(columns), "-y", str(rows))
 
     def close(self):
         subprocess.run(self.base + ["kill-server"], capture_output=True)
