@@ -182,7 +182,9 @@ Terminal::SignalHandlers::SignalHandlers() {
     stopRequested = 0;
     continued = 0;
     resized = 0;
-    catchSignal(SIGTSTP, onStop, &stop);
+    // A game started with Ctrl-Z ignored (by a shell without job control) keeps ignoring it.
+    sigaction(SIGTSTP, nullptr, &stop);
+    if (stop.sa_handler != SIG_IGN) catchSignal(SIGTSTP, onStop, &stop);
     catchSignal(SIGCONT, onContinue, &resume);
     catchSignal(SIGWINCH, onResize, &resize);
 }
