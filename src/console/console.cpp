@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "console/devices/wakeup.h"
 #include "console/text.h"
 
 namespace numcross {
@@ -16,7 +17,10 @@ constexpr int printerWidth = 80;
 
 }  // namespace
 
-void requestEnd(int signalNumber) { requestedSignal = signalNumber; }
+void requestEnd(int signalNumber) {
+    requestedSignal = signalNumber;
+    wakeup::post();
+}
 int endRequested() { return requestedSignal; }
 
 namespace {
@@ -170,6 +174,7 @@ void Console::checkEvents() {
 
 void Console::drainKeyboard() {
     while (auto key = devices_.keyboard.read()) {
+        if (*key == unknownInput) continue;  // only a wait for any key takes notice of it
         if (key->extended && key->code >= scanF1 && key->code < scanF1 + 10) {
             int n = key->code - scanF1 + 1;
             if (events_.trapped(n)) {
@@ -296,7 +301,7 @@ void Console::printerFailed(const PrinterFailure& failure) {
     while (devices_.keyboard.read()) {}  // keys typed before the failure do not count
     for (;;) {
         endIfRequested();
-        if (devices_.keyboard.read()) break;
+        if (devices_.keyboard.read()) break;  // any input at all, a key the game never sees too
         devices_.keyboard.waitUntil(forever);
     }
     throw ProgramEnd{1, message};
