@@ -240,10 +240,16 @@ Terminal::Terminal() {
 }
 
 Terminal::~Terminal() {
-    curs_set(1);
     endwin();
-    sendCursorShape(false);
+    restoreCursor();
     delscreen(curses_);
+}
+
+void Terminal::restoreCursor() {
+    // Sent whatever curses believes the cursor to be: a signal can end the game between a frame
+    // that hid the cursor and the one that would have shown it again.
+    if (char* normal = tigetstr("cnorm"); capabilityGiven(normal)) sendCapability(normal);
+    sendCursorShape(false);
 }
 
 void Terminal::sendCursorShape(bool game) {
@@ -360,7 +366,7 @@ void Terminal::suspend() {
     // The shell gets the terminal as it was before the game, cursor and all; then the stop
     // itself, by the default action.
     endwin();
-    sendCursorShape(false);
+    restoreCursor();
     struct sigaction standard {
     }, ours{};
     standard.sa_handler = SIG_DFL;

@@ -88,6 +88,7 @@ private:
     void drawScreen(const Screen& screen, const TerminalLayout& layout);
     void drawNotice(int screenWidth, int columns, int rows);
     void setCursorVisible(bool visible);
+    void restoreCursor();  // the terminal's own cursor, shown
     short pairFor(int foreground, int background);
 
     SignalHandlers signals_;  // first: caught before curses starts, so that it keeps its hands off them
