@@ -58,14 +58,14 @@ TEST(FilePrinter, OpensAtTheFirstByteAndAppends) {
 
     FilePrinter printer(path);
     EXPECT_FALSE(fs::exists(path));
-    printer.send("AB");
+    EXPECT_EQ(printer.send("AB", 1), 2u);
     EXPECT_EQ(readFile(path), "AB");  // there when send returns
-    printer.send("C\r\n");
+    EXPECT_EQ(printer.send("C\r\n", 1), 3u);
     EXPECT_EQ(readFile(path), "ABC\r\n");
 
     writeFile(dir / "old.prn", "old\r\n");
     FilePrinter appending(dir / "old.prn");
-    appending.send("new\r\n");
+    appending.send("new\r\n", 1);
     EXPECT_EQ(readFile(dir / "old.prn"), "old\r\nnew\r\n");
 }
 
@@ -83,7 +83,7 @@ TEST(FilePrinter, DestinationsThatCannotPrint) {
         SCOPED_TRACE(c.path);
         FilePrinter printer(c.path);
         try {
-            printer.send("NUMBER CROSS PUZZLE\r\n");
+            printer.send("NUMBER CROSS PUZZLE\r\n", 1);
             ADD_FAILURE() << "the send did not fail";
         } catch (const PrinterFailure& failure) {
             EXPECT_STREQ(failure.what(), c.message);

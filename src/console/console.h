@@ -85,7 +85,8 @@ private:
     void scrollUp();
     void blankRow(int row);
     void drawKeyLabels();
-    void send(std::string_view bytes);
+    void send(std::string_view bytes);  // waits while the printer takes nothing, up to its timeout
+    void waitedOnPrinter(double lastTaken);
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
     Devices devices_;
