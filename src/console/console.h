@@ -86,7 +86,7 @@ private:
     void blankRow(int row);
     void drawKeyLabels();
     void send(std::string_view bytes);  // waits while the printer takes nothing, up to its timeout
-    void waitedOnPrinter(double lastTaken);
+    void waitedOnPrinter(double lastTaken);  // between waits: a signal or F9 ends the program now
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
     Devices devices_;
