@@ -2,6 +2,7 @@
 // printer port and clock must do. They hold no rule of the game or of the text screen.
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -72,7 +73,10 @@ public:
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
-    virtual void send(std::string_view bytes) = 0;  // has reached the device when it returns
+    // Hands the device what it takes of the bytes, waiting at most maxWait seconds for it to take
+    // any; returns how many it took (0 when it took none in that time, or a signal came). What it
+    // took has reached the device. A device that cannot print throws PrinterFailure.
+    virtual std::size_t send(std::string_view bytes, double maxWait) = 0;
 };
 
 class Clock {
