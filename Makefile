@@ -26,6 +26,7 @@ bench: build
 	bench/idle-cpu.sh ./$(BUILD)/numcross
 	bench/wakeups.sh ./$(BUILD)/numcross
 	bench/terminal_figures.py ./$(BUILD)/numcross
+	bench/print_many.sh ./$(BUILD)/numcross
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DNUMCROSS_SANITIZE=ON -DNUMCROSS_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
