@@ -48,11 +48,12 @@ clean:
 # The game in a web page, with Debian's emscripten: build-web/ holds the whole site. Its optimizer
 # needs Debian's acorn, which a node of its own does not look for.
 
-$(WEB_BUILD)/CMakeCache.txt:
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release
+$(WEB_BUILD)/.cmake/CMakeCache.txt:
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD)/.cmake -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+		-DNUMCROSS_SITE=$(abspath $(WEB_BUILD))
 
-web: $(WEB_BUILD)/CMakeCache.txt
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+web: $(WEB_BUILD)/.cmake/CMakeCache.txt
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)/.cmake -j $(JOBS)
 
 web-serve: web
 	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT)

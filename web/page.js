@@ -269,7 +269,7 @@
       }
       return { width: screenWidth, cursor, rows };
     },
-    stats: () => ({ ...stats, waiting: wake !== null, ended }),
+    stats: () => ({ ...stats, waiting: wake !== null, ended, muted, sounding: volume !== null && volume.gain.value > 0 }),
     tunes: () => tunes.map((tune) => tune.map((sound) => sound.slice())),
     printouts: () => printouts.map((p) => ({ name: p.name, bytes: Array.from(p.bytes) })),
   };

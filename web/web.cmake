@@ -3,6 +3,10 @@
 set(NUMCROSS_CONSOLE_FONT /usr/share/consolefonts/default8x16.psf.gz CACHE FILEPATH
     "The code page 437 screen font of console-data, packed into the page at build time")
 set(NUMCROSS_FONT_LICENCE /usr/share/doc/console-data/copyright CACHE FILEPATH "The font's copyright file")
+set(NUMCROSS_GPL2 /usr/share/common-licenses/GPL-2 CACHE FILEPATH "The licence that the font's copyright file names")
+# The site's files go beside the build's own (make web: the build in build-web/.cmake, the site in
+# build-web/), so that the site folder holds nothing else to host.
+set(NUMCROSS_SITE ${CMAKE_BINARY_DIR} CACHE PATH "Where the page's files are put")
 if(NOT EXISTS ${NUMCROSS_CONSOLE_FONT})
   message(FATAL_ERROR "${NUMCROSS_CONSOLE_FONT} is missing: install the console-data package")
 endif()
@@ -26,7 +30,7 @@ target_include_directories(numcross_options PUBLIC src)
 add_executable(numcross_web src/app/web_main.cpp src/console/devices/browser.cpp)
 target_link_libraries(numcross_web PRIVATE numcross_options numcross_page_render numcross_core)
 set_target_properties(numcross_web PROPERTIES OUTPUT_NAME numcross SUFFIX .js RUNTIME_OUTPUT_DIRECTORY
-                                              ${CMAKE_BINARY_DIR})
+                                              ${NUMCROSS_SITE})
 target_link_options(numcross_web PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[__asyncjs__pageWait] -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE -sEXPORT_NAME=createNumcross -sENVIRONMENT=web -sEXIT_RUNTIME=0
@@ -36,16 +40,19 @@ target_link_options(numcross_web PRIVATE
 set(PAGE_FILES index.html page.js numcross.css)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file}
+  add_custom_command(OUTPUT ${NUMCROSS_SITE}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${NUMCROSS_SITE}/${file}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
-  list(APPEND PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${file})
+  list(APPEND PAGE_OUTPUTS ${NUMCROSS_SITE}/${file})
 endforeach()
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/default8x16.psf
-  COMMAND sh -c "gzip -dc \"$1\" > \"$2\"" sh ${NUMCROSS_CONSOLE_FONT} ${CMAKE_BINARY_DIR}/default8x16.psf
+add_custom_command(OUTPUT ${NUMCROSS_SITE}/default8x16.psf
+  COMMAND sh -c "gzip -dc \"$1\" > \"$2\"" sh ${NUMCROSS_CONSOLE_FONT} ${NUMCROSS_SITE}/default8x16.psf
   DEPENDS ${NUMCROSS_CONSOLE_FONT} VERBATIM)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/default8x16.psf.copyright
-  COMMAND ${CMAKE_COMMAND} -E copy ${NUMCROSS_FONT_LICENCE} ${CMAKE_BINARY_DIR}/default8x16.psf.copyright
+add_custom_command(OUTPUT ${NUMCROSS_SITE}/default8x16.psf.copyright
+  COMMAND ${CMAKE_COMMAND} -E copy ${NUMCROSS_FONT_LICENCE} ${NUMCROSS_SITE}/default8x16.psf.copyright
   DEPENDS ${NUMCROSS_FONT_LICENCE})
-add_custom_target(numcross_page ALL DEPENDS ${PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/default8x16.psf
-                                            ${CMAKE_BINARY_DIR}/default8x16.psf.copyright)
+add_custom_command(OUTPUT ${NUMCROSS_SITE}/GPL-2
+  COMMAND ${CMAKE_COMMAND} -E copy ${NUMCROSS_GPL2} ${NUMCROSS_SITE}/GPL-2
+  DEPENDS ${NUMCROSS_GPL2})
+add_custom_target(numcross_page ALL DEPENDS ${PAGE_OUTPUTS} ${NUMCROSS_SITE}/default8x16.psf
+                                            ${NUMCROSS_SITE}/default8x16.psf.copyright ${NUMCROSS_SITE}/GPL-2)

@@ -232,16 +232,24 @@ check("Escape then 9 ends the program on the cleared 80-column screen, with a ne
   equal(await page.locator("#new-puzzle").getAttribute("href"), "/", "the new puzzle link");
 });
 
-check("without a time the address becomes the puzzle's link", async ({ page }) => {
-  const search = new URL(page.url()).search;
-  assert(/^\?t=\d\d:\d\d:\d\d\.\d\d$/.test(search), `the address: ${search}`);
-  assert(await page.locator("#notice").isHidden(), "a notice without cause");
-}, "");
-
-check("a malformed time says so and plays the time of day", async ({ page }) => {
-  assert(/"25:61:00" is not a time of day/.test(await page.locator("#notice").innerText()), "the notice");
-  assert(/^\?t=\d\d:\d\d:\d\d\.\d\d$/.test(new URL(page.url()).search), "the address");
-}, "?t=25:61:00");
+// The address's time: what the page plays, what it says under the screen, what the address becomes.
+const anyTime = /^\?t=\d\d:\d\d:\d\d\.\d\d$/;
+for (const { query, puzzle, notice, address } of [
+  { query: "", puzzle: /^puzzle \d\d:\d\d:\d\d\.\d\d$/, notice: null, address: anyTime },
+  { query: "?t=12:34:56", puzzle: /^puzzle 12:34:56\.00$/, notice: null, address: /^\?t=12:34:56$/ },
+  { query: "?t=25:61:00", puzzle: /^puzzle \d\d:\d\d:\d\d\.\d\d$/, notice: /"25:61:00" is not a time of day/, address: anyTime },
+  { query: "?t=", puzzle: /^puzzle \d\d:\d\d:\d\d\.\d\d$/, notice: /"" is not a time of day/, address: anyTime },
+]) {
+  check(`the address ${JSON.stringify(query)} plays its puzzle and says what it must`, async ({ page }) => {
+    const shown = await page.locator("#puzzle").innerText();
+    assert(puzzle.test(shown), `the puzzle line: ${shown}`);
+    const search = new URL(page.url()).search;
+    assert(address.test(search), `the address: ${search}`);
+    if (address === anyTime) equal(search, "?t=" + shown.slice("puzzle ".length), "the address and the puzzle");
+    if (notice) assert(notice.test(await page.locator("#notice").innerText()), "the notice");
+    else assert(await page.locator("#notice").isHidden(), "a notice without cause");
+  }, query);
+}
 
 check("a screenshot has the palette's cyan at a board cell and brown at a black square", async ({ page }) => {
   const box = await page.locator("#screen").boundingBox();
@@ -277,6 +285,16 @@ check("the touch keys send the game's keys", async ({ page }) => {
   await waitForKeyWait(page, before + 1);
   equal(await screenText(page, 3, 7, 8), "SOLUTION", "after the F1 button");
 }, `?t=${exampleTime}`, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+
+check("the mute button silences the tunes and leaves the keys with the game", async ({ page }) => {
+  await keys(page, "n");  // the first key starts the audio
+  assert((await page.evaluate(() => numcross.stats())).sounding, "no sound after the first key");
+  await page.locator("#mute").click();
+  const stats = await page.evaluate(() => numcross.stats());
+  assert(stats.muted && !stats.sounding, "still sounding");
+  await keys(page, "ArrowRight");  // the placement cursor moves: the game still has the keys
+  equal((await page.evaluate(() => numcross.cells())).cursor, { row: 4, column: 27, visible: true }, "the cursor");
+});
 
 check("a waiting game costs nothing, blinking included", async ({ page }) => {
   const cdp = await page.context().newCDPSession(page);
