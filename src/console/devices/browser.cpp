@@ -98,10 +98,7 @@ void BrowserPrinter::finishPrintout() {
 std::optional<RawKey> BrowserKeyboard::read() {
     for (;;) {
         int key = pageNextKey();
-        if (key < 0) {
-            escapes_.expire(clock_.now());
-            return std::nullopt;
-        }
+        if (key < 0) return escapes_.expire(clock_.now());
         RawKey raw{(key & 0x100) != 0, static_cast<unsigned char>(key & 0xFF)};
         if (auto folded = escapes_.fold(raw, clock_.now())) return folded;
     }
@@ -109,6 +106,7 @@ std::optional<RawKey> BrowserKeyboard::read() {
 
 void BrowserKeyboard::waitUntil(double deadline) {
     printer_.finishPrintout();
+    if (auto escapeEnds = escapes_.deadline()) deadline = std::min(deadline, *escapeEnds);
     double milliseconds = -1;  // no deadline: until a key
     if (deadline != forever) {
         double now = clock_.now();
