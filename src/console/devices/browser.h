@@ -29,7 +29,10 @@ private:
 class BrowserPrinter : public PrinterPort {
 public:
     explicit BrowserPrinter(std::string fileName) : fileName_(std::move(fileName)) {}
-    void send(std::string_view bytes) override { bytes_ += bytes; }
+    std::size_t send(std::string_view bytes, double) override {  // takes everything at once
+        bytes_ += bytes;
+        return bytes.size();
+    }
     void finishPrintout();  // hands a printout, if one is there, to the page
 
 private:
