@@ -1,6 +1,6 @@
 // The page around the game: the canvases the screen's pictures are drawn on (and blinked by the
-// browser's compositor, so that a waiting game and its page sleep), the keys, the tunes, the printouts and the
-// lines under the screen. The game reaches it through window.NumcrossPage; window.numcross is the
+// browser's compositor, so that a waiting game and its page sleep), the keys, the tunes, the
+// printouts and the lines under the screen. The game reaches it through window.NumcrossPage; window.numcross is the
 // hook through which tests read the screen's cells and count the page's work.
 "use strict";
 

@@ -14,7 +14,7 @@
 namespace numcross {
 
 // Hands the page the cells (for its test hook) and every picture the screen can show as it
-// blinks, so that the page blinks on its own timer and the game sleeps through it.
+// blinks, so that the page blinks them by itself and the game sleeps through it.
 class BrowserScreen : public Display {
 public:
     explicit BrowserScreen(Font font) : font_(std::move(font)) {}
