@@ -14,8 +14,6 @@
 
 namespace numcross {
 
-inline constexpr RawKey escapeKey{false, 27};
-
 // A key with the time its first byte was read.
 struct DecodedKey {
     RawKey key;
