@@ -315,6 +315,97 @@ check("a waiting game costs nothing, blinking included", async ({ page }) => {
   assert(blinking >= 1, "the cursor does not blink");
 });
 
+// A whole game at another time of day: the numbers read from the screen, each placed where the
+// solution of a separate native --print run has it, after two deliberate misses; then every entry
+// is magenta, every white cell shows its digit and the guess line reads 2.
+const nativeBinary = process.argv[4];
+const wholeGameTime = "19:07:41.23";
+if (nativeBinary && existsSync(nativeBinary)) {
+  check(`a whole game of ${wholeGameTime}, played with the keys`, async ({ page }) => {
+    const printed = spawnSync(nativeBinary, ["--print", "--seed-time", wholeGameTime, "--printer", "-"]);
+    equal(printed.status, 0, "the native printout's status");
+    const solution = solvedGrid(printed.stdout);
+    const fits = (number, row, column, across) =>
+      String(number).split("").every((d, i) => {
+        const r = across ? row : row + i, c = across ? column + i : column;
+        return r < 15 && c < 15 && solution[r][c] === Number(d);
+      });
+    // Runs of two or more white cells, across and down, each one number's place.
+    const runs = [];
+    for (const across of [true, false])
+      for (let a = 0; a < 15; a++)
+        for (let b = 0; b < 15; ) {
+          const cell = (i) => (across ? solution[a][i] : solution[i][a]);
+          if (!cell(b)) { b++; continue; }
+          const start = b;
+          while (b < 15 && cell(b)) b++;
+          if (b - start >= 2)
+            runs.push({ value: Number(Array.from({ length: b - start }, (_, i) => cell(start + i)).join("")),
+                        row: across ? a : start, column: across ? start : a, across });
+        }
+    equal(runs.length, 78, "runs in the solution");
+    // The list as the screen shows it: four panel columns of fields, a used entry in magenta.
+    const panel = [[1, 1, 4, 20], [6, 5, 9, 20], [11, 10, 15, 20], [17, 16, 23, 18]];
+    const screen = (await page.evaluate(() => numcross.cells())).rows;
+    const entries = [];
+    for (const [cursorColumn, first, last, count] of panel)
+      for (let row = 4; row < 4 + count; row++) {
+        const field = screen[row - 1].slice(first - 1, last);
+        const digits = field.filter(([c]) => c !== 32);
+        entries.push({ value: Number(String.fromCharCode(...digits.map(([c]) => c))), row, column: cursorColumn,
+                       used: digits.every(([, f]) => f === 5) });
+      }
+    // The starter's run is the down run whose digits the board shows from the start.
+    const free = [...runs];
+    for (const entry of entries.filter((e) => e.used)) {
+      const at = free.findIndex((r) => r.value === entry.value && !r.across &&
+        String(r.value).split("").every((d, i) => screen[r.row + i + 3][r.column + 25][0] === d.charCodeAt(0)));
+      assert(at >= 0, `the used entry ${entry.value} is not the starter on the board`);
+      free.splice(at, 1);
+    }
+    const columns = panel.map(([c]) => c);
+    let cursor = { row: 4, column: 1 };
+    const toSlot = async (row, column) => {
+      const moves = [];
+      if (column !== cursor.column) {
+        for (; cursor.row > 21; cursor.row--) moves.push("ArrowUp");  // rows 22 and 23 have three panel columns
+        const steps = (columns.indexOf(column) - columns.indexOf(cursor.column) + 4) % 4;
+        moves.push(...Array(steps).fill("ArrowRight"));
+      }
+      moves.push(...Array(Math.abs(row - cursor.row)).fill(row > cursor.row ? "ArrowDown" : "ArrowUp"));
+      cursor = { row, column };
+      await keys(page, ...moves);
+    };
+    const place = (row, column, across) =>
+      keys(page, "n", ...Array(row).fill("ArrowDown"), ...Array(column).fill("ArrowRight"), across ? "a" : "d");
+    let misses = 0;
+    for (const entry of entries.filter((e) => !e.used)) {
+      await toSlot(entry.row, entry.column);
+      equal(Number((await screenText(page, 20, 31, 7)).trim()), entry.value, "the readout");
+      if (misses < 2) {
+        const across = misses === 0;
+        let wrong = 0;
+        while (fits(entry.value, Math.floor(wrong / 15), wrong % 15, across)) wrong++;
+        await place(Math.floor(wrong / 15), wrong % 15, across);
+        misses++;
+        equal(await screenText(page, 21, 28, 10), `GUESSES= ${misses}`, "the guess line after a miss");
+      }
+      const run = free.splice(free.findIndex((r) => r.value === entry.value), 1)[0];
+      await place(run.row, run.column, run.across);
+    }
+    const end = (await page.evaluate(() => numcross.cells())).rows;
+    for (const [cursorColumn, first, last, count] of panel)
+      for (let row = 4; row < 4 + count; row++)
+        assert(end[row - 1].slice(first - 1, last).every(([c, f]) => c === 32 || f === 5), `row ${row}, column ${cursorColumn} is not magenta`);
+    for (let r = 0; r < 15; r++)
+      for (let c = 0; c < 15; c++)
+        if (solution[r][c]) equal(String.fromCharCode(end[r + 3][c + 25][0]), String(solution[r][c]), `grid cell (${r + 1}, ${c + 1})`);
+    equal(await screenText(page, 21, 28, 10), "GUESSES= 2", "the guess line at the end");
+    await page.keyboard.press("F9");
+    await page.waitForFunction(() => numcross.stats().ended);
+  }, `?t=${wholeGameTime}`);
+}
+
 // ---- Run ----
 
 let failed = 0;
