@@ -129,34 +129,6 @@ std::optional<RawKey> translateKey(bool keyCode, long value) {
     return std::nullopt;
 }
 
-std::optional<RawKey> EscapeFolder::fold(std::optional<RawKey> key, double now) {
-    expire(now);
-    bool escaped = escapeAt_.has_value();
-    escapeAt_.reset();
-    if (key == escapeKey) {
-        escapeAt_ = now;  // a second Escape starts the half second again
-        return std::nullopt;
-    }
-    if (escaped && key && !key->extended) {
-        switch (key->code) {
-            case '1': return functionKey(1);
-            case '5': return functionKey(5);
-            case '9': return functionKey(9);
-            default: break;
-        }
-    }
-    return key;
-}
-
-void EscapeFolder::expire(double now) {
-    if (escapeAt_ && now - *escapeAt_ > window) escapeAt_.reset();
-}
-
-std::optional<double> EscapeFolder::deadline() const {
-    if (!escapeAt_) return std::nullopt;
-    return *escapeAt_ + window;
-}
-
 Terminal::Terminal() {
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/devices/devices.h"
+#include "console/devices/escape_folder.h"
 #include "console/screen.h"
 
 struct screen;  // ncurses' SCREEN, kept out of this header with the rest of curses
@@ -36,27 +37,9 @@ struct CursesColor {
 
 CursesColor cursesColorFor(int pcColor, int terminalColors);
 
-inline constexpr RawKey escapeKey{false, 27};
-
 // The key a curses read stands for (keyCode: a KEY_ constant; otherwise a character), or none for
 // the keys the game never sees. Escape is kept for the EscapeFolder.
 std::optional<RawKey> translateKey(bool keyCode, long value);
-
-// For terminals that keep the function keys for themselves: Escape then 1, 5 or 9 within half a
-// second is F1, F5 or F9. Escape itself never reaches the game.
-class EscapeFolder {
-public:
-    static constexpr double window = 0.5;
-
-    // What to deliver for a key read at that time; none stands for a key the game never sees,
-    // which still ends a pending Escape.
-    std::optional<RawKey> fold(std::optional<RawKey> key, double now);
-    void expire(double now);  // forgets an Escape whose half second is over
-    std::optional<double> deadline() const;
-
-private:
-    std::optional<double> escapeAt_;
-};
 
 class Terminal : public Display, public Keyboard {
 public:
