@@ -240,6 +240,7 @@ void Console::playTune(std::string_view tune) {
         endIfRequested();
         drainKeyboard();
         if (devices_.clock.now() >= deadline) return;
+        if (devices_.keyboard.closeRequested()) return;  // the close is serviced at the next step
         devices_.keyboard.waitUntil(deadline);
     }
 }
