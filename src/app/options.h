@@ -9,10 +9,16 @@
 
 namespace numcross {
 
+// Where the game is played: a terminal, a window, or where the start finds one.
+enum class FrontEnd { chosen, terminal, window };
+
 struct Options {
     std::optional<TimeOfDay> seedTime;
     std::string printer = "numcross.prn";
     bool print = false;
+    FrontEnd frontEnd = FrontEnd::chosen;
+    std::string font;        // the window's screen font; empty: the console-data font
+    std::string screenshot;  // a PNG of the first screen of play is written there instead of playing
     bool help = false;
     bool version = false;
 };
