@@ -1,6 +1,9 @@
 #include "console/console.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 
 #include "console/text.h"
@@ -10,13 +13,23 @@ namespace numcross {
 namespace {
 
 volatile std::sig_atomic_t requestedSignal = 0;
+volatile std::sig_atomic_t endWakeDescriptor = -1;
 
 constexpr std::size_t typeAheadLimit = 256;
 constexpr int printerWidth = 80;
 
 }  // namespace
 
-void requestEnd(int signalNumber) { requestedSignal = signalNumber; }
+void requestEnd(int signalNumber) {
+    requestedSignal = signalNumber;
+    if (int fd = endWakeDescriptor; fd >= 0) {
+        int saved = errno;  // a signal handler leaves errno as it found it
+        [[maybe_unused]] ssize_t written = ::write(fd, "!", 1);
+        errno = saved;
+    }
+}
+
+void setEndWakeDescriptor(int fd) { endWakeDescriptor = fd; }
 int endRequested() { return requestedSignal; }
 
 namespace {

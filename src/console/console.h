@@ -105,5 +105,8 @@ private:
 // The signal that asked the program to end, if any (set from a signal handler).
 void requestEnd(int signalNumber);
 int endRequested();
+// A descriptor that requestEnd also writes a byte to, for a device whose wait a signal does not
+// end by itself (SDL waits again after an interrupted poll); -1 for none.
+void setEndWakeDescriptor(int fd);
 
 }  // namespace numcross

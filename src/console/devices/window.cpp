@@ -1,6 +1,9 @@
 #include "console/devices/window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +67,7 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     // A picture of 756 x 420 needs no graphics processor, and a renderer without one starts no
     // driver threads that would wake with every blink. SDL_RENDER_DRIVER still chooses another.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // nor behind the window's own surface
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot open a window"));
     auto fail = [this](const std::string& message) {
@@ -96,9 +100,31 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     }
     opened_ = clock_.now();
     repaint_ = true;
+
+    if (pipe2(signalPipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
+        signalWatch_ = std::thread([fd = signalPipe_[0]] {
+            for (;;) {
+                pollfd watch{fd, POLLIN, 0};
+                if (poll(&watch, 1, -1) < 0) continue;  // interrupted: watch on
+                char byte = 0;
+                if (::read(fd, &byte, 1) == 0 || byte == 'x') return;  // the window is closing
+                SDL_Event wake{};
+                wake.type = SDL_USEREVENT;
+                SDL_PushEvent(&wake);
+            }
+        });
+        setEndWakeDescriptor(signalPipe_[1]);
+    }
 }
 
 Window::~Window() {
+    if (signalWatch_.joinable()) {
+        setEndWakeDescriptor(-1);
+        [[maybe_unused]] ssize_t written = ::write(signalPipe_[1], "x", 1);
+        signalWatch_.join();
+        close(signalPipe_[0]);
+        close(signalPipe_[1]);
+    }
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);

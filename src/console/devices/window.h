@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "console/devices/devices.h"
 #include "console/devices/escape_folder.h"
@@ -69,6 +70,10 @@ private:
     EscapeFolder escapes_;
     bool closed_ = false;
     bool closeKeyGiven_ = false;
+    // SDL's wait goes on after a signal: a signal's byte on this pipe has a thread of ours, asleep
+    // until then, push an event that ends the wait.
+    int signalPipe_[2] = {-1, -1};
+    std::thread signalWatch_;
 };
 
 }  // namespace numcross
