@@ -70,7 +70,8 @@ read -r -t 10 number <&"$displayfd" || true
 [ -n "$number" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; kill "$xvfb"; exit 1; }
 export DISPLAY=":$number"
 unset WAYLAND_DISPLAY
-trap 'kill "$game" 2>/dev/null; kill "$xvfb" 2>/dev/null; cleanup' EXIT
+game=""
+trap 'kill "$game" "$xvfb" 2>/dev/null || true; cleanup' EXIT
 
 start_window() {  # options...
     rm -f "$work/status"
