@@ -19,6 +19,13 @@ namespace numcross {
 
 namespace {
 
+// The sound may use SDL too, so only the last of them to leave ends SDL as a whole (with its
+// D-Bus connection, which SDL_QuitSubSystem leaves open).
+void leaveSdl() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 constexpr std::size_t typeAheadLimit = 256;
 constexpr int smallestWidth = 320, smallestHeight = 240;
 
@@ -74,7 +81,7 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);  // never SDL_Quit: the sound may be using SDL too
+        leaveSdl();
         throw WindowError(message);
     };
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -128,7 +135,7 @@ Window::~Window() {
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    leaveSdl();
 }
 
 Frame Window::frameNow() const {
