@@ -72,9 +72,9 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     // A puzzle waiting for its player is no film: the screen saver may come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A picture of 756 x 420 needs no graphics processor, and a renderer without one starts no
-    // driver threads that would wake with every blink. SDL_RENDER_DRIVER still chooses another.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // nor behind the window's own surface
+    // driver threads that would wake with every blink; nor should one stand behind the window's
+    // own surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot open a window"));
     auto fail = [this](const std::string& message) {
@@ -90,7 +90,10 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     window_ = SDL_CreateWindow("numcross", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWindowWidth,
                                defaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail(sdlError("cannot open a window"));
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // SDL_RENDER_DRIVER chooses another; so does a window system with no surface of its own to
+    // draw into (Wayland), where the picture goes through the graphics processor after all.
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) fail(sdlError("cannot draw in the window"));
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pictureWidth, pictureHeight);
