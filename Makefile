@@ -4,8 +4,13 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The web page is built for the tests too wherever emscripten is there.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8040
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+WEB_FOR_TESTS := $(if $(shell command -v emcc 2>/dev/null),web)
 
-.PHONY: all build play test bench install clean format sanitize
+.PHONY: all build play test bench install clean format sanitize web web-serve
 
 all: build
 
@@ -18,7 +23,7 @@ build: $(BUILD)/CMakeCache.txt
 play: build
 	./$(BUILD)/numcross $(ARGS)
 
-test: build
+test: build $(WEB_FOR_TESTS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -27,6 +32,7 @@ bench: build
 	bench/wakeups.sh ./$(BUILD)/numcross
 	if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then bench/wakeups-window.sh ./$(BUILD)/numcross; fi
 	bench/terminal_figures.py ./$(BUILD)/numcross
+	bench/print_many.sh ./$(BUILD)/numcross
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DNUMCROSS_SANITIZE=ON -DNUMCROSS_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
@@ -39,4 +45,17 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-web
+
+# The game in a web page, with Debian's emscripten: build-web/ holds the whole site. Its optimizer
+# needs Debian's acorn, which a node of its own does not look for.
+
+$(WEB_BUILD)/.cmake/CMakeCache.txt:
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD)/.cmake -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+		-DNUMCROSS_SITE=$(abspath $(WEB_BUILD))
+
+web: $(WEB_BUILD)/.cmake/CMakeCache.txt
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)/.cmake -j $(JOBS)
+
+web-serve: web
+	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT)

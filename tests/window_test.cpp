@@ -160,6 +160,16 @@ TEST_F(WindowTest, KeysAreQueuedAndEscapeThenADigitIsAFunctionKey) {
     EXPECT_FALSE(window.closeRequested());
 }
 
+TEST_F(WindowTest, AnEscapeThatNoKeyFollowsInTimeComesOutAsItself) {
+    window.show(boardCorner());
+    press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    window.waitUntil(clock.now_);
+    EXPECT_EQ(readAll(), std::vector<RawKey>{});
+    clock.now_ += 0.6;
+    window.waitUntil(forever);  // returns: the Escape is there
+    EXPECT_EQ(readAll(), std::vector<RawKey>{escapeKey});
+}
+
 TEST_F(WindowTest, AClosedWindowGivesItsCloseKeyOnceAfterEveryWait) {
     window.show(boardCorner());
     press(SDL_SCANCODE_A, SDLK_a);

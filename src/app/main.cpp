@@ -64,26 +64,31 @@ int finish(const ProgramEnd& end, const Options& options) {
     return end.status;
 }
 
+// Prints the puzzle of each time asked for, in turn (of the clock's time when none is given).
 int printOnly(const Options& options) {
-    SystemClock clock(options.seedTime);
     FilePrinter printer(options.printer);
-    NullDisplay display;
-    VirtualClock noTime;
-    ScriptedKeyboard noKeys(noTime);
-    SilentTone tone;
-    Console console({display, noKeys, tone, printer, clock});
-    console.setFailuresOnScreen(false);
-    Game game(console);
-    try {
-        printWithoutPlaying(game);
-    } catch (const ProgramEnd& end) {
-        return finish(end, options);
+    std::vector<std::optional<TimeOfDay>> times(options.seedTimes.begin(), options.seedTimes.end());
+    if (times.empty()) times.emplace_back();
+    for (const std::optional<TimeOfDay>& time : times) {
+        SystemClock clock(time);
+        NullDisplay display;
+        VirtualClock noTime;
+        ScriptedKeyboard noKeys(noTime);
+        SilentTone tone;
+        Console console({display, noKeys, tone, printer, clock});
+        console.setFailuresOnScreen(false);
+        Game game(console);
+        try {
+            printWithoutPlaying(game);
+        } catch (const ProgramEnd& end) {
+            return finish(end, options);
+        }
     }
     return 0;
 }
 
 int playInTerminal(const Options& options) {
-    SystemClock clock(options.seedTime);
+    SystemClock clock(options.seedTime());
     FilePrinter printer(options.printer);
     SilentTone tone;
     ProgramEnd end;
@@ -129,7 +134,7 @@ std::optional<Font> screenFont(const Options& options) {
 int screenshot(const Options& options) {
     std::optional<Font> font = screenFont(options);
     if (!font) return 2;
-    TimeOfDay time = options.seedTime ? *options.seedTime : SystemClock().timeOfDay();
+    TimeOfDay time = options.seedTime().value_or(SystemClock().timeOfDay());
     try {
         writePng(firstScreenOfPlay(time, *font), options.screenshot);
     } catch (const PngError& error) {
@@ -151,7 +156,7 @@ int screenshot(const Options&) {
 int playInWindow(const Options& options) {
     std::optional<Font> font = screenFont(options);
     if (!font) return 2;
-    SystemClock clock(options.seedTime);
+    SystemClock clock(options.seedTime());
     FilePrinter printer(options.printer);
     SilentTone tone;
     ProgramEnd end;

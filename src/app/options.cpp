@@ -9,7 +9,7 @@ namespace numcross {
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "                [--printer PATH]\n"
-    "       numcross --print [--seed-time HH:MM:SS.CC] [--printer PATH]\n"
+    "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --help | --version\n"
     "\n"
@@ -20,7 +20,8 @@ const char* const usageText =
     "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's\n"
     "  --printer=PATH   where F5 prints, appended to: a file or a printer device\n"
     "                   (default numcross.prn); - is standard output, with --print\n"
-    "  --print          print the puzzle without playing, then exit\n"
+    "  --print          print the puzzle without playing, then exit; with several\n"
+    "                   --seed-time, the puzzle of each time in turn\n"
     "  --screenshot=FILE.png  write a picture of the window's first screen of play,\n"
     "                   without opening a display, then exit\n"
     "  -h, --help       show this help and exit\n"
@@ -137,8 +138,9 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
         if (code == -1) break;
         switch (code) {
             case seedTimeCode:
-                options.seedTime = parseTimeOfDay(optarg);
-                if (!options.seedTime) {
+                if (auto time = parseTimeOfDay(optarg)) {
+                    options.seedTimes.push_back(*time);
+                } else {
                     result.error =
                         "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not '" + std::string(optarg) + "'";
                     return result;
@@ -192,7 +194,12 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
         result.error = "--screenshot goes with neither --print, --window nor --terminal";
         return result;
     }
-    if (options.printer == "-" && !options.print && !options.help && !options.version) {
+    bool playing = !options.print && !options.help && !options.version;
+    if (playing && options.seedTimes.size() > 1) {
+        result.error = "one game plays one puzzle: several --seed-time go only with --print";
+        return result;
+    }
+    if (options.printer == "-" && playing) {
         // The game's own screen is on standard output: a printout there would tear it apart.
         result.error = "--printer - (standard output) goes only with --print";
     }

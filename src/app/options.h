@@ -13,7 +13,11 @@ namespace numcross {
 enum class FrontEnd { chosen, terminal, window };
 
 struct Options {
-    std::optional<TimeOfDay> seedTime;
+    std::vector<TimeOfDay> seedTimes;  // in the order given; more than one only with --print
+    std::optional<TimeOfDay> seedTime() const {
+        if (seedTimes.empty()) return std::nullopt;
+        return seedTimes.front();
+    }
     std::string printer = "numcross.prn";
     bool print = false;
     FrontEnd frontEnd = FrontEnd::chosen;

@@ -1,11 +1,9 @@
 #include "console/console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 
+#include "console/devices/wakeup.h"
 #include "console/text.h"
 
 namespace numcross {
@@ -13,23 +11,25 @@ namespace numcross {
 namespace {
 
 volatile std::sig_atomic_t requestedSignal = 0;
-volatile std::sig_atomic_t endWakeDescriptor = -1;
 
 constexpr std::size_t typeAheadLimit = 256;
 constexpr int printerWidth = 80;
+
+// A printer that takes no byte for this long is off line or not there: the printer operation
+// fails with "Device timeout", as a parallel port gives up on a printer that stays busy.
+constexpr double printerTimeout = 5.0;
+// The longest the printer is waited on before signals and keys are looked at again.
+constexpr double printerSlice = 0.05;
+// The key that ends the program: its handler runs even while the printer holds the game up,
+// where every other key waits for the printer operation to end.
+constexpr int endKey = 9;
 
 }  // namespace
 
 void requestEnd(int signalNumber) {
     requestedSignal = signalNumber;
-    if (int fd = endWakeDescriptor; fd >= 0) {
-        int saved = errno;  // a signal handler leaves errno as it found it
-        [[maybe_unused]] ssize_t written = ::write(fd, "!", 1);
-        errno = saved;
-    }
+    wakeup::post();
 }
-
-void setEndWakeDescriptor(int fd) { endWakeDescriptor = fd; }
 int endRequested() { return requestedSignal; }
 
 namespace {
@@ -183,6 +183,7 @@ void Console::checkEvents() {
 
 void Console::drainKeyboard() {
     while (auto key = devices_.keyboard.read()) {
+        if (*key == unknownInput) continue;  // only a wait for any key takes notice of it
         if (key->extended && key->code >= scanF1 && key->code < scanF1 + 10) {
             int n = key->code - scanF1 + 1;
             if (events_.trapped(n)) {
@@ -253,7 +254,12 @@ void Console::playTune(std::string_view tune) {
         endIfRequested();
         drainKeyboard();
         if (devices_.clock.now() >= deadline) return;
-        if (devices_.keyboard.closeRequested()) return;  // the close is serviced at the next step
+        if (devices_.keyboard.closeRequested()) {
+            // A closed window ends the program at once, as the end key does, even in a tune;
+            // before that key is live, the close is serviced at the next step.
+            if (!eventsStopped_) events_.serviceKey(endKey);
+            return;
+        }
         devices_.keyboard.waitUntil(deadline);
     }
 }
@@ -283,12 +289,27 @@ void Console::printerLine(std::string_view text) {
 void Console::printerField(std::string_view format, double value) { printerText(fieldText(format, value)); }
 
 void Console::send(std::string_view bytes) {
-    if (bytes.empty()) return;
-    try {
-        devices_.printer.send(bytes);
-    } catch (const PrinterFailure& failure) {
-        printerFailed(failure);
+    double lastTaken = devices_.clock.now();
+    while (!bytes.empty()) {
+        std::size_t taken = 0;
+        try {
+            taken = devices_.printer.send(bytes, printerSlice);
+        } catch (const PrinterFailure& failure) {
+            printerFailed(failure);
+        }
+        bytes.remove_prefix(std::min(taken, bytes.size()));
+        if (taken > 0) lastTaken = devices_.clock.now();
+        if (!bytes.empty()) waitedOnPrinter(lastTaken);  // the game is held up by the printer
     }
+}
+
+void Console::waitedOnPrinter(double lastTaken) {
+    endIfRequested();
+    if (!eventsStopped_) {
+        drainKeyboard();  // presses are recorded for the next event check, as during a tune
+        events_.serviceKey(endKey);
+    }
+    if (devices_.clock.now() - lastTaken >= printerTimeout) printerFailed(PrinterFailure("Device timeout"));
 }
 
 void Console::printerFailed(const PrinterFailure& failure) {
@@ -310,7 +331,7 @@ void Console::printerFailed(const PrinterFailure& failure) {
     while (devices_.keyboard.read()) {}  // keys typed before the failure do not count
     for (;;) {
         endIfRequested();
-        if (devices_.keyboard.read()) break;
+        if (devices_.keyboard.read()) break;  // any input at all, a key the game never sees too
         devices_.keyboard.waitUntil(forever);
     }
     throw ProgramEnd{1, message};

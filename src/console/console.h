@@ -87,7 +87,8 @@ private:
     void scrollUp();
     void blankRow(int row);
     void drawKeyLabels();
-    void send(std::string_view bytes);
+    void send(std::string_view bytes);       // waits while the printer takes nothing, up to its timeout
+    void waitedOnPrinter(double lastTaken);  // between waits: a signal or F9 ends the program now
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
     Devices devices_;
@@ -105,8 +106,5 @@ private:
 // The signal that asked the program to end, if any (set from a signal handler).
 void requestEnd(int signalNumber);
 int endRequested();
-// A descriptor that requestEnd also writes a byte to, for a device whose wait a signal does not
-// end by itself (SDL waits again after an interrupted poll); -1 for none.
-void setEndWakeDescriptor(int fd);
 
 }  // namespace numcross

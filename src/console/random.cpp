@@ -1,6 +1,6 @@
 #include "console/random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace numcross {
 
@@ -11,7 +11,9 @@ float secondsSinceMidnight(const TimeOfDay& time) {
 }
 
 void RandomState::seed(float t) {
-    auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(t));
+    double wide = t;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &wide, sizeof bits);  // std::bit_cast is not in every C++20 library yet
     auto low = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
     auto high = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
     state_ = ((low ^ high) << 8) | (state_ & 0xFF);

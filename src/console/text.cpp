@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace numcross {
 
@@ -21,11 +23,15 @@ std::string numberText(double value) {
     std::string sign = value < 0 ? "-" : " ";
     double magnitude = std::fabs(value);
     if (magnitude == std::floor(magnitude) && magnitude < 1e15) return sign + wholeDigits(magnitude);
-    // Fractions never occur in the game; give them the short single-precision form.
+    // Fractions never occur in the game; give them the shortest text that reads back as the same
+    // single-precision value (by printf, which every C++ library has for floating point).
+    float single = static_cast<float>(magnitude);
     char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(magnitude));
-    (void)error;
-    return sign + std::string(buffer, end);
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, single);
+        if (std::strtof(buffer, nullptr) == single || digits >= 9) break;
+    }
+    return sign + std::string(buffer);
 }
 
 std::string rightChars(std::string_view text, int n) {

@@ -1,6 +1,12 @@
 #include "render/font.h"
 
+// A build without zlib (the web page's, NUMCROSS_FONT_GZIP=0) is given its font unpacked.
+#ifndef NUMCROSS_FONT_GZIP
+#define NUMCROSS_FONT_GZIP 1
+#endif
+#if NUMCROSS_FONT_GZIP
 #include <zlib.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -17,6 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 bool isGzip(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
 
+#if NUMCROSS_FONT_GZIP
 Bytes gunzip(std::span<const std::uint8_t> bytes) {
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 16) != Z_OK) throw FontError("cannot start reading the compressed font");
@@ -36,6 +43,9 @@ Bytes gunzip(std::span<const std::uint8_t> bytes) {
     if (status != Z_STREAM_END) throw FontError("the compressed font is damaged or cut short");
     return out;
 }
+#else
+Bytes gunzip(std::span<const std::uint8_t>) { throw FontError("this build reads only unpacked fonts"); }
+#endif
 
 std::uint32_t little32(const Bytes& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);

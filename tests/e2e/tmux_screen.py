@@ -68,7 +68,11 @@ class Terminal:
             f.write(f'set -g default-terminal "{term}"\nset -g remain-on-exit on\n')
         self.base = ["tmux", "-S", self.socket, "-f", conf]
         status = os.path.join(self.work, "status")
-        command = f"'{binary}' {' '.join(args)}; echo $? > '{status}'"
+        # The pane's shell keeps the terminal's modes from before and after, and the game's status.
+        w = self.work
+        command = (f"cd '{w}'; stty -g > stty.before; echo $$ > shell.pid; '{binary}' {' '.join(args)}; "
+                   f"echo $? > status.new; stty -g > stty.after; mv status.new '{status}'; exec sleep 3600")
+        # The shell stays: a dead pane's notice would change what the terminal shows.
         self.status_file = status
         settings = {"LANG": "C.UTF-8", **(env or {})}
         options = [a for k, v in settings.items() for a in ("-e", f"{k}={v}")]
@@ -118,6 +122,27 @@ class Terminal:
                 return int(open(self.status_file).read())
             time.sleep(0.05)
         return None
+
+    def terminal_unrestored(self):
+        """What is not as it was before the game: its modes, the cursor shown, the alternate screen left."""
+        read = lambda name: open(os.path.join(self.work, name)).read()
+        if read("stty.before") != read("stty.after"):
+            return f"the modes were {read('stty.before').strip()} and are {read('stty.after').strip()}"
+        for _ in range(20):  # tmux may still be reading the game's last output
+            flags = self.tmux("display-message", "-t", "game", "-p", "#{cursor_flag} #{alternate_on}").split()
+            if flags == ["1", "0"]:
+                return None
+            time.sleep(0.05)
+        return f"cursor shown, alternate screen: {flags}"
+
+    def game_pid(self):
+        """The game's process: the only child of the pane's shell."""
+        shell = open(os.path.join(self.work, "shell.pid")).read().strip()
+        children = open(f"/proc/{shell}/task/{shell}/children").read().split()
+        return int(children[0]) if children else None
+
+    def resize(self, columns, rows):
+        self.tmux("resize-window", "-t", "game", "-x", str(columns), "-y", str(rows))
 
     def close(self):
         subprocess.run(self.base + ["kill-server"], capture_output=True)

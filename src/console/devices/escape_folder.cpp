@@ -21,8 +21,10 @@ std::optional<RawKey> EscapeFolder::fold(std::optional<RawKey> key, double now) 
     return key;
 }
 
-void EscapeFolder::expire(double now) {
-    if (escapeAt_ && now - *escapeAt_ > window) escapeAt_.reset();
+std::optional<RawKey> EscapeFolder::expire(double now) {
+    if (!escapeAt_ || now - *escapeAt_ <= window) return std::nullopt;
+    escapeAt_.reset();
+    return escapeKey;
 }
 
 std::optional<double> EscapeFolder::deadline() const {

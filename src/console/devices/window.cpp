@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/devices/wakeup.h"
 #include "render/icon.h"
 #include "render/renderer.h"
 
@@ -111,29 +112,29 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     opened_ = clock_.now();
     repaint_ = true;
 
-    if (pipe2(signalPipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
-        signalWatch_ = std::thread([fd = signalPipe_[0]] {
+    // SDL's wait goes on after a signal; a thread of ours sleeps on the signals' wake-up pipe
+    // and, when a byte comes, pushes an event that ends the wait.
+    if (wakeup::fd() >= 0 && pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
+        signalWatch_ = std::thread([stop = stopPipe_[0]] {
             for (;;) {
-                pollfd watch{fd, POLLIN, 0};
-                if (poll(&watch, 1, -1) < 0) continue;  // interrupted: watch on
-                char byte = 0;
-                if (::read(fd, &byte, 1) == 0 || byte == 'x') return;  // the window is closing
+                pollfd watch[2] = {{wakeup::fd(), POLLIN, 0}, {stop, POLLIN, 0}};
+                if (poll(watch, 2, -1) < 0) continue;  // interrupted: watch on
+                if (watch[1].revents != 0) return;     // the window is closing
+                wakeup::drain();
                 SDL_Event wake{};
                 wake.type = SDL_USEREVENT;
                 SDL_PushEvent(&wake);
             }
         });
-        setEndWakeDescriptor(signalPipe_[1]);
     }
 }
 
 Window::~Window() {
     if (signalWatch_.joinable()) {
-        setEndWakeDescriptor(-1);
-        [[maybe_unused]] ssize_t written = ::write(signalPipe_[1], "x", 1);
+        [[maybe_unused]] ssize_t written = ::write(stopPipe_[1], "x", 1);
         signalWatch_.join();
-        close(signalPipe_[0]);
-        close(signalPipe_[1]);
+        close(stopPipe_[0]);
+        close(stopPipe_[1]);
     }
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
@@ -197,8 +198,11 @@ void Window::take(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET: repaint_ = true; break;
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
-            std::optional<RawKey> folded = escapes_.fold(windowKey(key.scancode, key.sym, key.mod), clock_.now());
-            if (folded && keys_.size() < typeAheadLimit) keys_.push_back(*folded);
+            double now = clock_.now();
+            for (std::optional<RawKey> folded :
+                 {escapes_.expire(now), escapes_.fold(windowKey(key.scancode, key.sym, key.mod), now)}) {
+                if (folded && keys_.size() < typeAheadLimit) keys_.push_back(*folded);
+            }
             break;
         }
         default: break;
@@ -222,7 +226,7 @@ std::optional<RawKey> Window::read() {
         closeKeyGiven_ = true;
         return closeKey_;
     }
-    return std::nullopt;
+    return escapes_.expire(clock_.now());  // an Escape that no key followed in time is itself
 }
 
 void Window::waitUntil(double deadline) {
@@ -230,11 +234,12 @@ void Window::waitUntil(double deadline) {
     for (;;) {
         if (closed_) closeKeyGiven_ = false;  // once more after every wait, until the program has ended
         if (!keys_.empty() || closed_ || endRequested()) return;
+        if (std::optional<double> escapeEnds = escapes_.deadline(); escapeEnds && *escapeEnds < clock_.now()) return;
         if (repaint_ || blinkChanged()) present();
         double now = clock_.now();
         if (now >= deadline) return;
         // Asleep until an event, the deadline or the next change of the blink, whichever is first.
-        double wake = deadline;
+        double wake = std::min(deadline, escapes_.deadline().value_or(forever));
         if (shown_) {
             if (std::optional<Frame> edge = nextBlinkEdge(*shown_, presentedFrame_))
                 wake = std::min(wake, timeOfFrame(*edge));

@@ -70,10 +70,8 @@ private:
     EscapeFolder escapes_;
     bool closed_ = false;
     bool closeKeyGiven_ = false;
-    // SDL's wait goes on after a signal: a signal's byte on this pipe has a thread of ours, asleep
-    // until then, push an event that ends the wait.
-    int signalPipe_[2] = {-1, -1};
-    std::thread signalWatch_;
+    std::thread signalWatch_;  // turns a signal into an event that ends SDL's wait
+    int stopPipe_[2] = {-1, -1};
 };
 
 }  // namespace numcross

@@ -1,0 +1,290 @@
+// The page around the game: the canvases the screen's pictures are drawn on (and blinked by the
+// browser's compositor, so that a waiting game and its page sleep), the keys, the tunes, the
+// printouts and the lines under the screen. The game reaches it through window.NumcrossPage; window.numcross is the
+// hook through which tests read the screen's cells and count the page's work.
+"use strict";
+
+(() => {
+  const screen = document.getElementById("screen");
+  const canvases = Array.from({ length: 4 }, (_, variant) => screen.querySelector(`canvas[data-variant="${variant}"]`));
+  const timelineStart = document.timeline.currentTime;
+
+  const stats = { shows: 0, waits: 0, wakeups: 0, keyWaits: 0 };
+  const tunes = [];  // every tune started, as [frequency, seconds] pairs
+  const printouts = [];
+
+  // ---- The screen ----
+
+  let cells = null;
+  let cursor = { row: 1, column: 1, visible: false };
+  let screenWidth = 40;
+  let blink = { cursor: null, text: null };
+
+  // A blink is an opacity animation of the picture above the one it hides: the compositor runs it,
+  // with no task and no timer on the page's thread, from frame 0 at the page's start.
+  const squareWave = [{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 }, { opacity: 0 }];
+  function setBlink(elements, halfFrames, framesPerSecond) {
+    for (const element of elements) {
+      for (const animation of element.getAnimations()) animation.cancel();
+      if (!halfFrames) continue;
+      const animation = element.animate(squareWave, { duration: (2 * halfFrames * 1000) / framesPerSecond, iterations: Infinity });
+      animation.startTime = timelineStart;
+    }
+  }
+
+  // ---- The keys ----
+
+  const queue = [];
+  let wake = null;
+  let waitTimer = null;
+  let ended = false;
+
+  const arrows = { ArrowUp: 72, ArrowLeft: 75, ArrowRight: 77, ArrowDown: 80 };
+  const extended = (scanCode) => 0x100 | scanCode;
+
+  // A key as the game reads it (an extended key's scan code above 0x100), or null.
+  function keyFor(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey) return null;
+    if (event.key in arrows) return extended(arrows[event.key]);
+    const f = /^F([1-9]|10)$/.exec(event.key);
+    if (f) return extended(58 + Number(f[1]));
+    if (event.key === "Escape") return 27;
+    if (event.key.length === 1) {
+      const code = event.key.charCodeAt(0);
+      if (code >= 32 && code <= 126) return code;
+    }
+    return null;
+  }
+
+  function wakeUp() {
+    if (!wake) return;
+    clearTimeout(waitTimer);
+    waitTimer = null;
+    const resolve = wake;
+    wake = null;
+    stats.wakeups++;
+    resolve();
+  }
+
+  function press(key) {
+    if (ended) return;
+    startAudio();
+    queue.push(key);
+    wakeUp();
+  }
+
+  document.addEventListener("keydown", (event) => {
+    if (ended) return;
+    const key = keyFor(event);
+    if (key === null) return;
+    event.preventDefault();  // F1 is no help page and F5 no reload while the game runs
+    press(key);
+  });
+
+  for (const button of document.querySelectorAll("#touch-keys button")) {
+    button.addEventListener("pointerdown", (event) => {
+      event.preventDefault();  // the screen keeps the focus
+      press(Number(button.dataset.key));
+    });
+  }
+
+  // ---- Sound ----
+
+  let audio = null;
+  let volume = null;
+  let muted = false;
+  let voices = [];
+
+  // Browsers let a page sound only after a gesture: the first key starts the audio.
+  function startAudio() {
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio = new Context();
+      volume = audio.createGain();
+      volume.gain.value = muted ? 0 : 0.1;
+      volume.connect(audio.destination);
+    }
+    if (audio.state === "suspended") audio.resume();
+  }
+
+  const muteButton = document.getElementById("mute");
+  muteButton.addEventListener("click", () => {
+    muted = !muted;
+    muteButton.textContent = muted ? "sound" : "mute";
+    muteButton.setAttribute("aria-pressed", String(muted));
+    if (volume) volume.gain.value = muted ? 0 : 0.1;
+    screen.focus();
+  });
+
+  // ---- The lines under the screen ----
+
+  const notice = document.getElementById("notice");
+  function say(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+  }
+
+  function escapeHtml(text) {
+    return text.replace(/[&<>"]/g, (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c]);
+  }
+
+  // A page of the printout's lines for the browser's print dialog; it opens only from its link.
+  function printPage(name, lines) {
+    const html =
+      '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>' + escapeHtml(name) + "</title>" +
+      "<style>pre{font:10pt/1.15 'DejaVu Sans Mono',Menlo,Consolas,monospace;margin:0}" +
+      "button{margin:0 0 1em}@media print{button{display:none}}</style></head><body>" +
+      '<button onclick="print()">Print</button><pre>' + escapeHtml(lines) + "</pre></body></html>";
+    return URL.createObjectURL(new Blob([html], { type: "text/html" }));
+  }
+
+  function download(url, name) {
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  }
+
+  // ---- What the game calls ----
+
+  window.NumcrossPage = {
+    font: null,
+
+    showCells(bytes, width, row, column, visible) {
+      cells = bytes;
+      screenWidth = width;
+      cursor = { row, column, visible: visible !== 0 };
+    },
+
+    // Every picture the screen shows as it blinks: 1 has the cursor off, 2 the blinking text off.
+    picture(variant, rgba, width, height) {
+      const canvas = canvases[variant];
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    },
+
+    showPictures(cursorBlinks, textBlinks, cursorHalf, textHalf, framesPerSecond) {
+      stats.shows++;
+      const wanted = { cursor: cursorBlinks ? cursorHalf : 0, text: textBlinks ? textHalf : 0 };
+      if (wanted.cursor !== blink.cursor) setBlink([canvases[0], canvases[2]], wanted.cursor, framesPerSecond);
+      if (wanted.text !== blink.text) setBlink([screen.querySelector(".text-on")], wanted.text, framesPerSecond);
+      blink = wanted;
+    },
+
+    hasKey: () => (queue.length > 0 ? 1 : 0),
+    nextKey: () => (queue.length > 0 ? queue.shift() : -1),
+
+    // Until a key, or the milliseconds (none when negative).
+    wait(milliseconds) {
+      stats.waits++;
+      if (milliseconds < 0) stats.keyWaits++;
+      return new Promise((resolve) => {
+        wake = resolve;
+        if (milliseconds >= 0) waitTimer = setTimeout(wakeUp, milliseconds);
+      });
+    },
+
+    // Square waves at exact times on the audio clock, one after the other from now.
+    startTune(frequencies, seconds) {
+      tunes.push(Array.from(frequencies, (frequency, i) => [frequency, seconds[i]]));
+      if (!audio) return;
+      let at = audio.currentTime;
+      for (let i = 0; i < frequencies.length; i++) {
+        if (frequencies[i] > 0) {
+          const voice = audio.createOscillator();
+          voice.type = "square";
+          voice.frequency.value = frequencies[i];
+          voice.connect(volume);
+          voice.start(at);
+          voice.stop(at + seconds[i]);
+          voices.push(voice);
+        }
+        at += seconds[i];
+      }
+    },
+
+    stopTune() {
+      for (const voice of voices) voice.stop();
+      voices = [];
+    },
+
+    printout(name, bytes, lines) {
+      printouts.push({ name, bytes });
+      const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+      download(url, name);  // at once; the list keeps it should the browser hold a download back
+      const item = document.createElement("li");
+      item.textContent = name;
+      const again = document.createElement("a");
+      again.href = url;
+      again.download = name;
+      again.textContent = "download";
+      const print = document.createElement("a");
+      print.href = printPage(name, lines);
+      print.target = "_blank";
+      print.rel = "noopener";
+      print.textContent = "print";
+      item.append(again, print);
+      document.getElementById("printouts").append(item);
+    },
+
+    // The puzzle's time; refused is the asked text when it was no time of day.
+    puzzle(time, refused) {
+      const link = location.pathname + "?t=" + time;
+      const puzzle = document.getElementById("puzzle");
+      puzzle.textContent = "puzzle " + time;
+      puzzle.href = link;
+      if (refused !== null) say('"' + refused + '" is not a time of day (HH:MM:SS or HH:MM:SS.CC); this is the puzzle of the time of day.');
+      if (new URLSearchParams(location.search).get("t") === null || refused !== null) {
+        history.replaceState(null, "", link + location.hash);  // the address is the puzzle's link
+      }
+    },
+
+    ended(failure) {
+      ended = true;
+      if (failure) document.getElementById("failure").textContent = failure + ".";
+      document.getElementById("new-puzzle").href = location.pathname;
+      document.getElementById("ended").hidden = false;
+    },
+  };
+
+  // ---- The hook for tests ----
+
+  window.numcross = {
+    cells() {
+      if (!cells) return null;
+      const rows = [];
+      for (let row = 0; row < 25; row++) {
+        const line = [];
+        for (let column = 0; column < screenWidth; column++) {
+          const at = (row * 80 + column) * 3;
+          line.push([cells[at], cells[at + 1], cells[at + 2]]);
+        }
+        rows.push(line);
+      }
+      return { width: screenWidth, cursor, rows };
+    },
+    stats: () => ({ ...stats, waiting: wake !== null, ended, muted, sounding: volume !== null && volume.gain.value > 0 }),
+    tunes: () => tunes.map((tune) => tune.map((sound) => sound.slice())),
+    printouts: () => printouts.map((p) => ({ name: p.name, bytes: Array.from(p.bytes) })),
+  };
+
+  // ---- Start ----
+
+  screen.focus();
+  fetch("default8x16.psf")
+    .then((response) => {
+      if (!response.ok) throw new Error("the screen font default8x16.psf is missing");
+      return response.arrayBuffer();
+    })
+    .then((font) => {
+      window.NumcrossPage.font = new Uint8Array(font);
+      return createNumcross({ printErr: (text) => console.error(text) });
+    })
+    .catch((error) => say("The game cannot start: " + error.message));
+})();
