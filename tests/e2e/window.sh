@@ -75,7 +75,7 @@ trap 'kill "$game" "$xvfb" 2>/dev/null || true; cleanup' EXIT
 
 start_window() {  # options...
     rm -f "$work/status"
-    ("$binary" --window --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err"
+    ("$binary" --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err"
      echo $? >"$work/status") &
     game=$!
     window=$(xdotool search --sync --classname numcross | head -1)
@@ -97,7 +97,7 @@ ended_with() {
     test "$(cat "$work/status" 2>/dev/null)" = "$1"
 }
 
-start_window --printer "$work/printer.prn"
+start_window --window --printer "$work/printer.prn"
 shoot
 expect "the window opens at 960 x 720 (got ${width}x$height)" test "${width}x$height" = 960x720
 expect "grid (5, 1) is a brown black square" test "$(cell_background "$shot" "$width" "$height" 8 26)" = "$brown"
@@ -137,12 +137,23 @@ expect "the placed digits still show" cell_shows "$shot" "$width" "$height" 5 33
 xdotool key --window "$window" F9 2>/dev/null || true
 expect "F9 ends the game with status 0 (got $(cat "$work/status" 2>/dev/null))" ended_with 0
 
-# Closing the window in the middle of the NO GOOD tune: the game ends at once, with status 0.
+# Without a terminal and without --window, a named display gets the window. Closing it in the
+# middle of the NO GOOD tune ends the game at once, with status 0.
 start_window --printer "$work/printer2.prn"
 xdotool key --window "$window" n a
 sleep 0.3
 "$python" "$here/close_window.py" "$window"
 expect "closing the window ends the game with status 0 (got $(cat "$work/status" 2>/dev/null))" ended_with 0
 expect "nothing on standard error" test ! -s "$work/err"
+
+# No window to open, no font: said in a line, status 2.
+status=0
+env -u DISPLAY "$binary" --window </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect "--window without a display: status 2 (got $status)" test "$status" = 2
+expect "it says no window opens ($(cat "$work/err"))" grep -q "^numcross: cannot open a window" "$work/err"
+status=0
+"$binary" --window --font "$work/no-such.psf" </dev/null >"$work/out" 2>"$work/err" || status=$?
+expect "--font of no file: status 2 (got $status)" test "$status" = 2
+expect "it names the font ($(cat "$work/err"))" grep -q "no-such.psf" "$work/err"
 
 finish
