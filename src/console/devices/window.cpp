@@ -149,9 +149,14 @@ Frame Window::frameNow() const {
 
 double Window::timeOfFrame(Frame frame) const { return opened_ + static_cast<double>(millisecondsAt(frame)) / 1000; }
 
+std::optional<Frame> Window::nextChange() const {
+    // A window nobody sees does not blink: it sleeps until it is shown again.
+    if (!shown_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return std::nullopt;
+    return nextBlinkEdge(*shown_, presentedFrame_);
+}
+
 bool Window::blinkChanged() const {
-    if (!shown_) return false;
-    std::optional<Frame> edge = nextBlinkEdge(*shown_, presentedFrame_);
+    std::optional<Frame> edge = nextChange();
     return edge && *edge <= frameNow();
 }
 
@@ -240,10 +245,7 @@ void Window::waitUntil(double deadline) {
         if (now >= deadline) return;
         // Asleep until an event, the deadline or the next change of the blink, whichever is first.
         double wake = std::min(deadline, escapes_.deadline().value_or(forever));
-        if (shown_) {
-            if (std::optional<Frame> edge = nextBlinkEdge(*shown_, presentedFrame_))
-                wake = std::min(wake, timeOfFrame(*edge));
-        }
+        if (std::optional<Frame> edge = nextChange()) wake = std::min(wake, timeOfFrame(*edge));
         int milliseconds = -1;
         if (wake != forever) milliseconds = static_cast<int>(std::ceil(std::clamp(wake - now, 0.001, 3600.0) * 1000));
         SDL_Event event;

@@ -52,6 +52,7 @@ private:
     void present();
     Frame frameNow() const;
     double timeOfFrame(Frame frame) const;
+    std::optional<Frame> nextChange() const;  // the frame at which the picture changes by itself
     bool blinkChanged() const;
 
     Clock& clock_;
