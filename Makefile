@@ -30,6 +30,7 @@ bench: build
 	./$(BUILD)/numcross_bench
 	bench/idle-cpu.sh ./$(BUILD)/numcross
 	bench/wakeups.sh ./$(BUILD)/numcross
+	if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then bench/wakeups-window.sh ./$(BUILD)/numcross; fi
 	bench/terminal_figures.py ./$(BUILD)/numcross
 	bench/print_many.sh ./$(BUILD)/numcross
 

@@ -14,6 +14,9 @@ std::string describe(const Options& o) {
         out << "seed " << t.hours << ":" << t.minutes << ":" << t.seconds << "." << t.hundredths << " ";
     out << "printer " << o.printer << (o.print ? " print" : "") << (o.help ? " help" : "")
         << (o.version ? " version" : "");
+    if (o.frontEnd != FrontEnd::chosen) out << (o.frontEnd == FrontEnd::window ? " window" : " terminal");
+    if (!o.font.empty()) out << " font " << o.font;
+    if (!o.screenshot.empty()) out << " screenshot " << o.screenshot;
     return out.str();
 }
 
@@ -54,6 +57,20 @@ TEST(ParseOptions, CommandLines) {
         {{"puzzle"}, "", "unexpected argument 'puzzle'"},
         {{"--print", "--", "--printer"}, "", "unexpected argument '--printer'"},  // -- ends the options
         {{"--", "-h"}, "", "unexpected argument '-h'"},
+        {{"--window"}, "printer numcross.prn window", ""},
+        {{"--terminal", "--terminal"}, "printer numcross.prn terminal", ""},
+        {{"--window", "--terminal"}, "", "--window and --terminal exclude each other"},
+        {{"--font", "my.psf", "--window"}, "printer numcross.prn window font my.psf", ""},
+        {{"--font="}, "", "--font wants a file path"},
+        {{"--screenshot=shot.png", "--seed-time", "12:34:56.78"},
+         "seed 12:34:56.78 printer numcross.prn screenshot shot.png",
+         ""},
+        {{"--screenshot", "shot.png", "--window"},
+         "",
+         "--screenshot goes with neither --print, --window nor --terminal"},
+        {{"--screenshot", "shot.png", "--print"}, "", "--screenshot goes with neither"},
+        {{"--screenshot"}, "", "option '--screenshot' needs a value"},
+        {{"--w"}, "printer numcross.prn window", ""},
     };
     for (const Case& c : cases) {
         std::string line;

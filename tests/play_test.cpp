@@ -1468,6 +1468,41 @@ TEST(FunctionKeys, F9EndsTheProgramFromAnyPointOfPlay) {
     }
 }
 
+TEST(FunctionKeys, ClosingTheWindowEndsTheProgramAtOnceAsF9DoesEvenInATune) {
+    struct Case {
+        const char* what;
+        std::function<void(Play&)> script;
+        double closeAfter;  // seconds after the script's last key
+        bool cutsATune;
+    };
+    const Case cases[] = {
+        {"during construction", [](Play&) {}, -1.0, false},
+        {"in the list loop", [](Play& r) { r.toEntry(40); }, 0.5, false},
+        {"in the middle of the no good tune", [](Play& r) { r.place(1, 1, 1, true); }, 0.5, true},
+        {"during the idle count", [](Play& r) { r.place(1, 1, 1, true); }, 2.0, false},
+        {"in the middle of the match tune", [](Play& r) { r.place(1, 1, 8, false); }, 1.2, true},
+        {"in the solution display", [](Play& r) { r.press(F(1)); }, 0.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play run;
+        c.script(run);
+        double closeAt = std::max(0.0, run.lastKeyAt + c.closeAfter);
+        run.keys().closeAt(closeAt, F(9));
+        run.type("NNA");  // never read
+        run.go();
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.screen().width, 80);
+        EXPECT_TRUE(run.screen().keyLabelLine);
+        EXPECT_NEAR(run.now(), closeAt, 1e-9);  // not a moment of the tune or the pause later
+        const auto& stops = run.devices.tones.stops();
+        if (c.cutsATune) {
+            ASSERT_FALSE(stops.empty());
+            EXPECT_NEAR(stops.back(), closeAt, 1e-9);
+        }
+    }
+}
+
 // =====================================================================================
 // Whole games: every number placed, found by the test's own scan and reached by the arrows.
 

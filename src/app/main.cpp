@@ -12,7 +12,9 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
+#include "app/front_end.h"
 #include "app/options.h"
 #include "app/signals.h"
 #include "console/console.h"
@@ -23,6 +25,13 @@
 #include "console/devices/terminal.h"
 #include "shell/game.h"
 #include "shell/program.h"
+#ifdef NUMCROSS_RENDER
+#include "app/screenshot.h"
+#include "render/png.h"
+#endif
+#ifdef NUMCROSS_WINDOW
+#include "console/devices/window.h"
+#endif
 
 namespace {
 
@@ -78,11 +87,7 @@ int printOnly(const Options& options) {
     return 0;
 }
 
-int play(const Options& options) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::cerr << "numcross: standard input and output must be a terminal (--print prints a puzzle without one)\n";
-        return 2;
-    }
+int playInTerminal(const Options& options) {
     SystemClock clock(options.seedTime());
     FilePrinter printer(options.printer);
     SilentTone tone;
@@ -106,6 +111,86 @@ int play(const Options& options) {
     return finish(end, options);
 }
 
+// ---- The window and the screenshot ----
+
+#ifdef NUMCROSS_RENDER
+constexpr bool windowBuilt =
+#ifdef NUMCROSS_WINDOW
+    true;
+#else
+    false;
+#endif
+
+// The window's font; nullopt when there is none, which has been said.
+std::optional<Font> screenFont(const Options& options) {
+    try {
+        return options.font.empty() ? Font::console() : Font::fromFile(options.font);
+    } catch (const FontError& error) {
+        std::cerr << "numcross: " << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+int screenshot(const Options& options) {
+    std::optional<Font> font = screenFont(options);
+    if (!font) return 2;
+    TimeOfDay time = options.seedTime().value_or(SystemClock().timeOfDay());
+    try {
+        writePng(firstScreenOfPlay(time, *font), options.screenshot);
+    } catch (const PngError& error) {
+        std::cerr << "numcross: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+#else
+constexpr bool windowBuilt = false;
+
+int screenshot(const Options&) {
+    std::cerr << "numcross: --screenshot: this numcross was built without the screen renderer (it needs libpng)\n";
+    return 2;
+}
+#endif
+
+#ifdef NUMCROSS_WINDOW
+int playInWindow(const Options& options) {
+    std::optional<Font> font = screenFont(options);
+    if (!font) return 2;
+    SystemClock clock(options.seedTime());
+    FilePrinter printer(options.printer);
+    SilentTone tone;
+    ProgramEnd end;
+    {
+        std::optional<Window> window;
+        try {
+            window.emplace(clock, std::move(*font), functionKey(9));  // closing it is F9: the game ends
+        } catch (const WindowError& error) {
+            std::cerr << "numcross: " << error.what() << "\n";
+            return 2;
+        }
+        Console console({*window, *window, tone, printer, clock});
+        Game game(console);
+        try {
+            runProgram(game);
+        } catch (const ProgramEnd& ended) {
+            end = ended;
+        }
+    }
+    return finish(end, options);
+}
+#else
+int playInWindow(const Options&) { return 2; }  // never chosen: chooseFrontEnd knows it is not built
+#endif
+
+int play(const Options& options) {
+    FrontEndChoice choice = chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess(windowBuilt));
+    if (!choice.error.empty()) {
+        std::cerr << "numcross: " << choice.error << "\n";
+        return 2;
+    }
+    return choice.frontEnd == FrontEnd::window ? playInWindow(options) : playInTerminal(options);
+}
+
 int run(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     auto [options, error] = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -118,6 +203,7 @@ int run(int argc, char** argv) {
     if (options.help) return writeStandardOutput(usageText);
     if (options.version) return writeStandardOutput("numcross " NUMCROSS_VERSION "\n");
     installSignalHandlers(options.printer == "-");
+    if (!options.screenshot.empty()) return screenshot(options);
     return options.print ? printOnly(options) : play(options);
 }
 

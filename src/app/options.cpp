@@ -7,15 +7,23 @@
 namespace numcross {
 
 const char* const usageText =
-    "usage: numcross [--seed-time HH:MM:SS.CC] [--printer PATH]\n"
+    "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
+    "                [--printer PATH]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
+    "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --help | --version\n"
     "\n"
+    "  --window         play in a window of its own\n"
+    "  --terminal       play in the terminal (the default when there is one)\n"
+    "  --font=PSF       the window's font: a PSF file of 8 x 16 glyphs (default the\n"
+    "                   console-data package's default8x16)\n"
     "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's\n"
     "  --printer=PATH   where F5 prints, appended to: a file or a printer device\n"
     "                   (default numcross.prn); - is standard output, with --print\n"
     "  --print          print the puzzle without playing, then exit; with several\n"
     "                   --seed-time, the puzzle of each time in turn\n"
+    "  --screenshot=FILE.png  write a picture of the window's first screen of play,\n"
+    "                   without opening a display, then exit\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -47,7 +55,17 @@ bool take(const std::string& text, std::size_t& at, char c) {
     return false;
 }
 
-enum OptionCode : int { helpCode = 'h', seedTimeCode = 256, printerCode, printCode, versionCode };
+enum OptionCode : int {
+    helpCode = 'h',
+    seedTimeCode = 256,
+    printerCode,
+    printCode,
+    versionCode,
+    windowCode,
+    terminalCode,
+    fontCode,
+    screenshotCode
+};
 
 const option longOptions[] = {
     {"seed-time", required_argument, nullptr, seedTimeCode},
@@ -55,6 +73,10 @@ const option longOptions[] = {
     {"print", no_argument, nullptr, printCode},
     {"help", no_argument, nullptr, helpCode},
     {"version", no_argument, nullptr, versionCode},
+    {"window", no_argument, nullptr, windowCode},
+    {"terminal", no_argument, nullptr, terminalCode},
+    {"font", required_argument, nullptr, fontCode},
+    {"screenshot", required_argument, nullptr, screenshotCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -132,6 +154,24 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
                 options.printer = optarg;
                 break;
             case printCode: options.print = true; break;
+            case windowCode:
+            case terminalCode: {
+                FrontEnd asked = code == windowCode ? FrontEnd::window : FrontEnd::terminal;
+                if (options.frontEnd != FrontEnd::chosen && options.frontEnd != asked) {
+                    result.error = "--window and --terminal exclude each other";
+                    return result;
+                }
+                options.frontEnd = asked;
+                break;
+            }
+            case fontCode:
+            case screenshotCode:
+                if (*optarg == '\0') {
+                    result.error = longName(code) + " wants a file path";
+                    return result;
+                }
+                (code == fontCode ? options.font : options.screenshot) = optarg;
+                break;
             case helpCode: options.help = true; break;
             case versionCode: options.version = true; break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
@@ -147,6 +187,11 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
     }
     if (optind < argc) {
         result.error = "unexpected argument '" + std::string(argv[optind]) + "'";
+        return result;
+    }
+    if (!options.screenshot.empty() && (options.print || options.frontEnd != FrontEnd::chosen)) {
+        // A screenshot is taken without any screen: there is nothing to print or play in.
+        result.error = "--screenshot goes with neither --print, --window nor --terminal";
         return result;
     }
     bool playing = !options.print && !options.help && !options.version;

@@ -9,6 +9,9 @@
 
 namespace numcross {
 
+// Where the game is played: a terminal, a window, or where the start finds one.
+enum class FrontEnd { chosen, terminal, window };
+
 struct Options {
     std::vector<TimeOfDay> seedTimes;  // in the order given; more than one only with --print
     std::optional<TimeOfDay> seedTime() const {
@@ -17,6 +20,9 @@ struct Options {
     }
     std::string printer = "numcross.prn";
     bool print = false;
+    FrontEnd frontEnd = FrontEnd::chosen;
+    std::string font;        // the window's screen font; empty: the console-data font
+    std::string screenshot;  // a PNG of the first screen of play is written there instead of playing
     bool help = false;
     bool version = false;
 };

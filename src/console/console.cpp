@@ -254,6 +254,12 @@ void Console::playTune(std::string_view tune) {
         endIfRequested();
         drainKeyboard();
         if (devices_.clock.now() >= deadline) return;
+        if (devices_.keyboard.closeRequested()) {
+            // A closed window ends the program at once, as the end key does, even in a tune;
+            // before that key is live, the close is serviced at the next step.
+            if (!eventsStopped_) events_.serviceKey(endKey);
+            return;
+        }
         devices_.keyboard.waitUntil(deadline);
     }
 }

@@ -4,6 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 fixture=$(realpath "$1")
 cd "$work"
+unset DISPLAY WAYLAND_DISPLAY  # without a terminal the game would otherwise open a window
 
 # Runs the program with standard input from /dev/null; leaves its status, out and err.
 run() {

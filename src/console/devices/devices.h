@@ -54,6 +54,10 @@ public:
     virtual std::optional<RawKey> read() = 0;
     // Returns when a key may be there, a signal has come or the clock's now() reaches the deadline.
     virtual void waitUntil(double deadline) = 0;
+    // The player has closed the front end (a window). The device then gives one press of its
+    // close key (the key the program ends with), and one more after each wait, which returns at
+    // once; the console cuts a tune short for it, so the close is serviced at the next step.
+    virtual bool closeRequested() const { return false; }
 };
 
 // Sounds a tune in the background; the console keeps its time on the clock, so the game's pace

@@ -24,8 +24,18 @@ ScriptedKeyboard& ScriptedKeyboard::stopWhen(std::function<bool()> condition) {
     return *this;
 }
 
+ScriptedKeyboard& ScriptedKeyboard::closeAt(double seconds, RawKey closeKey) {
+    closeAt_ = seconds;
+    closeKey_ = closeKey;
+    return *this;
+}
+
 std::optional<RawKey> ScriptedKeyboard::read() {
     if (stop_ && stop_()) throw ScriptEnded{};
+    if (closeRequested() && !closeKeyGiven_) {
+        closeKeyGiven_ = true;
+        return closeKey_;
+    }
     if (script_.empty()) return std::nullopt;
     const Scripted& next = script_.front();
     bool due = next.condition ? next.condition() : next.time <= clock_.now();
@@ -37,6 +47,11 @@ std::optional<RawKey> ScriptedKeyboard::read() {
 
 void ScriptedKeyboard::waitUntil(double deadline) {
     double before = clock_.now();
+    if (closeRequested()) {
+        closeKeyGiven_ = false;  // once more after every wait, until the program has ended
+        return;
+    }
+    deadline = std::min(deadline, closeAt_);
     if (!script_.empty() && script_.front().condition) {
         // A condition can only come true while the program works: a wait for a key alone would
         // never end, a wait with a deadline runs to it.

@@ -42,9 +42,12 @@ public:
 
     // Ends the run (ScriptEnded) at the first event check at which the condition holds.
     ScriptedKeyboard& stopWhen(std::function<bool()> condition);
+    // The front end is closed at that time, and gives the close as that key.
+    ScriptedKeyboard& closeAt(double seconds, RawKey closeKey);
 
     std::optional<RawKey> read() override;
     void waitUntil(double deadline) override;  // moves the virtual clock on to the next key or the deadline
+    bool closeRequested() const override { return closeAt_ <= clock_.now(); }
     std::size_t left() const { return script_.size(); }
     double waited() const { return waited_; }  // virtual seconds spent waiting
 
@@ -58,6 +61,9 @@ private:
     std::deque<Scripted> script_;
     std::function<bool()> stop_;
     double waited_ = 0;
+    double closeAt_ = forever;
+    RawKey closeKey_;
+    bool closeKeyGiven_ = false;
 };
 
 class NullDisplay : public Display {
