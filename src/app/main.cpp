@@ -9,11 +9,13 @@
 #include <stdexcept>
 
 #include "app/options.h"
+#include "app/sound.h"
 #include "console/console.h"
 #include "console/devices/clock.h"
 #include "console/devices/headless.h"
 #include "console/devices/printer_file.h"
 #include "console/devices/silent_tone.h"
+#include "console/devices/stderr_capture.h"
 #include "console/devices/terminal.h"
 #include "shell/game.h"
 #include "shell/program.h"
@@ -59,21 +61,27 @@ int play(const Options& options) {
     }
     SystemClock clock(options.seedTime);
     FilePrinter printer(options.printer);
-    SilentTone tone;
     ProgramEnd end;
-    try {
-        Terminal terminal;
-        Console console({terminal, terminal, tone, printer, clock});
-        Game game(console);
+    std::string noSound;
+    {
+        StderrCapture quiet;  // what libraries print would land on the game's screen
+        SoundOutput sound(false);
         try {
-            runProgram(game);
-        } catch (const ProgramEnd& ended) {
-            end = ended;
+            Terminal terminal;
+            Console console({terminal, terminal, sound.tone(), printer, clock});
+            Game game(console);
+            try {
+                runProgram(game);
+            } catch (const ProgramEnd& ended) {
+                end = ended;
+            }
+        } catch (const std::runtime_error& error) {  // the terminal could not be set up
+            std::cerr << "numcross: " << error.what() << "\n";
+            return 2;
         }
-    } catch (const std::runtime_error& error) {  // the terminal could not be set up
-        std::cerr << "numcross: " << error.what() << "\n";
-        return 2;
+        noSound = sound.failure();
     }
+    if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
     if (!end.message.empty()) std::cerr << "numcross: " << end.message << " (" << options.printer << ")\n";
     return end.status;
 }
