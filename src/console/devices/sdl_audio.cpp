@@ -97,6 +97,7 @@ void SdlTone::run() {
     }
     lock.unlock();
     close();
+    SDL_TLSCleanup();  // SDL's per-thread state (its error text) of a thread it did not create
 }
 
 bool SdlTone::open() {
