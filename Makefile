@@ -1,6 +1,7 @@
 # Wraps CMake: `make play` builds and starts the game, `make test` builds and runs every test.
 BUILD ?= build
 PREFIX ?= /usr/local
+DESTDIR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
@@ -24,12 +25,14 @@ bench: build
 	./$(BUILD)/numcross_bench
 	bench/idle-cpu.sh ./$(BUILD)/numcross
 	bench/wakeups.sh ./$(BUILD)/numcross
+	bench/terminal_figures.py ./$(BUILD)/numcross
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DNUMCROSS_SANITIZE=ON -DNUMCROSS_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
+# DESTDIR stages the installation in a folder of its own, as packaging does.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -5,14 +5,16 @@
 set -euo pipefail
 binary=$(realpath "${1:-build/numcross}")
 seconds=${2:-10}
-session="numcross-idle-$$"
+session=idle
+server="numcross-idle-$$"  # a tmux server of its own, so no other session is touched
 ticks=$(getconf CLK_TCK)
 printer=$(mktemp)
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -f "$printer"' EXIT
+tmx() { tmux -L "$server" -f /dev/null "$@"; }
+trap 'tmx kill-server 2>/dev/null || true; rm -f "$printer"' EXIT
 
-tmux new-session -d -s "$session" -x 80 -y 25 "$binary --seed-time 12:34:56.78 --printer $printer"
+tmx new-session -d -s "$session" -x 80 -y 25 "$binary --seed-time 12:34:56.78 --printer $printer"
 sleep 1
-pid=$(tmux list-panes -t "$session" -F '#{pane_pid}')
+pid=$(tmx list-panes -t "$session" -F '#{pane_pid}')
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 measure() {
@@ -26,8 +28,8 @@ measure() {
 
 printf 'waiting in the command loop:    '
 measure
-tmux send-keys -t "$session" F1
+tmx send-keys -t "$session" F1
 sleep 1
 printf 'waiting in the solution display: '
 measure
-tmux send-keys -t "$session" F9
+tmx send-keys -t "$session" F9

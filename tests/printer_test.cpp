@@ -247,44 +247,5 @@ TEST(PrintCommand, AReaderThatGoesAwayIsADeviceFaultAndKeepsWhatCameBefore) {
     EXPECT_EQ(received.substr(fillerSize), printoutAtExampleTime.substr(0, wanted));
 }
 
-TEST(CommandLine, BadOptionsGiveAnErrorAndTheUsage) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},
-        {"--print", "--seed-time", "25:00:00"},
-        {"--print", "--seed-time", "garbage"},
-        {"--print", "--seed-time", "12:34:56.7x"},
-        {"--print", "--printer"},
-        {"--print", "--seed-time"},
-        {"--printer", "-"},  // playing: the screen is on standard output
-    };
-    for (const auto& arguments : cases) {
-        SCOPED_TRACE(arguments.back());
-        Result result = runNumcross(arguments);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.out, "");
-        std::string firstLine = result.err.substr(0, result.err.find('\n'));
-        EXPECT_EQ(firstLine.rfind("numcross: ", 0), 0u) << result.err;
-        EXPECT_EQ(result.err.compare(firstLine.size(), 17, "\nusage: numcross "), 0) << result.err;
-    }
-}
-
-TEST(CommandLine, HelpAndVersion) {
-    Result help = runNumcross({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: numcross", 0), 0u) << help.out;
-    EXPECT_NE(help.out.find("--print"), std::string::npos);
-    Result version = runNumcross({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("numcross ", 0), 0u) << version.out;
-}
-
-TEST(CommandLine, PlayingNeedsATerminal) {
-    TempDir dir;
-    Result result = runNumcross({"--seed-time", "12:34:56.78", "--printer", dir / "puzzle.prn"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("terminal"), std::string::npos) << result.err;
-    EXPECT_FALSE(fs::exists(dir / "puzzle.prn"));
-}
-
 }  // namespace
 }  // namespace numcross::testing

@@ -1,14 +1,20 @@
 // numcross: the number crossword puzzle. Reads the command line, picks the devices and runs the
 // game; every way the game ends comes back here, so the terminal is always restored.
+#include <sys/stat.h>
+#include <sysexits.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "app/options.h"
+#include "app/signals.h"
 #include "app/sound.h"
 #include "console/console.h"
 #include "console/devices/clock.h"
@@ -24,15 +30,31 @@ namespace {
 
 using namespace numcross;
 
-void onSignal(int signalNumber) { requestEnd(signalNumber); }
+// A printer on the game's own terminal would write into the screen the game draws, for good.
+bool isOwnTerminal(const std::string& path) {
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) return false;
+    struct stat own {};
+    if (stat("/dev/tty", &own) == 0 && own.st_rdev == target.st_rdev) return true;
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && own.st_rdev == target.st_rdev) return true;
+    return false;
+}
 
-void installSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: waits end at once and the console ends the program
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);  // a printer pipe whose reader went away is a device fault
+// What --help and --version print: a write that fails (a closed or full standard output) is a
+// failure of the run, not a success.
+int writeStandardOutput(const char* text) {
+    if (std::fputs(text, stdout) == EOF || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "numcross: write error on standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+int finish(const ProgramEnd& end, const Options& options) {
+    if (!end.message.empty()) std::cerr << "numcross: " << end.message << " (" << options.printer << ")\n";
+    if (end.signal != 0) endBySignal(end.signal);
+    return end.status;
 }
 
 int printOnly(const Options& options) {
@@ -48,8 +70,7 @@ int printOnly(const Options& options) {
     try {
         printWithoutPlaying(game);
     } catch (const ProgramEnd& end) {
-        if (!end.message.empty()) std::cerr << "numcross: " << end.message << " (" << options.printer << ")\n";
-        return end.status;
+        return finish(end, options);
     }
     return 0;
 }
@@ -64,45 +85,58 @@ int play(const Options& options) {
     ProgramEnd end;
     std::string noSound;
     {
-        StderrCapture quiet;  // what libraries print would land on the game's screen
-        SoundOutput sound(false);
-        try {
-            Terminal terminal;
-            Console console({terminal, terminal, sound.tone(), printer, clock});
+        StderrCapture quiet;  // what libraries print (ALSA without a sound card) would tear the screen
+        SoundOutput sound(options.mute);
+        {
+            std::optional<Terminal> terminal;
+            try {
+                terminal.emplace();
+            } catch (const std::runtime_error& error) {  // the terminal cannot run the game
+                std::cerr << "numcross: " << error.what() << "\n";
+                return 2;
+            }
+            Console console({*terminal, *terminal, sound.tone(), printer, clock});
             Game game(console);
             try {
                 runProgram(game);
             } catch (const ProgramEnd& ended) {
                 end = ended;
             }
-        } catch (const std::runtime_error& error) {  // the terminal could not be set up
-            std::cerr << "numcross: " << error.what() << "\n";
-            return 2;
-        }
+        }  // the terminal is restored here, before anything is said on standard error
         noSound = sound.failure();
-    }
+    }  // and what was collected meanwhile comes out
     if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
-    if (!end.message.empty()) std::cerr << "numcross: " << end.message << " (" << options.printer << ")\n";
-    return end.status;
+    return finish(end, options);
+}
+
+int run(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    auto [options, error] = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (error.empty() && !options.print && !options.help && !options.version && isOwnTerminal(options.printer))
+        error = "--printer " + options.printer + " is the game's own terminal: the printout would tear its screen";
+    if (!error.empty()) {
+        std::cerr << "numcross: " << error << "\n" << tryHelpText;
+        return 2;
+    }
+    if (options.help) return writeStandardOutput(usageText);
+    if (options.version)
+        return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + SoundOutput::builtIn() + "\n").c_str());
+    installSignalHandlers(options.printer == "-");
+    return options.print ? printOnly(options) : play(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");
-    auto [options, error] = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!error.empty()) {
-        std::cerr << "numcross: " << error << "\n" << usageText;
-        return 2;
+    // Whatever else goes wrong unwinds to here, so the terminal is restored on the way.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("numcross: out of memory\n", stderr);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "numcross: internal error: %s\n", failure.what());
+    } catch (...) {
+        std::fputs("numcross: internal error\n", stderr);
     }
-    if (options.help) {
-        std::cout << usageText;
-        return 0;
-    }
-    if (options.version) {
-        std::cout << "numcross 1.0.0\n";
-        return 0;
-    }
-    installSignalHandlers();
-    return options.print ? printOnly(options) : play(options);
+    return EX_SOFTWARE;
 }

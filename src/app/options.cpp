@@ -1,22 +1,30 @@
 #include "app/options.h"
 
+#include <getopt.h>
+
 #include <cctype>
 
 namespace numcross {
 
 const char* const usageText =
-    "usage: numcross [--seed-time HH:MM:SS.CC] [--printer PATH]\n"
+    "usage: numcross [--seed-time HH:MM:SS.CC] [--printer PATH] [--mute]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC] [--printer PATH]\n"
     "       numcross --help | --version\n"
     "\n"
-    "  --seed-time T  play (or print) the puzzle of time of day T instead of the clock's\n"
-    "  --printer PATH where F5 prints: a file or printer device, appended to (default numcross.prn);\n"
-    "                 - is standard output (with --print)\n"
-    "  --print        print the puzzle without playing, then exit\n"
+    "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's\n"
+    "  --printer=PATH   where F5 prints, appended to: a file or a printer device\n"
+    "                   (default numcross.prn); - is standard output, with --print\n"
+    "  --print          print the puzzle without playing, then exit\n"
+    "  --mute           play without sound (the tunes still take their time)\n"
+    "  -h, --help       show this help and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
-    "keys: arrows move, N picks the number under the cursor, A places it across, D down,\n"
-    "      N again gives the pick up; F1 shows the solution, F5 prints, F9 quits\n"
-    "      (Esc then 1, 5 or 9 act as F1, F5 and F9 where the terminal keeps the function keys)\n";
+    "keys: arrows move, N picks the number under the cursor, A places it across,\n"
+    "      D down, N again gives the pick up; F1 shows the solution, F5 prints,\n"
+    "      F9 quits (Esc then 1, 5 or 9 act as F1, F5 and F9 where the terminal\n"
+    "      keeps the function keys for itself)\n";
+
+const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
 
 namespace {
 
@@ -37,6 +45,38 @@ bool take(const std::string& text, std::size_t& at, char c) {
         return true;
     }
     return false;
+}
+
+enum OptionCode : int { helpCode = 'h', seedTimeCode = 256, printerCode, printCode, versionCode, muteCode };
+
+const option longOptions[] = {
+    {"seed-time", required_argument, nullptr, seedTimeCode},
+    {"printer", required_argument, nullptr, printerCode},
+    {"print", no_argument, nullptr, printCode},
+    {"help", no_argument, nullptr, helpCode},
+    {"version", no_argument, nullptr, versionCode},
+    {"mute", no_argument, nullptr, muteCode},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string longName(int code) {
+    for (const option* o = longOptions; o->name != nullptr; ++o)
+        if (o->val == code) return std::string("--") + o->name;
+    return {};
+}
+
+// getopt_long, told to keep quiet, says only that a word was wrong; this says how.
+std::string unknownOption(const std::string& word) {
+    std::string name = word.substr(0, word.find('='));
+    if (name.rfind("--", 0) != 0) return "unknown option '" + name + "'";
+    std::string matches;
+    int count = 0;
+    for (const option* o = longOptions; o->name != nullptr; ++o) {
+        if (std::string(o->name).rfind(name.substr(2), 0) != 0) continue;
+        matches += (count++ ? ", --" : " --") + std::string(o->name);
+    }
+    if (count > 1) return "option '" + name + "' is ambiguous; it could be" + matches;
+    return "unknown option '" + name + "'";
 }
 
 }  // namespace
@@ -63,48 +103,52 @@ std::optional<TimeOfDay> parseTimeOfDay(const std::string& text) {
 OptionsResult parseOptions(const std::vector<std::string>& arguments) {
     OptionsResult result;
     Options& options = result.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string argument = arguments[i];
-        std::string value;
-        bool inlineValue = false;
-        if (auto equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-            argument = argument.substr(0, equals);
-            inlineValue = true;
-        }
-        auto needValue = [&]() -> bool {
-            if (inlineValue) return true;
-            if (i + 1 >= arguments.size()) {
-                result.error = argument + " needs a value";
-                return false;
-            }
-            value = arguments[++i];
-            return true;
-        };
-        if (argument == "--seed-time") {
-            if (!needValue()) return result;
-            options.seedTime = parseTimeOfDay(value);
-            if (!options.seedTime) {
-                result.error = "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not '" + value + "'";
+    std::vector<std::string> words{"numcross"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(words.size());
+
+    optind = 0;  // getopt keeps its place between calls: 0 starts it afresh
+    opterr = 0;
+    for (;;) {
+        int code = getopt_long(argc, argv.data(), ":h", longOptions, nullptr);
+        if (code == -1) break;
+        switch (code) {
+            case seedTimeCode:
+                options.seedTime = parseTimeOfDay(optarg);
+                if (!options.seedTime) {
+                    result.error =
+                        "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not '" + std::string(optarg) + "'";
+                    return result;
+                }
+                break;
+            case printerCode:
+                if (*optarg == '\0') {
+                    result.error = "--printer wants a file or device path (or - for standard output)";
+                    return result;
+                }
+                options.printer = optarg;
+                break;
+            case printCode: options.print = true; break;
+            case helpCode: options.help = true; break;
+            case versionCode: options.version = true; break;
+            case muteCode: options.mute = true; break;
+            case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
+            default:  // '?'
+                if (!longName(optopt).empty())
+                    result.error = "option '" + longName(optopt) + "' takes no value";
+                else if (optopt != 0)
+                    result.error = "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+                else
+                    result.error = unknownOption(argv[optind - 1]);
                 return result;
-            }
-        } else if (argument == "--printer") {
-            if (!needValue()) return result;
-            if (value.empty()) {
-                result.error = "--printer wants a file or device path (or - for standard output)";
-                return result;
-            }
-            options.printer = value;
-        } else if (argument == "--print" && !inlineValue) {
-            options.print = true;
-        } else if ((argument == "--help" || argument == "-h") && !inlineValue) {
-            options.help = true;
-        } else if (argument == "--version" && !inlineValue) {
-            options.version = true;
-        } else {
-            result.error = "unknown option '" + arguments[i] + "'";
-            return result;
         }
+    }
+    if (optind < argc) {
+        result.error = "unexpected argument '" + std::string(argv[optind]) + "'";
+        return result;
     }
     if (options.printer == "-" && !options.print && !options.help && !options.version) {
         // The game's own screen is on standard output: a printout there would tear it apart.

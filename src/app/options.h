@@ -1,4 +1,4 @@
-// The command line.
+// The command line: what it asks for, or what is wrong with it.
 #pragma once
 
 #include <optional>
@@ -13,18 +13,22 @@ struct Options {
     std::optional<TimeOfDay> seedTime;
     std::string printer = "numcross.prn";
     bool print = false;
+    bool mute = false;  // the tunes keep their time in silence
     bool help = false;
     bool version = false;
 };
 
 struct OptionsResult {
     Options options;
-    std::string error;  // empty when the command line is good
+    std::string error;  // one line saying what is wrong; empty when the command line is good
 };
 
+// The arguments after the program's name. Reads them with getopt_long, so the usual forms hold:
+// --option=value and --option value, unambiguous abbreviations, -- to end the options.
 OptionsResult parseOptions(const std::vector<std::string>& arguments);
 std::optional<TimeOfDay> parseTimeOfDay(const std::string& text);  // HH:MM:SS or HH:MM:SS.CC
 
 extern const char* const usageText;
+extern const char* const tryHelpText;  // the line after an error
 
 }  // namespace numcross

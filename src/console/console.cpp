@@ -22,7 +22,7 @@ int endRequested() { return requestedSignal; }
 namespace {
 
 void endIfRequested() {
-    if (int signalNumber = endRequested()) throw ProgramEnd{128 + signalNumber, {}};
+    if (int signalNumber = endRequested()) throw ProgramEnd{128 + signalNumber, {}, signalNumber};
 }
 
 }  // namespace

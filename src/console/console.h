@@ -21,6 +21,7 @@ namespace numcross {
 struct ProgramEnd {
     int status = 0;
     std::string message;  // for standard error, when the end is a failure
+    int signal = 0;       // the signal that asked for the end: raised again once the devices are restored
 };
 
 class Console {

@@ -1,0 +1,185 @@
+#include "render/font.h"
+
+#include <zlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace numcross {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool isGzip(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
+
+Bytes gunzip(std::span<const std::uint8_t> bytes) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) throw FontError("cannot start reading the compressed font");
+    Bytes out;
+    std::uint8_t chunk[16384];
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the input ended early
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END) throw FontError("the compressed font is damaged or cut short");
+    return out;
+}
+
+std::uint32_t little32(const Bytes& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+// What a font file holds before its glyphs are put in code page 437 order.
+struct Parsed {
+    std::size_t glyphCount = 0;
+    std::size_t glyphsAt = 0;
+    std::unordered_map<char32_t, std::size_t> glyphOf;  // empty when the font has no Unicode table
+    bool hasTable = false;
+};
+
+void need(const Bytes& b, std::size_t end) {
+    if (b.size() < end) throw FontError("the font file is cut short");
+}
+
+void checkSize(std::uint32_t width, std::uint32_t height) {
+    if (width != Font::glyphWidth || height != Font::glyphHeight) {
+        throw FontError("the font's glyphs are " + std::to_string(width) + " x " + std::to_string(height) +
+                        " dots; the text screen needs 8 x 16");
+    }
+}
+
+// Version 1: each glyph's entry is 16-bit characters up to 0xFFFF; 0xFFFE starts sequences,
+// which a single character never uses.
+Parsed parseVersion1(const Bytes& b) {
+    need(b, 4);
+    std::uint8_t mode = b[2];
+    checkSize(8, b[3]);
+    Parsed p;
+    p.glyphCount = (mode & 0x01) ? 512 : 256;
+    p.glyphsAt = 4;
+    p.hasTable = (mode & 0x06) != 0;
+    std::size_t at = p.glyphsAt + p.glyphCount * Font::glyphHeight;
+    need(b, at);
+    if (!p.hasTable) return p;
+    for (std::size_t glyph = 0; glyph < p.glyphCount; ++glyph) {
+        bool inSequence = false;
+        for (;;) {
+            need(b, at + 2);
+            unsigned value = b[at] | (b[at + 1] << 8);
+            at += 2;
+            if (value == 0xFFFF) break;
+            if (value == 0xFFFE)
+                inSequence = true;
+            else if (!inSequence)
+                p.glyphOf.try_emplace(value, glyph);
+        }
+    }
+    return p;
+}
+
+char32_t decodeUtf8(const Bytes& b, std::size_t& at) {
+    std::uint8_t lead = b[at++];
+    int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (more < 0) throw FontError("the font's Unicode table is not valid UTF-8");
+    char32_t c = more == 0 ? lead : lead & (0x3F >> more);
+    for (int i = 0; i < more; ++i) {
+        need(b, at + 1);
+        if ((b[at] & 0xC0) != 0x80) throw FontError("the font's Unicode table is not valid UTF-8");
+        c = (c << 6) | (b[at++] & 0x3F);
+    }
+    return c;
+}
+
+// Version 2: each glyph's entry is UTF-8 up to the byte 0xFF; 0xFE starts sequences.
+Parsed parseVersion2(const Bytes& b) {
+    need(b, 32);
+    std::uint32_t headerSize = little32(b, 8), flags = little32(b, 12), length = little32(b, 16);
+    std::uint32_t glyphBytes = little32(b, 20), height = little32(b, 24), width = little32(b, 28);
+    checkSize(width, height);
+    if (glyphBytes != Font::glyphHeight) throw FontError("the font's glyphs do not take 16 bytes each");
+    Parsed p;
+    p.glyphCount = length;
+    p.glyphsAt = headerSize;
+    p.hasTable = (flags & 0x01) != 0;
+    std::size_t at = p.glyphsAt + p.glyphCount * glyphBytes;
+    need(b, at);
+    if (!p.hasTable) return p;
+    for (std::size_t glyph = 0; glyph < p.glyphCount; ++glyph) {
+        bool inSequence = false;
+        for (;;) {
+            need(b, at + 1);
+            if (b[at] == 0xFF) {
+                ++at;
+                break;
+            }
+            if (b[at] == 0xFE) {
+                inSequence = true;
+                ++at;
+                continue;
+            }
+            char32_t c = decodeUtf8(b, at);
+            if (!inSequence) p.glyphOf.try_emplace(c, glyph);
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+Font Font::fromBytes(std::span<const std::uint8_t> bytes) {
+    Bytes b = isGzip(bytes) ? gunzip(bytes) : Bytes(bytes.begin(), bytes.end());
+    Parsed p;
+    if (b.size() >= 2 && b[0] == 0x36 && b[1] == 0x04)
+        p = parseVersion1(b);
+    else if (b.size() >= 4 && little32(b, 0) == 0x864AB572)
+        p = parseVersion2(b);
+    else
+        throw FontError("not a PC screen font (PSF) file");
+
+    Font font;
+    for (int character = 0; character < 256; ++character) {
+        std::size_t glyph = character;
+        if (p.hasTable) {
+            // A character the font lacks stays blank, as a missing glyph would on the screen.
+            auto found = p.glyphOf.find(cp437ToUnicode(static_cast<unsigned char>(character)));
+            if (found == p.glyphOf.end()) continue;
+            glyph = found->second;
+        } else if (glyph >= p.glyphCount) {
+            throw FontError("the font has " + std::to_string(p.glyphCount) + " glyphs; code page 437 needs 256");
+        }
+        auto from = b.begin() + static_cast<std::ptrdiff_t>(p.glyphsAt + glyph * glyphHeight);
+        std::copy(from, from + glyphHeight, font.glyphs_[character].begin());
+    }
+    return font;
+}
+
+Font Font::fromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FontError("cannot open the font " + path);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        return fromBytes(bytes);
+    } catch (const FontError& e) {
+        throw FontError(path + ": " + e.what());
+    }
+}
+
+Font Font::console(const std::string& path) {
+    if (!std::ifstream(path))
+        throw FontError("the screen font " + path + " is missing: install the package console-data");
+    return fromFile(path);
+}
+
+}  // namespace numcross

@@ -1,0 +1,31 @@
+// The text screen drawn as pixels: 25 rows of 9 x 16 dot cells, doubled in width at 40 columns,
+// inside a border of the screen's border colour.
+#pragma once
+
+#include "console/screen.h"
+#include "render/blink.h"
+#include "render/font.h"
+#include "render/picture.h"
+
+namespace numcross {
+
+inline constexpr int cellDots = 9;  // the font's 8 and one more, blank or repeating the eighth
+inline constexpr int cellLines = Font::glyphHeight;
+inline constexpr int textDots = 80 * cellDots;              // 720 at either width
+inline constexpr int textLines = Screen::rows * cellLines;  // 400
+// The border around the text, in the same proportion as the text so its dots keep their shape.
+inline constexpr int borderDots = 18;
+inline constexpr int borderLines = 10;
+inline constexpr int pictureWidth = textDots + 2 * borderDots;     // 756
+inline constexpr int pictureHeight = textLines + 2 * borderLines;  // 420
+
+// The window's size when it opens, and so the size of a screenshot.
+inline constexpr int defaultWindowWidth = 960;
+inline constexpr int defaultWindowHeight = 720;
+
+// Draws the screen as it shows at this frame into a pictureWidth x pictureHeight picture,
+// reusing the picture's memory when it already has that size.
+void renderScreen(const Screen& screen, const Font& font, Frame frame, Picture& picture);
+Picture renderScreen(const Screen& screen, const Font& font, Frame frame);
+
+}  // namespace numcross

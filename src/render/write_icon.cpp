@@ -1,0 +1,27 @@
+// Writes the program's icon as a PNG, for installing: write_icon FILE [SIZE, a multiple of 72].
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "render/icon.h"
+#include "render/png.h"
+
+int main(int argc, char** argv) {
+    using namespace numcross;
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s FILE [SIZE]\n", argv[0]);
+        return 2;
+    }
+    try {
+        int size = argc == 3 ? std::stoi(argv[2]) : iconSize;
+        if (size <= 0 || size % iconSize != 0) {
+            std::fprintf(stderr, "%s: the size must be a multiple of %d\n", argv[0], iconSize);
+            return 2;
+        }
+        writePng(scaleNearest(renderIcon(Font::console()), size, size), argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The start screen under terminals of every kind, and in a locale without UTF-8.
+
+For each TERM (inside tmux) the table says what `capture-pane -e` must show at a board cell, a
+black square, the title and a used entry: 16-colour terminals show the bright colours as such,
+8-colour ones as bold. A terminal without colours is refused with status 2 and a message.
+
+Usage: terminals.py path/to/numcross
+"""
+
+import os
+import sys
+
+from tmux_screen import Failure, Terminal
+
+# Where to look on the screen of 12:34:56.78 (40-column rows and columns).
+BOARD_CELL = (4, 26)  # grid cell (1, 1): open, cyan
+BLACK_SQUARE = (4, 30)  # grid cell (1, 5)
+TITLE = (1, 9)  # the N of the title
+USED_ENTRY = (11, 7)  # 5435, the starter's entry, second panel column
+
+CYAN, BROWN, WHITE, MAGENTA, BRIGHT_WHITE = 6, 3, 7, 5, 15
+
+# TERM: (title foreground, title bold)
+TERMINALS = {
+    "tmux-256color": (BRIGHT_WHITE, False),
+    "screen-256color": (BRIGHT_WHITE, False),
+    "xterm-256color": (BRIGHT_WHITE, False),
+    "screen": (WHITE, True),
+    "xterm": (WHITE, True),
+    "linux": (WHITE, True),
+}
+
+
+def check_start_screen(binary, term, env=None):
+    title_fg, title_bold = TERMINALS[term]
+    screen = Terminal(binary, ["--seed-time", "12:34:56.78", "--printer", "/dev/null"], term=term, env=env)
+    try:
+        screen.wait_for(lambda: "NUMBER LIST" in screen.text(3, 1, 40), f"the number list under {term}")
+        cells = screen.cells()
+        at = lambda place: cells[place[0] - 1][place[1] - 1]
+        expected = [
+            ("board cell background", at(BOARD_CELL).bg, CYAN),
+            ("black square background", at(BLACK_SQUARE).bg, BROWN),
+            ("title foreground", at(TITLE).fg, title_fg),
+            ("title bold", at(TITLE).bold, title_bold),
+            ("used entry foreground", at(USED_ENTRY).fg, MAGENTA),
+        ]
+        wrong = [f"{what} is {got}, expected {want}" for what, got, want in expected if got != want]
+        if wrong:
+            raise Failure(f"under TERM={term}: " + "; ".join(wrong))
+        text = "\n".join(screen.text(row, 1, 40) for row in range(1, 26))
+        screen.keys("F9")
+        if screen.status() != 0:
+            raise Failure(f"F9 did not end the game with status 0 under TERM={term}")
+        return text
+    finally:
+        screen.close()
+
+
+def check_no_colours(binary):
+    screen = Terminal(binary, ["--seed-time", "12:34:56.78"], term="vt100")
+    try:
+        status = screen.status()
+        shown = screen.capture()
+        if status != 2 or "no colours" not in shown:
+            raise Failure(f"under TERM=vt100: status {status}, screen:\n{shown}")
+    finally:
+        screen.close()
+
+
+def main():
+    binary = os.path.realpath(sys.argv[1])
+    failures = []
+    screens = {}
+    for term in TERMINALS:
+        try:
+            screens[term] = check_start_screen(binary, term)
+        except Failure as failure:
+            failures.append(str(failure))
+    try:
+        check_no_colours(binary)
+        plain = check_start_screen(binary, "tmux-256color", env={"LANG": "C", "LC_ALL": "C"})
+        if "tmux-256color" in screens and plain != screens["tmux-256color"]:
+            failures.append("LANG=C shows another screen than a UTF-8 locale:\n" + plain)
+    except Failure as failure:
+        failures.append(str(failure))
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print(f"the start screen is right under {len(TERMINALS)} terminals, LANG=C, and vt100 is refused")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

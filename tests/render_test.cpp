@@ -1,0 +1,577 @@
+// The screen as pixels: the font loader, the colours and dots of a cell, the blink of text and
+// cursor, the 4:3 rectangle, scaling, PNG screenshots, the icon and the game's own start screen.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "harness.h"
+#include "render/icon.h"
+#include "render/png.h"
+#include "render/renderer.h"
+
+namespace numcross::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "numcross-render-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+// ---- Hand-made fonts ----
+
+constexpr unsigned char fullBlock = 0xDB;
+
+// The glyph a test font has for a character: the blanks (NUL is one) are empty, the full block
+// full, every other one a pattern of its own with the eighth column set on every other line.
+Font::Glyph testGlyph(int character) {
+    Font::Glyph glyph{};
+    if (character == 0 || character == ' ') return glyph;
+    for (int line = 0; line < Font::glyphHeight; ++line) {
+        glyph[line] = character == fullBlock ? 0xFF : static_cast<std::uint8_t>(character * 7 + line * 29 + 1);
+    }
+    return glyph;
+}
+
+void put16(Bytes& b, unsigned v) {
+    b.insert(b.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+}
+void put32(Bytes& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void putUtf8(Bytes& b, char32_t c) {
+    if (c < 0x80) {
+        b.push_back(static_cast<std::uint8_t>(c));
+    } else if (c < 0x800) {
+        b.insert(b.end(), {static_cast<std::uint8_t>(0xC0 | (c >> 6)), static_cast<std::uint8_t>(0x80 | (c & 0x3F))});
+    } else {
+        b.insert(b.end(),
+                 {static_cast<std::uint8_t>(0xE0 | (c >> 12)), static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)),
+                  static_cast<std::uint8_t>(0x80 | (c & 0x3F))});
+    }
+}
+
+struct FontShape {
+    int version = 1;
+    bool table = false;  // with a table the glyphs stand in reverse order, glyph n holding byte 255 - n
+    int width = 8, height = 16, glyphs = 256;
+};
+
+// A PSF file of the test glyphs. The table also gives one glyph a sequence that names another
+// character: a loader that took sequences for single characters would find the wrong glyph.
+Bytes makeFont(FontShape shape) {
+    Bytes b;
+    auto characterOf = [&](int glyph) { return shape.table ? 255 - glyph : glyph; };
+    if (shape.version == 1) {
+        b = {0x36, 0x04, static_cast<std::uint8_t>(shape.table ? 0x02 : 0x00), static_cast<std::uint8_t>(shape.height)};
+    } else {
+        b = {0x72, 0xB5, 0x4A, 0x86};
+        put32(b, 0);
+        put32(b, 32);
+        put32(b, shape.table ? 1 : 0);
+        put32(b, static_cast<std::uint32_t>(shape.glyphs));
+        put32(b, static_cast<std::uint32_t>(shape.height * ((shape.width + 7) / 8)));
+        put32(b, static_cast<std::uint32_t>(shape.height));
+        put32(b, static_cast<std::uint32_t>(shape.width));
+    }
+    for (int glyph = 0; glyph < shape.glyphs; ++glyph) {
+        Font::Glyph lines = testGlyph(characterOf(glyph));
+        for (int line = 0; line < shape.height; ++line) {
+            for (int byte = 0; byte < (shape.width + 7) / 8; ++byte) b.push_back(byte == 0 ? lines[line % 16] : 0);
+        }
+    }
+    if (!shape.table) return b;
+    for (int glyph = 0; glyph < shape.glyphs; ++glyph) {
+        char32_t c = cp437ToUnicode(static_cast<unsigned char>(characterOf(glyph)));
+        bool decoy = characterOf(glyph) == 'B';  // comes before the glyph of 'A'
+        if (shape.version == 1) {
+            put16(b, static_cast<unsigned>(c));
+            if (decoy) put16(b, 0xFFFE), put16(b, 'A'), put16(b, 0x0301);
+            put16(b, 0xFFFF);
+        } else {
+            putUtf8(b, c);
+            if (decoy) b.push_back(0xFE), putUtf8(b, 'A'), putUtf8(b, 0x0301);
+            b.push_back(0xFF);
+        }
+    }
+    return b;
+}
+
+Bytes gzipped(const Bytes& plain) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&stream, plain.size()) + 32);
+    stream.next_in = const_cast<Bytef*>(plain.data());
+    stream.avail_in = static_cast<uInt>(plain.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void expectTestGlyphs(const Font& font) {
+    for (int c = 0; c < 256; ++c) EXPECT_EQ(font.glyph(static_cast<unsigned char>(c)), testGlyph(c)) << "byte " << c;
+}
+
+const Font& testFont() {
+    static const Font font = Font::fromBytes(makeFont({}));
+    return font;
+}
+
+std::optional<Font> realFont() {
+    if (!fs::exists(consoleFontPath)) return std::nullopt;
+    return Font::console();
+}
+
+// ---- The font loader ----
+
+TEST(FontLoader, FindsEachCharacterThroughTheUnicodeTableOrByItsNumber) {
+    for (int version : {1, 2}) {
+        for (bool table : {false, true}) {
+            SCOPED_TRACE("version " + std::to_string(version) + (table ? " with" : " without") + " a table");
+            expectTestGlyphs(Font::fromBytes(makeFont({.version = version, .table = table})));
+        }
+    }
+}
+
+TEST(FontLoader, ReadsCompressedFontsFromMemoryAndFromFiles) {
+    TempDir dir;
+    Bytes plain = makeFont({.version = 2, .table = true});
+    writeFile(dir / "plain.psf", plain);
+    writeFile(dir / "packed.psf.gz", gzipped(plain));
+    expectTestGlyphs(Font::fromBytes(gzipped(plain)));
+    expectTestGlyphs(Font::fromFile(dir / "plain.psf"));
+    expectTestGlyphs(Font::console(dir / "packed.psf.gz"));
+}
+
+TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
+    Bytes cutShort = makeFont({});
+    cutShort.resize(1000);
+    Bytes brokenGzip = gzipped(makeFont({}));
+    brokenGzip.resize(brokenGzip.size() / 2);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* message;
+    } cases[] = {
+        {"8 x 14, version 1", makeFont({.height = 14}), "8 x 14 dots; the text screen needs 8 x 16"},
+        {"9 x 16, version 2", makeFont({.version = 2, .width = 9}), "9 x 16 dots"},
+        {"too few glyphs", makeFont({.version = 2, .glyphs = 128}), "has 128 glyphs; code page 437 needs 256"},
+        {"cut short", cutShort, "cut short"},
+        {"damaged compression", brokenGzip, "damaged or cut short"},
+        {"not a font", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a PC screen font"},
+        {"empty", Bytes{}, "not a PC screen font"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Font::fromBytes(c.bytes);
+            ADD_FAILURE() << "loaded";
+        } catch (const FontError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(FontLoader, AMissingConsoleFontNamesThePackage) {
+    try {
+        Font::console("/nonexistent/default8x16.psf.gz");
+        FAIL() << "loaded";
+    } catch (const FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/default8x16.psf.gz"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("console-data"), std::string::npos) << e.what();
+    }
+}
+
+TEST(FontLoader, TheConsoleFontHasAGlyphForEveryCharacter) {
+    std::optional<Font> font = realFont();
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    for (int c = 0; c < 256; ++c) {
+        bool blank = c == 0 || c == ' ' || c == 0xFF;
+        EXPECT_EQ(font->glyph(static_cast<unsigned char>(c)) == Font::Glyph{}, blank) << "byte " << c;
+    }
+    Font::Glyph full;
+    full.fill(0xFF);
+    EXPECT_EQ(font->glyph(fullBlock), full);
+}
+
+// ---- Cells as dots ----
+
+const Rgb black{0x00, 0x00, 0x00}, blue{0x00, 0x00, 0xAA}, green{0x00, 0xAA, 0x00}, cyan{0x00, 0xAA, 0xAA},
+    red{0xAA, 0x00, 0x00}, magenta{0xAA, 0x00, 0xAA}, brown{0xAA, 0x55, 0x00}, lightGrey{0xAA, 0xAA, 0xAA},
+    darkGrey{0x55, 0x55, 0x55}, brightBlue{0x55, 0x55, 0xFF}, brightGreen{0x55, 0xFF, 0x55},
+    brightCyan{0x55, 0xFF, 0xFF}, brightRed{0xFF, 0x55, 0x55}, brightMagenta{0xFF, 0x55, 0xFF},
+    yellow{0xFF, 0xFF, 0x55}, white{0xFF, 0xFF, 0xFF};
+
+using CellDots = std::array<std::array<Rgb, cellDots>, cellLines>;
+
+// The 9 x 16 dots of a cell; at 40 columns each dot must be two equal pixels.
+CellDots dotsOf(const Picture& picture, int screenWidth, int row, int column) {
+    int dotWidth = 80 / screenWidth;
+    int left = borderDots + (column - 1) * cellDots * dotWidth, top = borderLines + (row - 1) * cellLines;
+    CellDots dots{};
+    for (int line = 0; line < cellLines; ++line) {
+        for (int dot = 0; dot < cellDots; ++dot) {
+            dots[line][dot] = picture.at(left + dot * dotWidth, top + line);
+            for (int d = 1; d < dotWidth; ++d)
+                EXPECT_EQ(picture.at(left + dot * dotWidth + d, top + line), dots[line][dot]);
+        }
+    }
+    return dots;
+}
+
+// The dots a glyph gives in two colours, the ninth column as given.
+CellDots expectedDots(const Font::Glyph& glyph, Rgb ink, Rgb paper, bool ninthRepeatsEighth) {
+    CellDots dots{};
+    for (int line = 0; line < cellLines; ++line) {
+        for (int dot = 0; dot < 8; ++dot) dots[line][dot] = (glyph[line] >> (7 - dot)) & 1 ? ink : paper;
+        dots[line][8] = ninthRepeatsEighth ? dots[line][7] : paper;
+    }
+    return dots;
+}
+
+CellDots filled(Rgb colour) {
+    CellDots dots;
+    for (auto& line : dots) line.fill(colour);
+    return dots;
+}
+
+Screen screenOfWidth(int width) {
+    Screen screen;
+    screen.width = width;
+    return screen;
+}
+
+TEST(Palette, TheSixteenColoursOfThePcTextScreen) {
+    const Rgb expected[16] = {black,     blue,          green,    cyan,       red,         magenta,
+                              brown,     lightGrey,     darkGrey, brightBlue, brightGreen, brightCyan,
+                              brightRed, brightMagenta, yellow,   white};
+    Screen screen = screenOfWidth(40);
+    for (int colour = 0; colour < 16; ++colour)
+        screen.at(1, colour + 1) = {fullBlock, static_cast<unsigned char>(colour), 0};
+    Picture picture = renderScreen(screen, testFont(), 0);
+    for (int colour = 0; colour < 16; ++colour) {
+        EXPECT_EQ(textPalette[colour], expected[colour]) << "colour " << colour;
+        EXPECT_EQ(dotsOf(picture, 40, 1, colour + 1), filled(expected[colour])) << "colour " << colour;
+    }
+}
+
+TEST(CellPicture, ShowsTheColourPairsOfTheConsole) {
+    struct Case {
+        int foreground, background;
+        Rgb ink, paper;
+    } cases[] = {
+        {15, 0, white, black},      {3, 0, cyan, black},   {0, 3, black, cyan},      {15, 14, white, brown},
+        {14, 3, yellow, cyan},      {20, 0, red, black},   {21, 0, magenta, black},  {7, 0, lightGrey, black},
+        {31, 15, white, lightGrey}, {16, 8, black, black}, {9, 9, brightBlue, blue},
+    };
+    for (int width : {40, 80}) {
+        Screen screen = screenOfWidth(width);
+        int column = 1;
+        for (const Case& c : cases) {
+            screen.at(2, column++) = {'7', static_cast<unsigned char>(c.foreground),
+                                      static_cast<unsigned char>(c.background)};
+        }
+        Picture picture = renderScreen(screen, testFont(), 0);
+        column = 1;
+        for (const Case& c : cases) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", colour " + std::to_string(c.foreground) + " on " +
+                         std::to_string(c.background));
+            EXPECT_EQ(dotsOf(picture, width, 2, column++), expectedDots(testGlyph('7'), c.ink, c.paper, false));
+        }
+        EXPECT_EQ(dotsOf(picture, width, 2, column), filled(black)) << "an untouched cell";
+    }
+}
+
+TEST(CellPicture, OnlyTheLineDrawingCharactersFillTheNinthColumn) {
+    const unsigned char characters[] = {0x41, 0xBF, 0xC0, 0xC4, 0xDB, 0xDF, 0xE0, 0xFE};
+    Screen screen = screenOfWidth(80);
+    for (int i = 0; i < 8; ++i) screen.at(25, 73 + i) = {characters[i], 15, 1};
+    Picture picture = renderScreen(screen, testFont(), 0);
+    for (int i = 0; i < 8; ++i) {
+        unsigned char c = characters[i];
+        EXPECT_EQ(dotsOf(picture, 80, 25, 73 + i), expectedDots(testGlyph(c), white, blue, c >= 0xC0 && c <= 0xDF))
+            << "byte " << int(c);
+    }
+}
+
+TEST(CellPicture, TheBorderSurroundsTheTextInItsOwnColour) {
+    for (int width : {40, 80}) {
+        Screen screen = screenOfWidth(width);
+        screen.border = 1;
+        for (int row = 1; row <= Screen::rows; ++row)
+            for (int column = 1; column <= width; ++column) screen.at(row, column) = {' ', 7, 4};
+        Picture picture = renderScreen(screen, testFont(), 0);
+        ASSERT_EQ(picture.width, 756);
+        ASSERT_EQ(picture.height, 420);
+        ASSERT_EQ(picture.rgba.size(), 756u * 420 * 4);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                bool text = x >= borderDots && x < borderDots + 720 && y >= borderLines && y < borderLines + 400;
+                if (picture.at(x, y) != (text ? red : blue)) FAIL() << "width " << width << " at " << x << ", " << y;
+                if (picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3] != 255) FAIL() << "alpha";
+            }
+        }
+    }
+}
+
+// ---- Blink and cursor ----
+
+TEST(Blink, BlinkingTextShowsSixteenFramesAndHidesSixteen) {
+    Screen screen = screenOfWidth(40);
+    screen.at(24, 1) = {'M', 20, 0};  // blinking red
+    screen.at(24, 2) = {'M', 4, 0};   // the same red, steady
+    CellDots shown = expectedDots(testGlyph('M'), red, black, false);
+    for (Frame frame : {0, 15, 16, 31, 32, 47, 48, 1000000 * 32 + 17}) {
+        Picture picture = renderScreen(screen, testFont(), frame);
+        bool on = frame / 16 % 2 == 0;
+        EXPECT_EQ(dotsOf(picture, 40, 24, 1), on ? shown : filled(black)) << "frame " << frame;
+        EXPECT_EQ(dotsOf(picture, 40, 24, 2), shown) << "frame " << frame;
+    }
+}
+
+TEST(Blink, TheUnderlineCursorShowsEightFramesAndHidesEight) {
+    Screen screen = screenOfWidth(40);
+    screen.at(5, 30) = {'4', 14, 3};
+    screen.cursorRow = 5;
+    screen.cursorColumn = 30;
+    CellDots plain = expectedDots(testGlyph('4'), yellow, cyan, false);
+    CellDots underlined = plain;
+    underlined[14].fill(yellow);
+    underlined[15].fill(yellow);
+    for (bool visible : {false, true}) {
+        screen.cursorVisible = visible;
+        for (Frame frame : {0, 7, 8, 15, 16, 23, 24}) {
+            bool on = visible && frame / 8 % 2 == 0;
+            EXPECT_EQ(dotsOf(renderScreen(screen, testFont(), frame), 40, 5, 30), on ? underlined : plain)
+                << (visible ? "visible" : "hidden") << ", frame " << frame;
+        }
+    }
+}
+
+TEST(Blink, TheCursorPastTheLastColumnShowsInTheLastAndKeepsToItsCell) {
+    Screen screen = screenOfWidth(40);
+    screen.at(3, 40) = {'5', 3, 0};
+    screen.cursorVisible = true;
+    screen.cursorRow = 3;
+    screen.cursorColumn = 41;
+    Picture picture = renderScreen(screen, testFont(), 0);
+    CellDots underlined = expectedDots(testGlyph('5'), cyan, black, false);
+    underlined[14].fill(cyan);
+    underlined[15].fill(cyan);
+    EXPECT_EQ(dotsOf(picture, 40, 3, 40), underlined);
+    EXPECT_EQ(dotsOf(picture, 40, 3, 39), filled(black));
+    EXPECT_EQ(dotsOf(picture, 40, 4, 40), filled(black));
+    EXPECT_EQ(picture.at(borderDots + 720, borderLines + 3 * 16 - 1), black) << "the border";
+}
+
+TEST(Blink, TheNextEdgeIsTheCursorsOrTheTextsOrNone) {
+    Screen still = screenOfWidth(40), blinking = still, cursor = still;
+    blinking.at(24, 5) = {' ', 21, 0};
+    cursor.cursorVisible = true;
+    struct Case {
+        const Screen* screen;
+        Frame frame;
+        std::optional<Frame> edge;
+    } cases[] = {
+        {&cursor, 0, 8},       {&cursor, 7, 8},           {&cursor, 8, 16},
+        {&cursor, 1001, 1008}, {&blinking, 0, 16},        {&blinking, 15, 16},
+        {&blinking, 16, 32},   {&still, 0, std::nullopt}, {&still, 99, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nextBlinkEdge(*c.screen, c.frame), c.edge) << "frame " << c.frame;
+
+    Screen past = blinking;
+    past.width = 80;
+    past.at(24, 5) = {};
+    past.at(24, 45) = {' ', 21, 0};  // a blinking cell of the wide screen is seen only while it is wide
+    EXPECT_EQ(nextBlinkEdge(past, 0), Frame{16});
+    past.width = 40;
+    EXPECT_EQ(nextBlinkEdge(past, 0), std::nullopt);
+}
+
+TEST(Blink, WaitingUntilAFramesTimeArrivesAtThatFrame) {
+    EXPECT_EQ(frameAt(1000), Frame{70});
+    EXPECT_EQ(millisecondsAt(70), 1000u);
+    for (Frame frame = 1; frame < 5000; ++frame) {
+        ASSERT_EQ(frameAt(millisecondsAt(frame)), frame);
+        ASSERT_EQ(frameAt(millisecondsAt(frame) - 1), frame - 1);
+    }
+}
+
+// ---- Fitting, scaling, screenshots, icon ----
+
+TEST(Showing, TheLargestCentredFourByThreeRectangle) {
+    struct Case {
+        int width, height;
+        Rect rect;
+    } cases[] = {
+        {960, 720, {0, 0, 960, 720}},
+        {1920, 1080, {240, 0, 1440, 1080}},
+        {800, 800, {0, 100, 800, 600}},
+        {1001, 750, {0, 0, 1000, 750}},
+        {1000, 751, {0, 0, 1000, 750}},
+        {1366, 768, {171, 0, 1024, 768}},
+        {641, 480, {0, 0, 640, 480}},
+        {10, 1000, {0, 496, 10, 7}},
+        {0, 720, {}},
+        {-5, 100, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fitFourByThree(c.width, c.height), c.rect) << c.width << " x " << c.height;
+}
+
+Picture checkerboard(int width, int height) {
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.set(x, y, textPalette[(x + 3 * y) % 16]);
+    return picture;
+}
+
+TEST(Showing, NearestScalingKeepsEveryPixelWhole) {
+    Picture picture = checkerboard(5, 3);
+    Picture doubled = scaleNearest(picture, 10, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(doubled.at(x, y), picture.at(x / 2, y / 3)) << x << ", " << y;
+
+    // Growing by a fraction: each source pixel becomes one or two, in order, none lost.
+    Picture wider = scaleNearest(picture, 8, 3);
+    std::vector<Rgb> row;
+    for (int x = 0; x < 8; ++x) row.push_back(wider.at(x, 0));
+    for (int x = 0, at = 0; x < 5; ++x) {
+        int run = 0;
+        while (at < 8 && row[at] == picture.at(x, 0)) ++at, ++run;
+        EXPECT_TRUE(run == 1 || run == 2) << "pixel " << x << " became " << run;
+    }
+}
+
+TEST(Showing, AWindowShowsThePictureInItsRectangleOnBlack) {
+    Picture picture = checkerboard(4, 3);
+    for (int y = 0; y < 3; ++y) picture.set(0, y, white);
+    Picture window = letterboxed(picture, 16, 6);  // the picture 8 x 6 from x = 4
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            Rgb expected = x < 4 || x >= 12 ? black : picture.at((x - 4) / 2, y / 2);
+            ASSERT_EQ(window.at(x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+std::optional<Picture> readPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    Picture picture(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return std::nullopt;
+    return picture;
+}
+
+TEST(Screenshot, APngReadsBackWithTheSamePixels) {
+    TempDir dir;
+    Picture picture = renderScreen(screenOfWidth(40), testFont(), 0);
+    picture.set(0, 0, brown);
+    picture.set(755, 419, yellow);
+    writePng(picture, dir / "shot.png");
+    std::optional<Picture> back = readPng(dir / "shot.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, picture.width);
+    EXPECT_EQ(back->height, picture.height);
+    EXPECT_EQ(back->rgba, picture.rgba);
+}
+
+TEST(Screenshot, AFileThatCannotBeWrittenIsAClearError) {
+    TempDir dir;
+    try {
+        writePng(checkerboard(2, 2), dir / "no-such-folder/shot.png");
+        FAIL() << "written";
+    } catch (const PngError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir / "no-such-folder/shot.png"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(writePng(Picture{}, dir / "empty.png"), PngError);
+}
+
+TEST(Icon, ACornerOfTheBoardWithTheCursorInAnOpenCell) {
+    Picture icon = renderIcon(testFont());
+    ASSERT_EQ(icon.width, 72);
+    ASSERT_EQ(icon.height, 72);
+    for (int x = 0; x < 72; ++x) EXPECT_EQ(icon.at(x, 0), black) << "the black band above";
+    // Cells of 18 x 16 pixels from line 4: a digit, a black square, the open cell with the cursor.
+    auto cell = [&](int row, int column) {
+        CellDots dots{};
+        for (int line = 0; line < 16; ++line)
+            for (int dot = 0; dot < 9; ++dot)
+                dots[line][dot] = icon.at((column - 1) * 18 + dot * 2, 4 + (row - 1) * 16 + line);
+        return dots;
+    };
+    EXPECT_EQ(cell(1, 1), expectedDots(testGlyph('3'), yellow, cyan, false));
+    EXPECT_EQ(cell(1, 3), filled(brown));
+    CellDots cursor = filled(cyan);
+    cursor[14].fill(black);
+    cursor[15].fill(black);
+    EXPECT_EQ(cell(3, 4), cursor);
+}
+
+// ---- The game's own start screen with the console font ----
+
+TEST(StartScreen, ThePictureOfTheFirstWaitForAKey) {
+    std::optional<Font> font = realFont();
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    GameRun run;
+    run.start();
+    const Screen& screen = run.screen();
+    ASSERT_EQ(screen.width, 40);
+    Picture picture = renderScreen(screen, *font, 0);
+
+    // The title, bright white on black.
+    std::string title = "NUMBER CROSSWORD PUZZLE";
+    for (int i = 0; i < static_cast<int>(title.size()); ++i) {
+        EXPECT_EQ(dotsOf(picture, 40, 1, 9 + i), expectedDots(font->glyph(title[i]), white, black, false)) << title[i];
+    }
+    // The first black square of the table (column 5, row 1 of the grid) and an open white cell.
+    EXPECT_EQ(dotsOf(picture, 40, 4, 30), filled(brown));
+    int openRow = 0, digitRow = 0, digitColumn = 0;
+    for (int row = 4; row <= 18; ++row) {
+        for (int column = 26; column <= 40; ++column) {
+            const Cell& cell = screen.at(row, column);
+            if (cell.background == 3 && cell.character == ' ' && !openRow && row != screen.cursorRow) openRow = row;
+            if (cell.background == 3 && cell.character != ' ') digitRow = row, digitColumn = column;
+        }
+    }
+    ASSERT_TRUE(openRow && digitRow) << "an open cell and a starter digit on the board";
+    for (int column = 26; column <= 40; ++column) {
+        if (screen.at(openRow, column).background == 3 && screen.at(openRow, column).character == ' ') {
+            EXPECT_EQ(dotsOf(picture, 40, openRow, column), filled(cyan)) << openRow << ", " << column;
+        }
+    }
+    const Cell& digit = screen.at(digitRow, digitColumn);
+    EXPECT_EQ(dotsOf(picture, 40, digitRow, digitColumn),
+              expectedDots(font->glyph(digit.character), yellow, cyan, false));
+    // The border of colour 0.
+    EXPECT_EQ(picture.at(0, 0), black);
+    EXPECT_EQ(picture.at(pictureWidth - 1, pictureHeight - 1), black);
+}
+
+}  // namespace
+}  // namespace numcross::testing
