@@ -10,9 +10,8 @@ namespace {
 
 std::string describe(const Options& o) {
     std::ostringstream out;
-    if (o.seedTime)
-        out << "seed " << o.seedTime->hours << ":" << o.seedTime->minutes << ":" << o.seedTime->seconds << "."
-            << o.seedTime->hundredths << " ";
+    for (const TimeOfDay& t : o.seedTimes)
+        out << "seed " << t.hours << ":" << t.minutes << ":" << t.seconds << "." << t.hundredths << " ";
     out << "printer " << o.printer << (o.print ? " print" : "") << (o.help ? " help" : "")
         << (o.version ? " version" : "") << (o.mute ? " mute" : "");
     return out.str();
@@ -51,6 +50,10 @@ TEST(ParseOptions, CommandLines) {
         {{"--print", "--printer"}, "", "option '--printer' needs a value"},
         {{"--printer="}, "", "--printer wants a file or device path"},
         {{"--seed-time", "25:00:00"}, "", "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not '25:00:00'"},
+        {{"--print", "--seed-time=1:00:00", "--seed-time=0:00:00.01"},
+         "seed 1:0:0.0 seed 0:0:0.1 printer numcross.prn print",
+         ""},  // each puzzle in turn
+        {{"--seed-time=1:00:00", "--seed-time=0:00:00.01"}, "", "one game plays one puzzle"},
         {{"puzzle"}, "", "unexpected argument 'puzzle'"},
         {{"--print", "--", "--printer"}, "", "unexpected argument '--printer'"},  // -- ends the options
         {{"--", "-h"}, "", "unexpected argument '-h'"},

@@ -70,7 +70,8 @@ std::vector<double> playThrough(ToneGenerator& tone, const std::vector<std::stri
     SystemClock clock;
     SleepingKeyboard keyboard(clock);
     NullDisplay display;
-    PrinterCapture printer;
+    VirtualClock printerClock;  // no printing here
+    PrinterCapture printer(printerClock);
     Console con({display, keyboard, tone, printer, clock});
     con.playTune("MFT240ML");
     std::vector<double> took;

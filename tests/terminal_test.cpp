@@ -1,5 +1,5 @@
 // The terminal's parts that need no terminal: the code page 437 glyphs, where the screen stands
-// in a terminal of each size, the PC colours as curses numbers, and the keys as the game gets them.
+// in a terminal of each size, the PC colours as curses numbers, and Escape then a digit.
 #include "console/devices/terminal.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ void PrintTo(const CursesColor& color, std::ostream* out) {
     *out << "{" << color.color << (color.bold ? ", bold}" : "}");
 }
 
-void PrintTo(const RawKey& key, std::ostream* out) {
+inline void PrintTo(const RawKey& key, std::ostream* out) {
     *out << (key.extended ? "extended " : "") << static_cast<int>(key.code);
 }
 
@@ -123,41 +123,6 @@ TEST(TerminalColors, PcPaletteAsCursesColors) {
     }
 }
 
-TEST(TerminalKeys, CursesKeysAsTheGameGetsThem) {
-    struct Case {
-        bool keyCode;
-        long value;
-        std::optional<RawKey> key;
-    } cases[] = {
-        {true, KEY_UP, RawKey{true, scanUp}},
-        {true, KEY_LEFT, RawKey{true, scanLeft}},
-        {true, KEY_RIGHT, RawKey{true, scanRight}},
-        {true, KEY_DOWN, RawKey{true, scanDown}},
-        {true, KEY_F(1), functionKey(1)},
-        {true, KEY_F(5), functionKey(5)},
-        {true, KEY_F(10), functionKey(10)},
-        {false, ' ', RawKey{false, ' '}},
-        {false, 'n', RawKey{false, 'n'}},
-        {false, '~', RawKey{false, '~'}},
-        {false, 27, escapeKey},  // kept for folding
-        {true, KEY_F(11), std::nullopt},
-        {true, KEY_F(0), std::nullopt},
-        {true, KEY_HOME, std::nullopt},
-        {true, KEY_NPAGE, std::nullopt},
-        {true, KEY_DC, std::nullopt},
-        {true, KEY_ENTER, std::nullopt},
-        {true, KEY_BACKSPACE, std::nullopt},
-        {false, '\r', std::nullopt},
-        {false, '\t', std::nullopt},
-        {false, 127, std::nullopt},
-        {false, 0xE9, std::nullopt},  // é
-        {false, 0x2500, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(translateKey(c.keyCode, c.value), c.key) << (c.keyCode ? "key code " : "character ") << c.value;
-    }
-}
-
 TEST(EscapeFolding, KeysAfterAnEscape) {
     const RawKey up{true, scanUp};
     auto key = [](char c) { return RawKey{false, static_cast<unsigned char>(c)}; };
@@ -198,10 +163,11 @@ TEST(EscapeFolding, DeadlineOfAPendingEscape) {
     EXPECT_EQ(folder.deadline(), std::nullopt);
     folder.fold(escapeKey, 10);
     EXPECT_EQ(folder.deadline(), 10.5);
-    folder.expire(10.4);
+    EXPECT_EQ(folder.expire(10.4), std::nullopt);
     EXPECT_EQ(folder.deadline(), 10.5);
-    folder.expire(10.6);
+    EXPECT_EQ(folder.expire(10.6), escapeKey);  // no key came: the Escape itself, late
     EXPECT_EQ(folder.deadline(), std::nullopt);
+    EXPECT_EQ(folder.expire(11), std::nullopt);
     folder.fold(escapeKey, 11);
     folder.fold(RawKey{false, 'x'}, 11.1);
     EXPECT_EQ(folder.deadline(), std::nullopt);  // the key after it used it up

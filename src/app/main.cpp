@@ -57,20 +57,25 @@ int finish(const ProgramEnd& end, const Options& options) {
     return end.status;
 }
 
+// Prints the puzzle of each time asked for, in turn (of the clock's time when none is given).
 int printOnly(const Options& options) {
-    SystemClock clock(options.seedTime);
     FilePrinter printer(options.printer);
-    NullDisplay display;
-    VirtualClock noTime;
-    ScriptedKeyboard noKeys(noTime);
-    SilentTone tone;
-    Console console({display, noKeys, tone, printer, clock});
-    console.setFailuresOnScreen(false);
-    Game game(console);
-    try {
-        printWithoutPlaying(game);
-    } catch (const ProgramEnd& end) {
-        return finish(end, options);
+    std::vector<std::optional<TimeOfDay>> times(options.seedTimes.begin(), options.seedTimes.end());
+    if (times.empty()) times.emplace_back();
+    for (const std::optional<TimeOfDay>& time : times) {
+        SystemClock clock(time);
+        NullDisplay display;
+        VirtualClock noTime;
+        ScriptedKeyboard noKeys(noTime);
+        SilentTone tone;
+        Console console({display, noKeys, tone, printer, clock});
+        console.setFailuresOnScreen(false);
+        Game game(console);
+        try {
+            printWithoutPlaying(game);
+        } catch (const ProgramEnd& end) {
+            return finish(end, options);
+        }
     }
     return 0;
 }
@@ -80,7 +85,7 @@ int play(const Options& options) {
         std::cerr << "numcross: standard input and output must be a terminal (--print prints a puzzle without one)\n";
         return 2;
     }
-    SystemClock clock(options.seedTime);
+    SystemClock clock(options.seedTime());
     FilePrinter printer(options.printer);
     ProgramEnd end;
     std::string noSound;

@@ -8,13 +8,14 @@ namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--seed-time HH:MM:SS.CC] [--printer PATH] [--mute]\n"
-    "       numcross --print [--seed-time HH:MM:SS.CC] [--printer PATH]\n"
+    "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --help | --version\n"
     "\n"
     "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's\n"
     "  --printer=PATH   where F5 prints, appended to: a file or a printer device\n"
     "                   (default numcross.prn); - is standard output, with --print\n"
-    "  --print          print the puzzle without playing, then exit\n"
+    "  --print          print the puzzle without playing, then exit; with several\n"
+    "                   --seed-time, the puzzle of each time in turn\n"
     "  --mute           play without sound (the tunes still take their time)\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -117,8 +118,9 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
         if (code == -1) break;
         switch (code) {
             case seedTimeCode:
-                options.seedTime = parseTimeOfDay(optarg);
-                if (!options.seedTime) {
+                if (auto time = parseTimeOfDay(optarg)) {
+                    options.seedTimes.push_back(*time);
+                } else {
                     result.error =
                         "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not '" + std::string(optarg) + "'";
                     return result;
@@ -150,7 +152,12 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
         result.error = "unexpected argument '" + std::string(argv[optind]) + "'";
         return result;
     }
-    if (options.printer == "-" && !options.print && !options.help && !options.version) {
+    bool playing = !options.print && !options.help && !options.version;
+    if (playing && options.seedTimes.size() > 1) {
+        result.error = "one game plays one puzzle: several --seed-time go only with --print";
+        return result;
+    }
+    if (options.printer == "-" && playing) {
         // The game's own screen is on standard output: a printout there would tear it apart.
         result.error = "--printer - (standard output) goes only with --print";
     }

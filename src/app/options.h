@@ -10,7 +10,11 @@
 namespace numcross {
 
 struct Options {
-    std::optional<TimeOfDay> seedTime;
+    std::vector<TimeOfDay> seedTimes;  // in the order given; more than one only with --print
+    std::optional<TimeOfDay> seedTime() const {
+        if (seedTimes.empty()) return std::nullopt;
+        return seedTimes.front();
+    }
     std::string printer = "numcross.prn";
     bool print = false;
     bool mute = false;  // the tunes keep their time in silence

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "console/devices/wakeup.h"
 #include "console/text.h"
 
 namespace numcross {
@@ -14,9 +15,21 @@ volatile std::sig_atomic_t requestedSignal = 0;
 constexpr std::size_t typeAheadLimit = 256;
 constexpr int printerWidth = 80;
 
+// A printer that takes no byte for this long is off line or not there: the printer operation
+// fails with "Device timeout", as a parallel port gives up on a printer that stays busy.
+constexpr double printerTimeout = 5.0;
+// The longest the printer is waited on before signals and keys are looked at again.
+constexpr double printerSlice = 0.05;
+// The key that ends the program: its handler runs even while the printer holds the game up,
+// where every other key waits for the printer operation to end.
+constexpr int endKey = 9;
+
 }  // namespace
 
-void requestEnd(int signalNumber) { requestedSignal = signalNumber; }
+void requestEnd(int signalNumber) {
+    requestedSignal = signalNumber;
+    wakeup::post();
+}
 int endRequested() { return requestedSignal; }
 
 namespace {
@@ -170,6 +183,7 @@ void Console::checkEvents() {
 
 void Console::drainKeyboard() {
     while (auto key = devices_.keyboard.read()) {
+        if (*key == unknownInput) continue;  // only a wait for any key takes notice of it
         if (key->extended && key->code >= scanF1 && key->code < scanF1 + 10) {
             int n = key->code - scanF1 + 1;
             if (events_.trapped(n)) {
@@ -269,12 +283,27 @@ void Console::printerLine(std::string_view text) {
 void Console::printerField(std::string_view format, double value) { printerText(fieldText(format, value)); }
 
 void Console::send(std::string_view bytes) {
-    if (bytes.empty()) return;
-    try {
-        devices_.printer.send(bytes);
-    } catch (const PrinterFailure& failure) {
-        printerFailed(failure);
+    double lastTaken = devices_.clock.now();
+    while (!bytes.empty()) {
+        std::size_t taken = 0;
+        try {
+            taken = devices_.printer.send(bytes, printerSlice);
+        } catch (const PrinterFailure& failure) {
+            printerFailed(failure);
+        }
+        bytes.remove_prefix(std::min(taken, bytes.size()));
+        if (taken > 0) lastTaken = devices_.clock.now();
+        if (!bytes.empty()) waitedOnPrinter(lastTaken);  // the game is held up by the printer
     }
+}
+
+void Console::waitedOnPrinter(double lastTaken) {
+    endIfRequested();
+    if (!eventsStopped_) {
+        drainKeyboard();  // presses are recorded for the next event check, as during a tune
+        events_.serviceKey(endKey);
+    }
+    if (devices_.clock.now() - lastTaken >= printerTimeout) printerFailed(PrinterFailure("Device timeout"));
 }
 
 void Console::printerFailed(const PrinterFailure& failure) {
@@ -296,7 +325,7 @@ void Console::printerFailed(const PrinterFailure& failure) {
     while (devices_.keyboard.read()) {}  // keys typed before the failure do not count
     for (;;) {
         endIfRequested();
-        if (devices_.keyboard.read()) break;
+        if (devices_.keyboard.read()) break;  // any input at all, a key the game never sees too
         devices_.keyboard.waitUntil(forever);
     }
     throw ProgramEnd{1, message};

@@ -87,7 +87,8 @@ private:
     void scrollUp();
     void blankRow(int row);
     void drawKeyLabels();
-    void send(std::string_view bytes);
+    void send(std::string_view bytes);       // waits while the printer takes nothing, up to its timeout
+    void waitedOnPrinter(double lastTaken);  // between waits: a signal or F9 ends the program now
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
     Devices devices_;

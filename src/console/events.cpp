@@ -33,6 +33,17 @@ void EventTable::serviceOne() {
     if (ready_.empty()) return;
     int key = ready_.front();
     ready_.pop_front();
+    run(key);
+}
+
+void EventTable::serviceKey(int key) {
+    auto waiting = std::find(ready_.begin(), ready_.end(), key);
+    if (waiting == ready_.end()) return;
+    ready_.erase(waiting);
+    run(key);
+}
+
+void EventTable::run(int key) {
     Entry& e = entry(key);
     e.pending = false;
     e.trap = Trap::held;

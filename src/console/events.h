@@ -28,6 +28,8 @@ public:
 
     // Runs the handler of the first waiting key, if any; the key is held meanwhile.
     void serviceOne();
+    // Runs that key's handler now if the key is waiting, ahead of the keys before it.
+    void serviceKey(int key);
 
 private:
     struct Entry {
@@ -36,6 +38,7 @@ private:
         bool pending = false;
     };
     Entry& entry(int key) { return entries_[key]; }
+    void run(int key);
 
     std::array<Entry, 11> entries_{};  // keys 1-10
     std::deque<int> ready_;

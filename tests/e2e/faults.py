@@ -94,8 +94,8 @@ def signal_cases(binary, work):
                 status = term.status()
                 if status != 128 + number:
                     failures.append(f"SIG{name} during {phase}: status {status}, expected {128 + number}")
-                elif not term.terminal_restored():
-                    failures.append(f"SIG{name} during {phase}: the terminal is not restored")
+                elif wrong := term.terminal_unrestored():
+                    failures.append(f"SIG{name} during {phase}: {wrong}")
             finally:
                 if reader:
                     reader.stop = True

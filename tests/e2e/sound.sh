@@ -39,9 +39,47 @@ if screen | grep -q "numcross: no sound"; then
     echo "without a device, after the game: $(screen | grep -c 'ALSA lib') ALSA line(s) and $(screen | grep 'no sound')"
 fi
 
-# Every signal during a tune: the sound stops, the terminal is restored, the status is the signal's.
+# Through a device that plays: keys typed during a tune wait for its end, F9 too.
 game_env SDL_AUDIODRIVER disk
 game_env SDL_DISKAUDIOFILE "$work/audio.raw"
+rm -f "$work/audio.raw"
+start_game --seed-time 12:34:56.78
+wait_for_text "NUMBER LIST"
+keys N A
+wait_for_text "NO GOOD"
+answered=$(now)
+keys N A  # a second miss typed ahead
+wait_for_text "GUESSES= 2" 80
+counted=$(now)
+expect "the keys typed ahead answer after the first tune and its count" \
+    awk -v s="$(awk -v a="$answered" -v b="$counted" 'BEGIN { print b - a }')" 'BEGIN { exit !(s > 4.7 && s < 5.7) }'
+keys N A
+asked=$(now)
+sleep 0.3
+keys F9  # during the tune: the game ends when the tune is over
+wait_for_exit
+ended=$(now)
+expect "F9 during a tune is serviced at its end" \
+    awk -v s="$(awk -v a="$asked" -v b="$ended" 'BEGIN { print b - a }')" 'BEGIN { exit !(s > 1.4 && s < 2.2) }'
+expect "exit status 0 after F9 (got $(exit_status))" test "$(exit_status)" = 0
+expect "the tunes went to the device" test -s "$work/audio.raw"
+
+# --mute: the tunes keep their time, and SDL is never asked for a device.
+rm -f "$work/audio.raw"
+start_game --seed-time 12:34:56.78 --mute
+wait_for_text "NUMBER LIST"
+keys N A
+wait_for_text "NO GOOD"
+answered=$(now)
+wait_for_text "GUESSES= 1" 40
+counted=$(now)
+expect "muted, the guess is counted 2.5 s after the answer" \
+    awk -v s="$(awk -v a="$answered" -v b="$counted" 'BEGIN { print b - a }')" 'BEGIN { exit !(s > 2.2 && s < 3.0) }'
+expect "muted, nothing went to the device" test ! -e "$work/audio.raw"
+keys F9
+wait_for_exit
+
+# Every signal during a tune: the sound stops, the terminal is restored, the status is the signal's.
 for signal in INT TERM HUP; do
     rm -f "$work/audio.raw"
     start_game --seed-time 12:34:56.78

@@ -71,7 +71,8 @@ class Terminal:
         # The pane's shell keeps the terminal's modes from before and after, and the game's status.
         w = self.work
         command = (f"cd '{w}'; stty -g > stty.before; echo $$ > shell.pid; '{binary}' {' '.join(args)}; "
-                   f"echo $? > status.new; stty -g > stty.after; mv status.new '{status}'")
+                   f"echo $? > status.new; stty -g > stty.after; mv status.new '{status}'; exec sleep 3600")
+        # The shell stays: a dead pane's notice would change what the terminal shows.
         self.status_file = status
         settings = {"LANG": "C.UTF-8", **(env or {})}
         options = [a for k, v in settings.items() for a in ("-e", f"{k}={v}")]
@@ -122,17 +123,17 @@ class Terminal:
             time.sleep(0.05)
         return None
 
-    def terminal_restored(self):
-        """The terminal's modes are as before the game, its cursor is shown and the alternate screen left."""
+    def terminal_unrestored(self):
+        """What is not as it was before the game: its modes, the cursor shown, the alternate screen left."""
         read = lambda name: open(os.path.join(self.work, name)).read()
         if read("stty.before") != read("stty.after"):
-            return False
+            return f"the modes were {read('stty.before').strip()} and are {read('stty.after').strip()}"
         for _ in range(20):  # tmux may still be reading the game's last output
             flags = self.tmux("display-message", "-t", "game", "-p", "#{cursor_flag} #{alternate_on}").split()
             if flags == ["1", "0"]:
-                return True
+                return None
             time.sleep(0.05)
-        return False
+        return f"cursor shown, alternate screen: {flags}"
 
     def game_pid(self):
         """The game's process: the only child of the pane's shell."""

@@ -2,6 +2,7 @@
 // printer port and clock must do. They hold no rule of the game or of the text screen.
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +32,12 @@ struct RawKey {
 inline constexpr unsigned char scanUp = 72, scanLeft = 75, scanRight = 77, scanDown = 80;
 inline constexpr unsigned char scanF1 = 59;  // F1 to F10 are 59 to 68
 inline RawKey functionKey(int n) { return {true, static_cast<unsigned char>(scanF1 + n - 1)}; }
+inline constexpr unsigned char scanHome = 71, scanPageUp = 73, scanEnd = 79, scanPageDown = 81, scanInsert = 82,
+                               scanDelete = 83, scanF11 = 133, scanF12 = 134;
+
+// Input that is no key of the PC keyboard (a sequence it never sends, a byte that is no character):
+// the game never sees it, but it ends a wait for any key.
+inline constexpr RawKey unknownInput{true, 0};
 
 // A deadline that never comes: the wait ends only for input or a signal.
 inline constexpr double forever = std::numeric_limits<double>::infinity();
@@ -41,7 +48,9 @@ inline constexpr double forever = std::numeric_limits<double>::infinity();
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
-    virtual std::optional<RawKey> read() = 0;  // a key already typed, or none; never waits
+    // Input already typed, or none; never waits. Every input comes out, the keys the game never
+    // acts on too (unknownInput for what is no key), so that any of them can end a wait for any key.
+    virtual std::optional<RawKey> read() = 0;
     // Returns when a key may be there, a signal has come or the clock's now() reaches the deadline.
     virtual void waitUntil(double deadline) = 0;
 };
@@ -64,7 +73,10 @@ public:
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
-    virtual void send(std::string_view bytes) = 0;  // has reached the device when it returns
+    // Hands the device what it takes of the bytes, waiting at most maxWait seconds for it to take
+    // any; returns how many it took (0 when it took none in that time, or a signal came). What it
+    // took has reached the device. A device that cannot print throws PrinterFailure.
+    virtual std::size_t send(std::string_view bytes, double maxWait) = 0;
 };
 
 class Clock {

@@ -59,17 +59,34 @@ void ToneLog::start(const std::vector<Sound>& sounds) {
 
 void ToneLog::stop() { stops_.push_back(clock_.now()); }
 
-void PrinterCapture::send(std::string_view bytes) {
+std::size_t PrinterCapture::send(std::string_view bytes, double maxWait) {
+    while (!stalls_.empty() && bytes_.size() >= stalls_.front().after) {
+        Stall& stall = stalls_.front();
+        if (!stall.until) stall.until = clock_.now() + stall.seconds;
+        if (clock_.now() < *stall.until) {  // the wait that reaches its end took nothing either
+            clock_.advanceTo(std::min(*stall.until, clock_.now() + maxWait));
+            return 0;
+        }
+        stalls_.pop_front();
+    }
+    if (!stalls_.empty()) bytes = bytes.substr(0, stalls_.front().after - bytes_.size());  // up to the next stall
     if (bytes_.size() + bytes.size() > limit_) {
         bytes_.append(bytes.substr(0, limit_ - std::min(limit_, bytes_.size())));
         throw PrinterFailure(message_);
     }
     bytes_.append(bytes);
+    return bytes.size();
 }
 
 void PrinterCapture::failAfter(std::size_t bytes, std::string message) {
     limit_ = bytes;
     message_ = std::move(message);
+}
+
+void PrinterCapture::stallAfter(std::size_t bytes, double seconds) {
+    Stall stall{bytes, seconds, std::nullopt};
+    auto later = std::find_if(stalls_.begin(), stalls_.end(), [&](const Stall& s) { return s.after > bytes; });
+    stalls_.insert(later, stall);
 }
 
 }  // namespace numcross

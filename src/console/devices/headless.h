@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,17 +87,30 @@ private:
     std::vector<double> stops_;
 };
 
+// Takes every byte at once unless scripted otherwise; a stall waits on the virtual clock.
 class PrinterCapture : public PrinterPort {
 public:
-    void send(std::string_view bytes) override;
+    explicit PrinterCapture(VirtualClock& clock) : clock_(clock) {}
+    std::size_t send(std::string_view bytes, double maxWait) override;
     const std::string& bytes() const { return bytes_; }
     // Fails with this message once that many bytes have been taken.
     void failAfter(std::size_t bytes, std::string message);
+    // Once that many bytes have been taken, takes nothing more for that many seconds from the
+    // first byte it holds back (never again: infinity).
+    void stallAfter(std::size_t bytes, double seconds);
+    static constexpr double never = std::numeric_limits<double>::infinity();
 
 private:
+    VirtualClock& clock_;
     std::string bytes_;
     std::size_t limit_ = std::string::npos;
     std::string message_;
+    struct Stall {
+        std::size_t after = 0;
+        double seconds = 0;
+        std::optional<double> until;  // set when the stall begins
+    };
+    std::deque<Stall> stalls_;
 };
 
 // The whole set, wired to one virtual clock.
@@ -105,7 +120,7 @@ struct HeadlessDevices {
     ScriptedKeyboard keyboard{clock};
     NullDisplay display;
     ToneLog tones{clock};
-    PrinterCapture printer;
+    PrinterCapture printer{clock};
     Devices devices() { return {display, keyboard, tones, printer, clock}; }
 };
 

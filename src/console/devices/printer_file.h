@@ -1,6 +1,7 @@
 // The printer port as a file or device, opened for appending at the first byte sent.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "console/devices/devices.h"
@@ -14,13 +15,16 @@ public:
     FilePrinter(const FilePrinter&) = delete;
     FilePrinter& operator=(const FilePrinter&) = delete;
 
-    void send(std::string_view bytes) override;
+    std::size_t send(std::string_view bytes, double maxWait) override;
     const std::string& path() const { return path_; }
 
 private:
     void open();
+    // What the device took of the bytes at once, or nothing when it has no room.
+    std::optional<std::size_t> write(std::string_view bytes);
     std::string path_;
     int fd_ = -1;
+    bool nonBlocking_ = false;
 };
 
 // The printer's report of a failed write, from its error number.

@@ -3,9 +3,12 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -20,13 +23,57 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/devices/wakeup.h"
 
 namespace numcross {
 
 namespace {
 
-// Keys typed as sequences (arrows, function keys) must not wait long to be told from a lone Escape.
-constexpr int escapeDelayMilliseconds = 25;
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t resized = 0;
+
+void onStop(int) {
+    stopRequested = 1;
+    wakeup::post();
+}
+void onContinue(int) {
+    continued = 1;
+    wakeup::post();
+}
+void onResize(int) {
+    resized = 1;
+    wakeup::post();
+}
+
+void catchSignal(int signalNumber, void (*handler)(int), struct sigaction* old) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // a poll still ends early; reads and writes elsewhere go on
+    sigaction(signalNumber, &action, old);
+}
+
+// The key sequences the terminal's description gives, for keys whose sequence is not of the
+// common forms on some terminal.
+KeySequences terminalSequences() {
+    const std::pair<const char*, RawKey> capabilities[] = {
+        {"kcuu1", {true, scanUp}},     {"kcud1", {true, scanDown}},   {"kcub1", {true, scanLeft}},
+        {"kcuf1", {true, scanRight}},  {"khome", {true, scanHome}},   {"kend", {true, scanEnd}},
+        {"kpp", {true, scanPageUp}},   {"knp", {true, scanPageDown}}, {"kich1", {true, scanInsert}},
+        {"kdch1", {true, scanDelete}}, {"kf1", functionKey(1)},       {"kf2", functionKey(2)},
+        {"kf3", functionKey(3)},       {"kf4", functionKey(4)},       {"kf5", functionKey(5)},
+        {"kf6", functionKey(6)},       {"kf7", functionKey(7)},       {"kf8", functionKey(8)},
+        {"kf9", functionKey(9)},       {"kf10", functionKey(10)},     {"kf11", {true, scanF11}},
+        {"kf12", {true, scanF12}},
+    };
+    KeySequences sequences;
+    for (const auto& [name, key] : capabilities) {
+        char* sequence = tigetstr(name);
+        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) sequences.emplace_back(sequence, key);
+    }
+    return sequences;
+}
 
 // The DECSCUSR shape of the PC's text cursor: a blinking underline.
 constexpr int underlineCursorShape = 3;
@@ -111,24 +158,6 @@ CursesColor cursesColorFor(int pcColor, int terminalColors) {
     return {base, true};
 }
 
-std::optional<RawKey> translateKey(bool keyCode, long value) {
-    if (!keyCode) {
-        if (value == escapeKey.code || (value >= 32 && value <= 126)) {
-            return RawKey{false, static_cast<unsigned char>(value)};
-        }
-        return std::nullopt;
-    }
-    switch (value) {
-        case KEY_UP: return RawKey{true, scanUp};
-        case KEY_LEFT: return RawKey{true, scanLeft};
-        case KEY_RIGHT: return RawKey{true, scanRight};
-        case KEY_DOWN: return RawKey{true, scanDown};
-        default: break;
-    }
-    if (value >= KEY_F(1) && value <= KEY_F(10)) return functionKey(static_cast<int>(value - KEY_F0));
-    return std::nullopt;
-}
-
 std::optional<RawKey> EscapeFolder::fold(std::optional<RawKey> key, double now) {
     expire(now);
     bool escaped = escapeAt_.has_value();
@@ -148,13 +177,32 @@ std::optional<RawKey> EscapeFolder::fold(std::optional<RawKey> key, double now) 
     return key;
 }
 
-void EscapeFolder::expire(double now) {
-    if (escapeAt_ && now - *escapeAt_ > window) escapeAt_.reset();
+std::optional<RawKey> EscapeFolder::expire(double now) {
+    if (!escapeAt_ || now - *escapeAt_ <= window) return std::nullopt;
+    escapeAt_.reset();
+    return escapeKey;
 }
 
 std::optional<double> EscapeFolder::deadline() const {
     if (!escapeAt_) return std::nullopt;
     return *escapeAt_ + window;
+}
+
+Terminal::SignalHandlers::SignalHandlers() {
+    stopRequested = 0;
+    continued = 0;
+    resized = 0;
+    // A game started with Ctrl-Z ignored (by a shell without job control) keeps ignoring it.
+    sigaction(SIGTSTP, nullptr, &stop);
+    if (stop.sa_handler != SIG_IGN) catchSignal(SIGTSTP, onStop, &stop);
+    catchSignal(SIGCONT, onContinue, &resume);
+    catchSignal(SIGWINCH, onResize, &resize);
+}
+
+Terminal::SignalHandlers::~SignalHandlers() {
+    sigaction(SIGTSTP, &stop, nullptr);
+    sigaction(SIGCONT, &resume, nullptr);
+    sigaction(SIGWINCH, &resize, nullptr);
 }
 
 Terminal::Terminal() {
@@ -175,25 +223,43 @@ Terminal::Terminal() {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    set_escdelay(escapeDelayMilliseconds);
+    // The keys are read byte by byte and decoded here, never by curses; and a frame is drawn
+    // whole even while keys wait.
+    typeahead(-1);
+    // Ctrl-S and Ctrl-Q are keys like any other, not a stop of the output that freezes the game.
+    if (termios modes{}; tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    }
+    def_prog_mode();  // the modes to come back to after Ctrl-Z
     curs_set(0);
     unicode_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-    if (char* shape = tigetstr("Ss"); capabilityGiven(shape)) {
-        sendCapability(tiparm(shape, underlineCursorShape));
-        cursorShapeSet_ = true;
-    }
+    cursorShapeSet_ = capabilityGiven(tigetstr("Ss"));
+    sendCursorShape(true);
+    decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences());
 }
 
 Terminal::~Terminal() {
-    curs_set(1);
     endwin();
-    if (cursorShapeSet_) {
-        char* reset = tigetstr("Se");
-        sendCapability(capabilityGiven(reset) ? reset : tiparm(tigetstr("Ss"), 0));
-    }
+    restoreCursor();
     delscreen(curses_);
+}
+
+void Terminal::restoreCursor() {
+    // Sent whatever curses believes the cursor to be: a signal can end the game between a frame
+    // that hid the cursor and the one that would have shown it again.
+    if (char* normal = tigetstr("cnorm"); capabilityGiven(normal)) sendCapability(normal);
+    sendCursorShape(false);
+}
+
+void Terminal::sendCursorShape(bool game) {
+    if (!cursorShapeSet_) return;
+    if (game) {
+        sendCapability(tiparm(tigetstr("Ss"), underlineCursorShape));
+        return;
+    }
+    char* reset = tigetstr("Se");
+    sendCapability(capabilityGiven(reset) ? reset : tiparm(tigetstr("Ss"), 0));
 }
 
 void Terminal::show(const Screen& screen) {
@@ -207,6 +273,7 @@ void Terminal::paint() {
     int columns = getmaxx(stdscr);
     int width = shown_ ? std::clamp(shown_->width, 1, Screen::maxColumns) : Screen::maxColumns;
     TerminalLayout layout = layoutFor(columns, rows, width);
+    noticeShown_ = layout.tooSmall;
     for (int attempt = 0; attempt < 2; ++attempt) {
         pairsRanOut_ = false;
         cchar_t blank = glyph(U' ', A_NORMAL, pairFor(COLOR_WHITE, COLOR_BLACK));
@@ -279,49 +346,115 @@ short Terminal::pairFor(int foreground, int background) {
     return static_cast<short>(next);
 }
 
-std::optional<Terminal::Input> Terminal::nextInput() {
-    if (peeked_) return std::exchange(peeked_, std::nullopt);
-    wint_t value = 0;
-    int status = wget_wch(stdscr, &value);
-    if (status == ERR) return std::nullopt;
-    return Input{status == KEY_CODE_YES, static_cast<long>(value)};
+void Terminal::serviceSignals() {
+    if (stopRequested) {
+        stopRequested = 0;
+        suspend();
+    }
+    if (continued) {
+        continued = 0;  // stopped by other means than Ctrl-Z: the shell may have had the terminal
+        takeBack();
+    }
+    if (resized) {
+        resized = 0;
+        takeNewSize();
+        paint();
+    }
+}
+
+void Terminal::suspend() {
+    // The shell gets the terminal as it was before the game, cursor and all; then the stop
+    // itself, by the default action.
+    endwin();
+    restoreCursor();
+    struct sigaction standard {
+    }, ours{};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGTSTP, &standard, &ours);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+    continued = 0;
+    takeBack();
+}
+
+void Terminal::takeBack() {
+    reset_prog_mode();
+    sendCursorShape(true);
+    takeNewSize();  // the terminal may have changed its size meanwhile
+    clearok(curscr, TRUE);
+    paint();
+    // What the terminal shows of the cursor is not to be trusted either.
+    curs_set(cursorVisible_ ? 0 : 1);
+    curs_set(cursorVisible_ ? 1 : 0);
+}
+
+void Terminal::takeNewSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resize_term(size.ws_row, size.ws_col);
+    }
+    clearok(curscr, TRUE);
+}
+
+void Terminal::pullInput() {
+    // A bounded number of reads: a flood of input must not keep the game from its next step.
+    for (int reads = 0; reads < 16; ++reads) {
+        pollfd terminal{STDIN_FILENO, POLLIN, 0};
+        if (poll(&terminal, 1, 0) <= 0) return;
+        if ((terminal.revents & POLLIN) != 0) {
+            char bytes[256];
+            ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+            if (count > 0) {
+                decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), secondsNow());
+                continue;
+            }
+            if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+        }
+        requestEnd(SIGHUP);  // the terminal has gone: nothing would ever come from it again
+        return;
+    }
 }
 
 std::optional<RawKey> Terminal::read() {
+    serviceSignals();
+    pullInput();
     for (;;) {
-        std::optional<Input> input = nextInput();
         double now = secondsNow();
-        if (!input) {
-            escapes_.expire(now);
-            return std::nullopt;
+        std::optional<DecodedKey> decoded = decoder_.take();
+        if (!decoded) {
+            decoder_.expire(now);
+            decoded = decoder_.take();
         }
-        if (input->keyCode && input->value == KEY_RESIZE) {
-            // ncurses has taken the new size; what the terminal showed before is not to be trusted.
-            clearok(curscr, TRUE);
-            paint();
-            continue;
-        }
-        if (auto key = escapes_.fold(translateKey(input->keyCode, input->value), now)) return key;
+        std::optional<RawKey> key = decoded ? escapes_.fold(decoded->key, decoded->time) : escapes_.expire(now);
+        if (!decoded && !key) return std::nullopt;
+        if (!key) continue;
+        // While only the size notice is up, keys would be acted on blind; F9 still ends the game.
+        if (noticeShown_ && *key != functionKey(9)) continue;
+        return key;
     }
 }
 
 void Terminal::waitUntil(double deadline) {
-    // Input that ncurses has already taken from the terminal would not wake the poll.
-    if (!peeked_) peeked_ = nextInput();
-    if (peeked_) return;
+    serviceSignals();
+    pullInput();
+    if (decoder_.ready()) return;
     double now = secondsNow();
-    escapes_.expire(now);
-    if (auto escapeEnds = escapes_.deadline()) deadline = std::min(deadline, *escapeEnds);
+    for (auto keyDeadline : {decoder_.deadline(), escapes_.deadline()}) {
+        if (keyDeadline) deadline = std::min(deadline, *keyDeadline);
+    }
     int milliseconds = -1;  // no deadline: sleep until input or a signal
     if (deadline != forever) {
         if (deadline <= now) return;
         milliseconds = static_cast<int>(std::ceil(std::min(deadline - now, 3600.0) * 1000));
     }
-    pollfd terminal{STDIN_FILENO, POLLIN, 0};
-    // A signal (a resize, Ctrl-C) ends the poll early with EINTR; the next read takes it from there.
-    if (poll(&terminal, 1, milliseconds) > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // A signal (a resize, Ctrl-C, Ctrl-Z) wakes the poll through the wake-up pipe, even one that
+    // came just before it; the next read takes it from there.
+    pollfd waits[] = {{STDIN_FILENO, POLLIN, 0}, {wakeup::fd(), POLLIN, 0}};
+    if (poll(waits, 2, milliseconds) > 0 && (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         requestEnd(SIGHUP);  // the terminal has gone: nothing would ever wake the wait again
     }
+    wakeup::drain();
 }
 
 }  // namespace numcross

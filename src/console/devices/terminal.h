@@ -3,10 +3,13 @@
 // board looks square, and the keys come as the PC keyboard would give them.
 #pragma once
 
+#include <signal.h>
+
 #include <map>
 #include <optional>
 
 #include "console/devices/devices.h"
+#include "console/devices/key_decoder.h"
 #include "console/screen.h"
 
 struct screen;  // ncurses' SCREEN, kept out of this header with the rest of curses
@@ -36,14 +39,8 @@ struct CursesColor {
 
 CursesColor cursesColorFor(int pcColor, int terminalColors);
 
-inline constexpr RawKey escapeKey{false, 27};
-
-// The key a curses read stands for (keyCode: a KEY_ constant; otherwise a character), or none for
-// the keys the game never sees. Escape is kept for the EscapeFolder.
-std::optional<RawKey> translateKey(bool keyCode, long value);
-
 // For terminals that keep the function keys for themselves: Escape then 1, 5 or 9 within half a
-// second is F1, F5 or F9. Escape itself never reaches the game.
+// second is F1, F5 or F9. An Escape that no key follows in time comes out as itself, late.
 class EscapeFolder {
 public:
     static constexpr double window = 0.5;
@@ -51,7 +48,7 @@ public:
     // What to deliver for a key read at that time; none stands for a key the game never sees,
     // which still ends a pending Escape.
     std::optional<RawKey> fold(std::optional<RawKey> key, double now);
-    void expire(double now);  // forgets an Escape whose half second is over
+    std::optional<RawKey> expire(double now);  // the Escape whose half second is over, if any
     std::optional<double> deadline() const;
 
 private:
@@ -70,26 +67,40 @@ public:
     void waitUntil(double deadline) override;
 
 private:
-    struct Input {
-        bool keyCode = false;
-        long value = 0;
+    // Ctrl-Z, fg and a resize, caught while the terminal is the game's: the handlers only set
+    // flags, which the keyboard acts on. The handlers found before come back at the end.
+    struct SignalHandlers {
+        SignalHandlers();
+        ~SignalHandlers();
+        SignalHandlers(const SignalHandlers&) = delete;
+        SignalHandlers& operator=(const SignalHandlers&) = delete;
+        struct sigaction stop {
+        }, resume{}, resize{};
     };
 
-    std::optional<Input> nextInput();
+    void serviceSignals();
+    void suspend();
+    void takeBack();
+    void takeNewSize();
+    void pullInput();
+    void sendCursorShape(bool game);
     void paint();
     void drawScreen(const Screen& screen, const TerminalLayout& layout);
     void drawNotice(int screenWidth, int columns, int rows);
     void setCursorVisible(bool visible);
+    void restoreCursor();  // the terminal's own cursor, shown
     short pairFor(int foreground, int background);
 
+    SignalHandlers signals_;  // first: caught before curses starts, so that it keeps its hands off them
     struct screen* curses_ = nullptr;
     std::optional<Screen> shown_;  // what a resize repaints
     std::map<int, short> pairs_;   // (foreground, background) curses colours to a colour pair
     bool pairsRanOut_ = false;
     bool cursorVisible_ = false;
     bool cursorShapeSet_ = false;
-    bool unicode_ = true;  // the locale can encode every glyph; otherwise line drawing and '?'
-    std::optional<Input> peeked_;
+    bool unicode_ = true;       // the locale can encode every glyph; otherwise line drawing and '?'
+    bool noticeShown_ = false;  // the terminal is too small: the game cannot be seen
+    KeyDecoder decoder_;
     EscapeFolder escapes_;
 };
 
