@@ -80,7 +80,7 @@ keys F9
 wait_for_exit
 
 # Every signal during a tune: the sound stops, the terminal is restored, the status is the signal's.
-for signal in INT TERM HUP; do
+for signal in INT TERM HUP QUIT; do
     rm -f "$work/audio.raw"
     start_game --seed-time 12:34:56.78
     wait_for_text "NUMBER LIST"
