@@ -26,6 +26,8 @@ bench: build
 	bench/idle-cpu.sh ./$(BUILD)/numcross
 	bench/wakeups.sh ./$(BUILD)/numcross
 	bench/terminal_figures.py ./$(BUILD)/numcross
+	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
+	bench/answer-latency.py ./$(BUILD)/numcross 4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DNUMCROSS_SANITIZE=ON -DNUMCROSS_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"

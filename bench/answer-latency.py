@@ -3,8 +3,9 @@
 key A places a picked number where it misses, and the clock stops when "NO GOOD" has been written
 to the terminal. Run it once per way of sounding to compare them.
 
-Usage: bench/answer-latency.py [path/to/numcross] [answers] [VAR=value ...]
+Usage: bench/answer-latency.py [path/to/numcross] [answers] [VAR=value | --option ...]
   e.g. bench/answer-latency.py build/numcross 8 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/a.raw
+       bench/answer-latency.py build/numcross 8 --mute
 """
 import fcntl
 import os
@@ -20,14 +21,15 @@ import time
 
 binary = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else "build/numcross")
 answers = int(sys.argv[2]) if len(sys.argv) > 2 else 8
-extra = dict(arg.split("=", 1) for arg in sys.argv[3:])
+extra = dict(arg.split("=", 1) for arg in sys.argv[3:] if not arg.startswith("-"))
+options = [arg for arg in sys.argv[3:] if arg.startswith("-")]
 escape = re.compile(rb"\x1b(\[[0-9;?]*[ -/]*[@-~]|[()][0-9A-Za-z]|[=>78]|[@-Z\\-_])|[\x00-\x1f ]")
 
 printer = tempfile.NamedTemporaryFile(delete=False)
 env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", **extra)
 pid, fd = pty.fork()
 if pid == 0:
-    os.execve(binary, [binary, "--seed-time", "12:34:56.78", "--printer", printer.name], env)
+    os.execve(binary, [binary, "--seed-time", "12:34:56.78", "--printer", printer.name, *options], env)
 fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
 
 text = b""  # what the terminal was given, without its control sequences and blanks
