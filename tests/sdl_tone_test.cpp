@@ -108,9 +108,13 @@ TEST_F(SdlToneTest, TheThreeAnswerTunesBackToBackAsTheDeviceSoundsThem) {
     }
 }
 
-TEST_F(SdlToneTest, StopSilencesAtOnceAndTheDeviceClosesAfterTheLastTune) {
+TEST_F(SdlToneTest, OpenedForNotesOnlySilencedAtOnceAndClosedAfterTheLastTune) {
     int before = threads();
     SdlTone tone;
+    tone.start({{0, 0.5}});  // a tune of rests alone sounds nothing: SDL is not even started
+    tone.stop();
+    EXPECT_EQ(threads(), before);
+    EXPECT_FALSE(std::ifstream(audioFile).good());
     tone.start({{440, 2.0}, {0, 0.5}});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_GE(threads(), before + 2);  // our thread and SDL's audio thread
