@@ -33,6 +33,8 @@ bench: build
 	if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then bench/wakeups-window.sh ./$(BUILD)/numcross; fi
 	bench/terminal_figures.py ./$(BUILD)/numcross
 	bench/print_many.sh ./$(BUILD)/numcross
+	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
+	bench/answer-latency.py ./$(BUILD)/numcross 4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DNUMCROSS_SANITIZE=ON -DNUMCROSS_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"

@@ -13,7 +13,7 @@ std::string describe(const Options& o) {
     for (const TimeOfDay& t : o.seedTimes)
         out << "seed " << t.hours << ":" << t.minutes << ":" << t.seconds << "." << t.hundredths << " ";
     out << "printer " << o.printer << (o.print ? " print" : "") << (o.help ? " help" : "")
-        << (o.version ? " version" : "");
+        << (o.version ? " version" : "") << (o.mute ? " mute" : "");
     if (o.frontEnd != FrontEnd::chosen) out << (o.frontEnd == FrontEnd::window ? " window" : " terminal");
     if (!o.font.empty()) out << " font " << o.font;
     if (!o.screenshot.empty()) out << " screenshot " << o.screenshot;
@@ -38,6 +38,9 @@ TEST(ParseOptions, CommandLines) {
         {{"--printe=-", "--pri", "--print"}, "", "option '--pri' is ambiguous; it could be --printer, --print"},
         {{"-h"}, "printer numcross.prn help", ""},
         {{"--help", "--version"}, "printer numcross.prn help version", ""},
+        {{"--mute", "--seed-time=7:05:03"}, "seed 7:5:3.0 printer numcross.prn mute", ""},
+        {{"--mu"}, "printer numcross.prn mute", ""},
+        {{"--mute=no"}, "", "option '--mute' takes no value"},
         {{"--he"}, "printer numcross.prn help", ""},
         {{"--printer", "-"}, "", "--printer - (standard output) goes only with --print"},
         {{"--printer", "-", "--help"}, "printer - help", ""},

@@ -17,11 +17,13 @@
 #include "app/front_end.h"
 #include "app/options.h"
 #include "app/signals.h"
+#include "app/sound.h"
 #include "console/console.h"
 #include "console/devices/clock.h"
 #include "console/devices/headless.h"
 #include "console/devices/printer_file.h"
 #include "console/devices/silent_tone.h"
+#include "console/devices/stderr_capture.h"
 #include "console/devices/terminal.h"
 #include "shell/game.h"
 #include "shell/program.h"
@@ -90,24 +92,30 @@ int printOnly(const Options& options) {
 int playInTerminal(const Options& options) {
     SystemClock clock(options.seedTime());
     FilePrinter printer(options.printer);
-    SilentTone tone;
     ProgramEnd end;
+    std::string noSound;
     {
-        std::optional<Terminal> terminal;
-        try {
-            terminal.emplace();
-        } catch (const std::runtime_error& error) {  // the terminal cannot run the game
-            std::cerr << "numcross: " << error.what() << "\n";
-            return 2;
-        }
-        Console console({*terminal, *terminal, tone, printer, clock});
-        Game game(console);
-        try {
-            runProgram(game);
-        } catch (const ProgramEnd& ended) {
-            end = ended;
-        }
-    }  // the terminal is restored here, before anything is said on standard error
+        StderrCapture quiet;  // what libraries print (ALSA without a sound card) would tear the screen
+        SoundOutput sound(options.mute);
+        {
+            std::optional<Terminal> terminal;
+            try {
+                terminal.emplace();
+            } catch (const std::runtime_error& error) {  // the terminal cannot run the game
+                std::cerr << "numcross: " << error.what() << "\n";
+                return 2;
+            }
+            Console console({*terminal, *terminal, sound.tone(), printer, clock});
+            Game game(console);
+            try {
+                runProgram(game);
+            } catch (const ProgramEnd& ended) {
+                end = ended;
+            }
+        }  // the terminal is restored here, before anything is said on standard error
+        noSound = sound.failure();
+    }  // and what was collected meanwhile comes out
+    if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
     return finish(end, options);
 }
 
@@ -158,8 +166,8 @@ int playInWindow(const Options& options) {
     if (!font) return 2;
     SystemClock clock(options.seedTime());
     FilePrinter printer(options.printer);
-    SilentTone tone;
     ProgramEnd end;
+    std::string noSound;
     {
         std::optional<Window> window;
         try {
@@ -168,14 +176,17 @@ int playInWindow(const Options& options) {
             std::cerr << "numcross: " << error.what() << "\n";
             return 2;
         }
-        Console console({*window, *window, tone, printer, clock});
+        SoundOutput sound(options.mute);  // made after the window, so it leaves SDL first
+        Console console({*window, *window, sound.tone(), printer, clock});
         Game game(console);
         try {
             runProgram(game);
         } catch (const ProgramEnd& ended) {
             end = ended;
         }
+        noSound = sound.failure();
     }
+    if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
     return finish(end, options);
 }
 #else
@@ -201,7 +212,8 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (options.help) return writeStandardOutput(usageText);
-    if (options.version) return writeStandardOutput("numcross " NUMCROSS_VERSION "\n");
+    if (options.version)
+        return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + SoundOutput::builtIn() + "\n").c_str());
     installSignalHandlers(options.printer == "-");
     if (!options.screenshot.empty()) return screenshot(options);
     return options.print ? printOnly(options) : play(options);

@@ -8,7 +8,7 @@ namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "                [--printer PATH]\n"
+    "                [--printer PATH] [--mute]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --help | --version\n"
@@ -24,6 +24,7 @@ const char* const usageText =
     "                   --seed-time, the puzzle of each time in turn\n"
     "  --screenshot=FILE.png  write a picture of the window's first screen of play,\n"
     "                   without opening a display, then exit\n"
+    "  --mute           play without sound (the tunes still take their time)\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -64,7 +65,8 @@ enum OptionCode : int {
     windowCode,
     terminalCode,
     fontCode,
-    screenshotCode
+    screenshotCode,
+    muteCode
 };
 
 const option longOptions[] = {
@@ -77,6 +79,7 @@ const option longOptions[] = {
     {"terminal", no_argument, nullptr, terminalCode},
     {"font", required_argument, nullptr, fontCode},
     {"screenshot", required_argument, nullptr, screenshotCode},
+    {"mute", no_argument, nullptr, muteCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -174,6 +177,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
                 break;
             case helpCode: options.help = true; break;
             case versionCode: options.version = true; break;
+            case muteCode: options.mute = true; break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
             default:  // '?'
                 if (!longName(optopt).empty())

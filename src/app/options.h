@@ -23,6 +23,7 @@ struct Options {
     FrontEnd frontEnd = FrontEnd::chosen;
     std::string font;        // the window's screen font; empty: the console-data font
     std::string screenshot;  // a PNG of the first screen of play is written there instead of playing
+    bool mute = false;  // the tunes keep their time in silence
     bool help = false;
     bool version = false;
 };

@@ -58,9 +58,13 @@ done
 run --version
 expect_status 0 "--version"
 if [ -n "${NUMCROSS_VERSION:-}" ]; then
-    expect "--version says numcross $NUMCROSS_VERSION (got $(cat out))" test "$(cat out)" = "numcross $NUMCROSS_VERSION"
+    expect "--version says numcross $NUMCROSS_VERSION (got $(cat out))" test "$(head -1 out)" = "numcross $NUMCROSS_VERSION"
     expect "the manual's header has the same version" \
         grep -q "^\.TH NUMCROSS 6 .* \"numcross $NUMCROSS_VERSION\"" "$NUMCROSS_MANUAL"
+fi
+if [ -n "${NUMCROSS_SOUND:-}" ]; then
+    expect "--version says whether sound is built in (got $(cat out))" test "$(sed -n 2p out)" = "sound: $NUMCROSS_SOUND"
+    expect "--version says no more" test "$(wc -l <out)" = 2
 fi
 
 # Playing needs a terminal; nothing is printed on the way out.

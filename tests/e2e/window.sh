@@ -139,7 +139,7 @@ expect "F9 ends the game with status 0 (got $(cat "$work/status" 2>/dev/null))" 
 
 # Without a terminal and without --window, a named display gets the window. Closing it in the
 # middle of the NO GOOD tune ends the game at once, with status 0.
-start_window --printer "$work/printer2.prn"
+start_window --printer "$work/printer2.prn" --mute  # no sound card here: no "no sound" line
 xdotool key --window "$window" n a
 sleep 0.3
 "$python" "$here/close_window.py" "$window"

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Sound through SDL: a machine without a sound card keeps the game's screen clean and its pace,
+# and every signal ends the game cleanly while a tune sounds through SDL's disk driver.
+source "$(dirname "$0")/lib.sh"
+
+# Sets a variable in the environment of every game started from here on.
+game_env() {
+    tmx has-session -t holder 2>/dev/null || tmx new-session -d -s holder "sleep 600"
+    tmx set-environment -g "$1" "$2"
+}
+
+now() { date +%s.%N; }
+
+# ALSA without a card complains on standard error while the device is opened; none of it may
+# reach the screen, and the game plays on at the pace of its tunes.
+game_env SDL_AUDIODRIVER alsa
+start_game --seed-time 12:34:56.78
+wait_for_text "NUMBER LIST"
+keys N A  # the first number misses at the top left: NO GOOD and its tune
+wait_for_text "NO GOOD"
+answered=$(now)
+wait_for_text "GUESSES= 1" 40
+counted=$(now)
+# The whole pane: a stray line does not keep to the 40-column screen's cells.
+pane_lacks() { ! screen | grep -qiF -- "$1"; }
+expect "the screen shows nothing of the audio library" pane_lacks "ALSA"
+expect "the screen shows nothing of SDL" pane_lacks "audio"
+# The tune's 1.5 s and the second of the idle count, as without sound.
+expect "the guess is counted 2.5 s after the answer" \
+    awk -v s="$(awk -v a="$answered" -v b="$counted" 'BEGIN { print b - a }')" 'BEGIN { exit !(s > 2.2 && s < 3.0) }'
+keys N A
+wait_for_text "GUESSES= 2" 40
+keys F9
+wait_for_exit
+expect "exit status 0 after F9 (got $(exit_status))" test "$(exit_status)" = 0
+expect "the game's screen is gone" absent "NUMBER"
+expect "the terminal's modes are restored" terminal_restored
+if screen | grep -q "numcross: no sound"; then
+    echo "without a device, after the game: $(screen | grep -c 'ALSA lib') ALSA line(s) and $(screen | grep 'no sound')"
+fi
+
+# Through a device that plays: keys typed during a tune wait for its end, F9 too.
+game_env SDL_AUDIODRIVER disk
+game_env SDL_DISKAUDIOFILE "$work/audio.raw"
+rm -f "$work/audio.raw"
+start_game --seed-time 12:34:56.78
+wait_for_text "NUMBER LIST"
+keys N A
+wait_for_text "NO GOOD"
+answered=$(now)
+keys N A  # a second miss typed ahead
+wait_for_text "GUESSES= 2" 80
+counted=$(now)
+expect "the keys typed ahead answer after the first tune and its count" \
+    awk -v s="$(awk -v a="$answered" -v b="$counted" 'BEGIN { print b - a }')" 'BEGIN { exit !(s > 4.7 && s < 5.7) }'
+keys N A
+asked=$(now)
+sleep 0.3
+keys F9  # during the tune: the game ends when the tune is over
+wait_for_exit
+ended=$(now)
+expect "F9 during a tune is serviced at its end" \
+    awk -v s="$(awk -v a="$asked" -v b="$ended" 'BEGIN { print b - a }')" 'BEGIN { exit !(s > 1.4 && s < 2.2) }'
+expect "exit status 0 after F9 (got $(exit_status))" test "$(exit_status)" = 0
+expect "the tunes went to the device" test -s "$work/audio.raw"
+
+# --mute: the tunes keep their time, and SDL is never asked for a device.
+rm -f "$work/audio.raw"
+start_game --seed-time 12:34:56.78 --mute
+wait_for_text "NUMBER LIST"
+keys N A
+wait_for_text "NO GOOD"
+answered=$(now)
+wait_for_text "GUESSES= 1" 40
+counted=$(now)
+expect "muted, the guess is counted 2.5 s after the answer" \
+    awk -v s="$(awk -v a="$answered" -v b="$counted" 'BEGIN { print b - a }')" 'BEGIN { exit !(s > 2.2 && s < 3.0) }'
+expect "muted, nothing went to the device" test ! -e "$work/audio.raw"
+keys F9
+wait_for_exit
+
+# Every signal during a tune: the sound stops, the terminal is restored, the status is the signal's.
+for signal in INT TERM HUP QUIT; do
+    rm -f "$work/audio.raw"
+    start_game --seed-time 12:34:56.78
+    wait_for_text "NUMBER LIST"
+    keys N A
+    wait_for_text "NO GOOD"
+    sleep 0.2  # into the tune's first note, 0.5 s long
+    expect "SDL has opened its device for the tune" test -s "$work/audio.raw"
+    kill -s "$signal" "$(game_pid)"
+    wait_for_exit
+    expected=$((128 + $(kill -l "$signal")))
+    expect "SIG$signal during a tune ends with $expected (got $(exit_status))" test "$(exit_status)" = "$expected"
+    expect "the terminal's modes are restored after SIG$signal" terminal_restored
+    # 16-bit samples at 44.1 kHz: the note stopped well before its half second was over.
+    bytes=$(stat -c %s "$work/audio.raw")
+    expect "the sound stopped at SIG$signal ($bytes bytes written)" test "$bytes" -lt $((44100 * 2 * 45 / 100))
+done
+finish
