@@ -12,9 +12,6 @@
 
 #include "console/cp437.h"
 
-// Last, for its KEY_ constants: curses defines macros with common names.
-#include <curses.h>
-
 namespace numcross {
 
 void PrintTo(const TerminalLayout& layout, std::ostream* out) {

@@ -73,15 +73,15 @@ void FrameWriter::forget() {
     known_ = false;
     at_.reset();
     pen_.reset();
-    lineDrawing_.reset();
     cursorShown_.reset();
 }
 
 std::string FrameWriter::release() {
     std::string out;
-    if (lineDrawing_ != false) out += traits_.exitLineDrawing;
+    if (lineDrawing_) out += traits_.exitLineDrawing;
     out += "\x1b[m";
     forget();
+    lineDrawing_ = false;
     return out;
 }
 
@@ -140,7 +140,7 @@ std::optional<std::string> FrameWriter::retyped(int row, int from, int to) const
             return std::nullopt;
         }
         Glyph glyph = glyphFor(cell.glyph);
-        if (lineDrawing_ != glyph.lineDrawing) return std::nullopt;
+        if (cell.glyph != U' ' && lineDrawing_ != glyph.lineDrawing) return std::nullopt;
         out += glyph.bytes;
     }
     return out;

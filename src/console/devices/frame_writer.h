@@ -46,7 +46,8 @@ public:
     // The bytes that make the terminal show the frame; the first frame, and one of another size,
     // clears the terminal first. The attributes stay as the last cell left them.
     std::string draw(const Frame& next);
-    // The terminal may show anything now (the game had left it): the next frame is drawn whole.
+    // The terminal may show anything now (it was resized, or the game had left it): the next frame
+    // is drawn whole.
     void forget();
     // Plain attributes and the usual character set, for whoever has the terminal next.
     std::string release();
@@ -75,7 +76,7 @@ private:
     bool known_ = false;
     std::optional<FramePosition> at_;  // the terminal's cursor, where it is known
     std::optional<Pen> pen_;
-    std::optional<bool> lineDrawing_;
+    bool lineDrawing_ = false;  // a terminal starts in its usual character set, and is left in it
     std::optional<bool> cursorShown_;
 };
 
