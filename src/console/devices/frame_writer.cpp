@@ -19,22 +19,27 @@ std::string rgb(int pcColor) {
     return std::to_string(c.red) + ";" + std::to_string(c.green) + ";" + std::to_string(c.blue);
 }
 
-void appendUtf8(std::string& out, char32_t c) {
+std::uint8_t encodeUtf8(char32_t c, char* out) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        out[0] = static_cast<char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
 }
 
 // Where the locale cannot encode the glyphs: the VT100 line-drawing character that stands in for
@@ -87,20 +92,26 @@ std::string FrameWriter::release() {
 
 FrameWriter::Glyph FrameWriter::glyphFor(char32_t glyph) const {
     if (!traits_.unicode && glyph == U'\u00A0') glyph = U' ';
+    Glyph out;
     if (traits_.unicode || (glyph >= 0x20 && glyph < 0x7F)) {
-        Glyph out;
-        appendUtf8(out.bytes, glyph);
+        out.length = encodeUtf8(glyph, out.bytes);
         return out;
     }
+    out.length = 1;
+    out.bytes[0] = '?';
     for (const StandIn& standIn : standIns) {
         if (standIn.glyphs.find(glyph) == std::u32string_view::npos) continue;
+        out.bytes[0] = standIn.ascii;
         const std::string& pairs = traits_.lineDrawingChars;
         for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-            if (pairs[i] == standIn.lineDrawing) return {std::string(1, pairs[i + 1]), true};
+            if (pairs[i] != standIn.lineDrawing) continue;
+            out.bytes[0] = pairs[i + 1];
+            out.lineDrawing = true;
+            break;
         }
-        return {std::string(1, standIn.ascii), false};
+        break;
     }
-    return {"?", false};
+    return out;
 }
 
 bool FrameWriter::bold(const Pen& pen) const {
@@ -108,6 +119,7 @@ bool FrameWriter::bold(const Pen& pen) const {
 }
 
 void FrameWriter::setPen(std::string& out, const Pen& pen) {
+    if (pen_ == pen) return;
     // Turning bold or blink off takes a reset, after which every colour is given again.
     bool reset = !pen_ || (bold(*pen_) && !bold(pen)) || (pen_->blink && !pen.blink);
     std::string codes;
@@ -141,7 +153,7 @@ std::optional<std::string> FrameWriter::retyped(int row, int from, int to) const
         }
         Glyph glyph = glyphFor(cell.glyph);
         if (cell.glyph != U' ' && lineDrawing_ != glyph.lineDrawing) return std::nullopt;
-        out += glyph.bytes;
+        out += glyph.text();
     }
     return out;
 }
@@ -175,7 +187,7 @@ void FrameWriter::write(std::string& out, int row, int column, const FrameCell& 
     setPen(out, {cell.foreground, cell.background, cell.blink});
     // A blank is the same in either character set.
     if (cell.glyph != U' ') setLineDrawing(out, glyph.lineDrawing);
-    out += glyph.bytes;
+    out += glyph.text();
     shown_.at(row, column) = cell;
     // In the last column the cursor waits for the next character, or has wrapped: where it is
     // depends on the terminal, so the next move is absolute.

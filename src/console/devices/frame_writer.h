@@ -57,10 +57,13 @@ private:
         std::uint8_t foreground = 7;
         std::uint8_t background = 0;
         bool blink = false;
+        bool operator==(const Pen&) const = default;
     };
     struct Glyph {
-        std::string bytes;
+        char bytes[4] = {};
+        std::uint8_t length = 0;
         bool lineDrawing = false;
+        std::string_view text() const { return {bytes, length}; }
     };
 
     Glyph glyphFor(char32_t glyph) const;
