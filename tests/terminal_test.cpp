@@ -1,5 +1,5 @@
 // The terminal's parts that need no terminal: the code page 437 glyphs, where the screen stands
-// in a terminal of each size, the PC colours as curses numbers, and Escape then a digit.
+// in a terminal of each size, and Escape then a digit.
 #include "console/devices/terminal.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +12,11 @@
 
 #include "console/cp437.h"
 
-// Last, for its KEY_ constants: curses defines macros with common names.
-#include <curses.h>
-
 namespace numcross {
 
 void PrintTo(const TerminalLayout& layout, std::ostream* out) {
     *out << "{top " << layout.top << ", left " << layout.left << ", cell width " << layout.cellWidth
          << (layout.tooSmall ? ", too small}" : "}");
-}
-
-void PrintTo(const CursesColor& color, std::ostream* out) {
-    *out << "{" << color.color << (color.bold ? ", bold}" : "}");
 }
 
 inline void PrintTo(const RawKey& key, std::ostream* out) {
@@ -94,33 +87,6 @@ TEST(TerminalLayout, CellsAndCursorInTerminalCoordinates) {
     EXPECT_EQ(doubled.column(40), 138);  // the first of the last cell's two; 139 is its blank half
     TerminalLayout single = layoutFor(60, 25, 40);
     EXPECT_EQ(single.column(40), 49);
-}
-
-TEST(TerminalColors, PcPaletteAsCursesColors) {
-    struct Case {
-        int pc;
-        CursesColor on8, on16;
-    } cases[] = {
-        {0, {COLOR_BLACK, false}, {COLOR_BLACK, false}},
-        {1, {COLOR_BLUE, false}, {COLOR_BLUE, false}},
-        {2, {COLOR_GREEN, false}, {COLOR_GREEN, false}},
-        {3, {COLOR_CYAN, false}, {COLOR_CYAN, false}},
-        {4, {COLOR_RED, false}, {COLOR_RED, false}},
-        {5, {COLOR_MAGENTA, false}, {COLOR_MAGENTA, false}},
-        {6, {COLOR_YELLOW, false}, {COLOR_YELLOW, false}},  // brown is curses' dark yellow
-        {7, {COLOR_WHITE, false}, {COLOR_WHITE, false}},
-        {8, {COLOR_BLACK, true}, {COLOR_BLACK + 8, false}},  // dark grey
-        {9, {COLOR_BLUE, true}, {COLOR_BLUE + 8, false}},
-        {11, {COLOR_CYAN, true}, {COLOR_CYAN + 8, false}},
-        {12, {COLOR_RED, true}, {COLOR_RED + 8, false}},
-        {14, {COLOR_YELLOW, true}, {COLOR_YELLOW + 8, false}},
-        {15, {COLOR_WHITE, true}, {COLOR_WHITE + 8, false}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(cursesColorFor(c.pc, 8), c.on8) << "PC colour " << c.pc;
-        EXPECT_EQ(cursesColorFor(c.pc, 16), c.on16) << "PC colour " << c.pc;
-        EXPECT_EQ(cursesColorFor(c.pc, 256), c.on16) << "PC colour " << c.pc;
-    }
 }
 
 TEST(EscapeFolding, KeysAfterAnEscape) {

@@ -26,7 +26,7 @@ start_watched() {  # [env NAME=VALUE...] arguments of the game
     if tmx has-session -t "$session" 2>/dev/null; then
         tmx respawn-pane -k -t "$session" "$command"
     else
-        tmx new-session -d -s "$session" -x 80 -y 25 -e LANG=C.UTF-8 "$command"
+        tmx new-session -d -s "$session" -x 80 -y 25 -e LANG=C.UTF-8 -e COLORTERM= "$command"
     fi
 }
 outcome() {

@@ -31,7 +31,7 @@ RUN
     if tmx has-session -t "$session" 2>/dev/null; then
         tmx respawn-pane -k -t "$session" "sh '$work/run.sh' $*"
     else
-        tmx new-session -d -s "$session" -x "${WIDTH:-80}" -y "${HEIGHT:-25}" -e LANG=C.UTF-8 "sh '$work/run.sh' $*"
+        tmx new-session -d -s "$session" -x "${WIDTH:-80}" -y "${HEIGHT:-25}" -e LANG=C.UTF-8 -e COLORTERM= "sh '$work/run.sh' $*"
     fi
     wait_for_text "NUMBER CROSSWORD PUZZLE"
 }

@@ -91,6 +91,11 @@ expect "the game's cursor shape is back" grep -qF '033[3q' <<<"$(od -An -c "$byt
 tmx send-keys -t shell Down
 expect "the game takes keys again" game_shows "#=    414"
 tmx send-keys -t shell F9
+for _ in $(seq 50); do  # the game has let go of the terminal: its screen is gone
+    tmx capture-pane -t shell -p | grep -qF "N U M B E R" || break
+    sleep 0.1
+done
+sleep 0.2
 type_line "stty -g >'$work/shell.after'"
 sleep 0.5
 expect "the modes are restored at the end" cmp -s "$work/shell.before" "$work/shell.after"

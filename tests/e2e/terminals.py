@@ -3,7 +3,8 @@
 
 For each TERM (inside tmux) the table says what `capture-pane -e` must show at a board cell, a
 black square, the title and a used entry: 16-colour terminals show the bright colours as such,
-8-colour ones as bold. A terminal without colours is refused with status 2 and a message.
+8-colour ones as bold, and a terminal whose COLORTERM says it has 24-bit colour the palette's own.
+A terminal without colours is refused with status 2 and a message.
 
 Usage: terminals.py path/to/numcross
 """
@@ -20,39 +21,50 @@ TITLE = (1, 9)  # the N of the title
 USED_ENTRY = (11, 7)  # 5435, the starter's entry, second panel column
 
 CYAN, BROWN, WHITE, MAGENTA, BRIGHT_WHITE = 6, 3, 7, 5, 15
+# The palette's own colours, as tmux reports a direct colour.
+RGB_CYAN, RGB_BROWN, RGB_BRIGHT_WHITE, RGB_MAGENTA = "0;170;170", "170;85;0", "255;255;255", "170;0;170"
 
-# TERM: (title foreground, title bold)
+# Without COLORTERM the terminal's own 16 colours: (board cell, black square, title, title bold, used entry).
+SIXTEEN = (CYAN, BROWN, BRIGHT_WHITE, False, MAGENTA)
+EIGHT = (CYAN, BROWN, WHITE, True, MAGENTA)
 TERMINALS = {
-    "tmux-256color": (BRIGHT_WHITE, False),
-    "screen-256color": (BRIGHT_WHITE, False),
-    "xterm-256color": (BRIGHT_WHITE, False),
-    "screen": (WHITE, True),
-    "xterm": (WHITE, True),
-    "linux": (WHITE, True),
+    "tmux-256color": SIXTEEN,
+    "screen-256color": SIXTEEN,
+    "xterm-256color": SIXTEEN,
+    "screen": EIGHT,
+    "xterm": EIGHT,
+    "linux": EIGHT,
 }
+# A terminal that says in COLORTERM that it shows 24-bit colours, under a 256-colour TERM. tmux
+# keeps such colours in its own grid as they were sent, whatever its outer terminal could show, so
+# capture-pane reads them back without any terminal-features setting.
+DIRECT = {"truecolor": "tmux-256color", "24bit": "xterm-256color"}
+DIRECT_COLOURS = (RGB_CYAN, RGB_BROWN, RGB_BRIGHT_WHITE, False, RGB_MAGENTA)
 
 
-def check_start_screen(binary, term, env=None):
-    title_fg, title_bold = TERMINALS[term]
-    screen = Terminal(binary, ["--seed-time", "12:34:56.78", "--printer", "/dev/null"], term=term, env=env)
+def check_start_screen(binary, term, expected=None, env=None):
+    board, black, title_fg, title_bold, used = expected or TERMINALS[term]
+    settings = {"COLORTERM": "", **(env or {})}  # the table holds for this COLORTERM, not the caller's
+    what = f"TERM={term}" + (f" COLORTERM={settings['COLORTERM']}" if settings["COLORTERM"] else "")
+    screen = Terminal(binary, ["--seed-time", "12:34:56.78", "--printer", "/dev/null"], term=term, env=settings)
     try:
-        screen.wait_for(lambda: "NUMBER LIST" in screen.text(3, 1, 40), f"the number list under {term}")
+        screen.wait_for(lambda: "NUMBER LIST" in screen.text(3, 1, 40), f"the number list under {what}")
         cells = screen.cells()
         at = lambda place: cells[place[0] - 1][place[1] - 1]
-        expected = [
-            ("board cell background", at(BOARD_CELL).bg, CYAN),
-            ("black square background", at(BLACK_SQUARE).bg, BROWN),
+        checks = [
+            ("board cell background", at(BOARD_CELL).bg, board),
+            ("black square background", at(BLACK_SQUARE).bg, black),
             ("title foreground", at(TITLE).fg, title_fg),
             ("title bold", at(TITLE).bold, title_bold),
-            ("used entry foreground", at(USED_ENTRY).fg, MAGENTA),
+            ("used entry foreground", at(USED_ENTRY).fg, used),
         ]
-        wrong = [f"{what} is {got}, expected {want}" for what, got, want in expected if got != want]
+        wrong = [f"{name} is {got}, expected {want}" for name, got, want in checks if got != want]
         if wrong:
-            raise Failure(f"under TERM={term}: " + "; ".join(wrong))
+            raise Failure(f"under {what}: " + "; ".join(wrong))
         text = "\n".join(screen.text(row, 1, 40) for row in range(1, 26))
         screen.keys("F9")
         if screen.status() != 0:
-            raise Failure(f"F9 did not end the game with status 0 under TERM={term}")
+            raise Failure(f"F9 did not end the game with status 0 under {what}")
         return text
     finally:
         screen.close()
@@ -78,6 +90,13 @@ def main():
             screens[term] = check_start_screen(binary, term)
         except Failure as failure:
             failures.append(str(failure))
+    for colorterm, term in DIRECT.items():
+        try:
+            shown = check_start_screen(binary, term, DIRECT_COLOURS, env={"COLORTERM": colorterm})
+            if "tmux-256color" in screens and shown != screens["tmux-256color"]:
+                failures.append(f"COLORTERM={colorterm} shows another screen:\n" + shown)
+        except Failure as failure:
+            failures.append(str(failure))
     try:
         check_no_colours(binary)
         plain = check_start_screen(binary, "tmux-256color", env={"LANG": "C", "LC_ALL": "C"})
@@ -88,7 +107,8 @@ def main():
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
-        print(f"the start screen is right under {len(TERMINALS)} terminals, LANG=C, and vt100 is refused")
+        print(f"the start screen is right under {len(TERMINALS)} terminals, in direct colour, in LANG=C, "
+              "and vt100 is refused")
     return 1 if failures else 0
 
 

@@ -1,6 +1,5 @@
 #include "console/devices/terminal.h"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -10,20 +9,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "console/devices/text_frame.h"
 #include "console/devices/wakeup.h"
+
+// Last: terminfo defines a macro for every capability's long name.
+#include <curses.h>
+#include <term.h>
 
 namespace numcross {
 
@@ -87,11 +87,29 @@ bool capabilityGiven(const char* capability) {
     return capability != nullptr && capability != reinterpret_cast<char*>(-1);
 }
 
-// putp goes through standard output, not through ncurses' own buffer: flushed at once, it cannot
-// land in the middle of a sequence ncurses writes.
-void sendCapability(const char* sequence) {
-    putp(sequence);
-    std::fflush(stdout);
+std::string* expansion = nullptr;
+int appendToExpansion(int c) {
+    expansion->push_back(static_cast<char>(c));
+    return c;
+}
+
+// A capability as the bytes to send, its padding done as the terminal's description says.
+std::string expanded(const char* sequence) {
+    std::string out;
+    if (!capabilityGiven(sequence)) return out;
+    expansion = &out;
+    tputs(sequence, 1, appendToExpansion);
+    expansion = nullptr;
+    return out;
+}
+
+std::string capability(const char* name) { return expanded(tigetstr(name)); }
+
+bool directColorWanted() {
+    const char* colorTerm = std::getenv("COLORTERM");
+    if (colorTerm == nullptr) return false;
+    std::string_view value(colorTerm);
+    return value == "truecolor" || value == "24bit";
 }
 
 // The border, the colours for what comes next and the label-line flag draw nothing themselves.
@@ -100,63 +118,38 @@ bool sameLook(const Screen& a, const Screen& b) {
            a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn;
 }
 
-cchar_t glyph(char32_t c, attr_t attributes, short pair) {
-    const wchar_t text[] = {static_cast<wchar_t>(c), L'\0'};
-    cchar_t out{};
-    setcchar(&out, text, attributes, pair, nullptr);
-    return out;
-}
-
-// Where the locale cannot encode the glyphs, the terminal's own line-drawing set stands in for
-// the box and block characters the board is made of.
-const cchar_t* lineDrawing(char32_t c) {
-    const std::pair<std::u32string_view, const cchar_t*> standIns[] = {
-        {U"─═", WACS_HLINE},      {U"│║", WACS_VLINE},      {U"┌╔╒╓", WACS_ULCORNER}, {U"┐╗╕╖", WACS_URCORNER},
-        {U"└╚╘╙", WACS_LLCORNER}, {U"┘╝╛╜", WACS_LRCORNER}, {U"├╠╞╟", WACS_LTEE},     {U"┤╣╡╢", WACS_RTEE},
-        {U"┬╦╤╥", WACS_TTEE},     {U"┴╩╧╨", WACS_BTEE},     {U"┼╬╪╫", WACS_PLUS},     {U"█▄▌▐▀■", WACS_BLOCK},
-        {U"░", WACS_BOARD},       {U"▒▓", WACS_CKBOARD},    {U"•∙·", WACS_BULLET},    {U"♦", WACS_DIAMOND},
-        {U"°", WACS_DEGREE},      {U"±", WACS_PLMINUS},     {U"≤", WACS_LEQUAL},      {U"≥", WACS_GEQUAL},
-        {U"π", WACS_PI},          {U"£", WACS_STERLING},    {U"↑", WACS_UARROW},      {U"↓", WACS_DARROW},
-        {U"←", WACS_LARROW},      {U"→", WACS_RARROW},
-    };
-    for (const auto& [glyphs, standIn] : standIns) {
-        if (glyphs.find(c) != std::u32string_view::npos) return standIn;
+// What the frame writer needs of this terminal, from its terminfo description.
+TerminalTraits traitsOfTerminal() {
+    TerminalTraits traits;
+    traits.colors = tigetnum("colors");
+    // Terminals with 24-bit colour say so in the environment; their TERM names a 256-colour type.
+    traits.directColor = directColorWanted();
+    traits.unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+    traits.backColorErase = tigetflag("bce") > 0;
+    traits.autoMargins = tigetflag("am") > 0;
+    traits.eatNewlineGlitch = tigetflag("xenl") > 0;
+    std::string address = tigetstr("cup");
+    traits.cursorAddress = [address](int row, int column) { return expanded(tiparm(address.c_str(), row, column)); };
+    if (char* column = tigetstr("hpa"); capabilityGiven(column)) {
+        traits.columnAddress = [address = std::string(column)](int to) {
+            return expanded(tiparm(address.c_str(), to));
+        };
     }
-    return nullptr;
-}
-
-cchar_t glyphFor(unsigned char character, bool unicode, attr_t attributes, short pair) {
-    char32_t c = cp437ToUnicode(character);
-    if (unicode || (c >= 0x20 && c < 0x7F)) return glyph(c, attributes, pair);
-    if (c == 0xA0) return glyph(U' ', attributes, pair);
-    const cchar_t* line = lineDrawing(c);
-    if (line == nullptr) return glyph(U'?', attributes, pair);
-    wchar_t text[CCHARW_MAX + 1] = {};
-    attr_t lineAttributes = A_NORMAL;
-    short linePair = 0;
-    getcchar(line, text, &lineAttributes, &linePair, nullptr);
-    cchar_t out{};
-    setcchar(&out, text, lineAttributes | attributes, pair, nullptr);
-    return out;
+    if (char* right = tigetstr("cuf"); capabilityGiven(right)) {
+        traits.cursorRight = [move = std::string(right)](int count) { return expanded(tiparm(move.c_str(), count)); };
+    }
+    traits.carriageReturn = capability("cr");
+    traits.cursorLeft = capability("cub1");
+    traits.clearScreen = capability("clear");
+    traits.hideCursor = capability("civis");
+    traits.showCursor = capability("cnorm");
+    traits.enterLineDrawing = capability("smacs");
+    traits.exitLineDrawing = capability("rmacs");
+    if (char* pairs = tigetstr("acsc"); capabilityGiven(pairs)) traits.lineDrawingChars = pairs;
+    return traits;
 }
 
 }  // namespace
-
-TerminalLayout layoutFor(int terminalColumns, int terminalRows, int screenWidth) {
-    if (terminalRows < Screen::rows || terminalColumns < screenWidth) return {0, 0, 1, true};
-    int cellWidth = 2 * screenWidth <= Screen::maxColumns && terminalColumns >= 2 * screenWidth ? 2 : 1;
-    return {(terminalRows - Screen::rows) / 2, (terminalColumns - screenWidth * cellWidth) / 2, cellWidth, false};
-}
-
-CursesColor cursesColorFor(int pcColor, int terminalColors) {
-    // The PC numbers its colours blue, green, red from the low bit up; curses red, green, blue.
-    static constexpr int cursesBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                          COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-    int base = cursesBase[pcColor & 7];
-    if ((pcColor & 8) == 0) return {base, false};
-    if (terminalColors >= 16) return {base + 8, false};
-    return {base, true};
-}
 
 Terminal::SignalHandlers::SignalHandlers() {
     stopRequested = 0;
@@ -176,60 +169,86 @@ Terminal::SignalHandlers::~SignalHandlers() {
 }
 
 Terminal::Terminal() {
-    curses_ = newterm(nullptr, stdout, stdin);
-    if (curses_ == nullptr) {
-        const char* type = std::getenv("TERM");
-        if (type == nullptr || *type == '\0') throw std::runtime_error("cannot open the terminal: TERM is not set");
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') throw std::runtime_error("cannot open the terminal: TERM is not set");
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
         throw std::runtime_error(std::string("cannot open the terminal: unknown terminal type \"") + type + "\"");
     }
-    if (!has_colors() || start_color() == ERR || COLORS < 8) {
-        endwin();
-        delscreen(curses_);
-        const char* type = std::getenv("TERM");
-        throw std::runtime_error(std::string("the terminal \"") + (type ? type : "") +
-                                 "\" has no colours: the game needs a colour terminal");
+    auto refuse = [type](const std::string& why) {
+        del_curterm(cur_term);
+        throw std::runtime_error(std::string("the terminal \"") + type + "\" " + why);
+    };
+    if (tigetnum("colors") < 8 || !capabilityGiven(tigetstr("setaf"))) {
+        refuse("has no colours: the game needs a colour terminal");
     }
-    cbreak();  // not raw: Ctrl-C still raises SIGINT, which ends the program
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    // The keys are read byte by byte and decoded here, never by curses; and a frame is drawn
-    // whole even while keys wait.
-    typeahead(-1);
-    // Ctrl-S and Ctrl-Q are keys like any other, not a stop of the output that freezes the game.
-    if (termios modes{}; tcgetattr(STDIN_FILENO, &modes) == 0) {
-        modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    if (!capabilityGiven(tigetstr("cup")) || !capabilityGiven(tigetstr("clear"))) {
+        refuse("cannot place its cursor: the game needs a terminal that can");
     }
-    def_prog_mode();  // the modes to come back to after Ctrl-Z
-    curs_set(0);
-    unicode_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+    writer_.emplace(traitsOfTerminal());
     cursorShapeSet_ = capabilityGiven(tigetstr("Ss"));
-    sendCursorShape(true);
     decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences());
+    modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
+    takeTerminal();
+    takeNewSize();
+    paint();
 }
 
 Terminal::~Terminal() {
-    endwin();
-    restoreCursor();
-    delscreen(curses_);
+    releaseTerminal();
+    del_curterm(cur_term);
 }
 
-void Terminal::restoreCursor() {
-    // Sent whatever curses believes the cursor to be: a signal can end the game between a frame
-    // that hid the cursor and the one that would have shown it again.
-    if (char* normal = tigetstr("cnorm"); capabilityGiven(normal)) sendCapability(normal);
+void Terminal::takeTerminal() {
+    if (modesSaved_) {
+        termios modes = shellModes_;
+        // Not raw: Ctrl-C still raises SIGINT, which ends the program. Enter comes as a carriage
+        // return, and Ctrl-S and Ctrl-Q are keys like any other, not a stop of the output.
+        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+        modes.c_lflag |= ISIG;
+        modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON | IXOFF);
+        modes.c_cc[VMIN] = 1;
+        modes.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    }
+    send(capability("smcup") + capability("smkx"));
+    sendCursorShape(true);
+    writer_->forget();
+}
+
+void Terminal::releaseTerminal() {
+    // The cursor is shown whatever the last frame left: a signal can end the game between a frame
+    // that hid it and the one that would have shown it again.
+    send(writer_->release() + capability("rmkx") + capability("rmcup") + capability("cnorm"));
     sendCursorShape(false);
+    if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+}
+
+void Terminal::send(const std::string& bytes) {
+    std::size_t sent = 0;
+    int interruptions = 0;
+    while (sent < bytes.size()) {
+        ssize_t count = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+        if (count > 0) {
+            sent += static_cast<std::size_t>(count);
+            continue;
+        }
+        // A signal that ends the game may interrupt a terminal that takes nothing: try a few times,
+        // then leave it. What the terminal shows is not known any more.
+        if (count < 0 && errno == EINTR && ++interruptions < 4) continue;
+        writer_->forget();
+        return;
+    }
 }
 
 void Terminal::sendCursorShape(bool game) {
     if (!cursorShapeSet_) return;
     if (game) {
-        sendCapability(tiparm(tigetstr("Ss"), underlineCursorShape));
+        send(expanded(tiparm(tigetstr("Ss"), underlineCursorShape)));
         return;
     }
     char* reset = tigetstr("Se");
-    sendCapability(capabilityGiven(reset) ? reset : tiparm(tigetstr("Ss"), 0));
+    send(capabilityGiven(reset) ? expanded(reset) : expanded(tiparm(tigetstr("Ss"), 0)));
 }
 
 void Terminal::show(const Screen& screen) {
@@ -239,81 +258,9 @@ void Terminal::show(const Screen& screen) {
 }
 
 void Terminal::paint() {
-    int rows = getmaxy(stdscr);
-    int columns = getmaxx(stdscr);
     int width = shown_ ? std::clamp(shown_->width, 1, Screen::maxColumns) : Screen::maxColumns;
-    TerminalLayout layout = layoutFor(columns, rows, width);
-    noticeShown_ = layout.tooSmall;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        pairsRanOut_ = false;
-        cchar_t blank = glyph(U' ', A_NORMAL, pairFor(COLOR_WHITE, COLOR_BLACK));
-        wbkgrndset(stdscr, &blank);
-        werase(stdscr);
-        if (layout.tooSmall) {
-            drawNotice(width, columns, rows);
-        } else if (shown_) {
-            drawScreen(*shown_, layout);
-        }
-        if (!pairsRanOut_) break;
-        pairs_.clear();  // only this frame's colours matter: define the pairs anew for them
-    }
-    bool cursor = shown_ && shown_->cursorVisible && !layout.tooSmall;
-    if (cursor) {
-        int row = std::clamp(shown_->cursorRow, 1, Screen::rows);
-        int column = std::clamp(shown_->cursorColumn, 1, width);
-        wmove(stdscr, layout.row(row), layout.column(column));
-    }
-    setCursorVisible(cursor);
-    wnoutrefresh(stdscr);
-    doupdate();
-}
-
-void Terminal::drawScreen(const Screen& screen, const TerminalLayout& layout) {
-    int width = std::clamp(screen.width, 1, Screen::maxColumns);
-    std::vector<cchar_t> line;
-    for (int row = 1; row <= Screen::rows; ++row) {
-        line.clear();
-        for (int column = 1; column <= width; ++column) {
-            const Cell& cell = screen.at(row, column);
-            CursesColor foreground = cursesColorFor(shownForeground(cell.foreground), COLORS);
-            int background = cursesColorFor(shownBackground(cell.background), COLORS).color;
-            attr_t attributes = (foreground.bold ? A_BOLD : A_NORMAL) | (blinks(cell.foreground) ? A_BLINK : A_NORMAL);
-            short pair = pairFor(foreground.color, background);
-            line.push_back(glyphFor(cell.character, unicode_, attributes, pair));
-            if (layout.cellWidth == 2) line.push_back(glyph(U' ', attributes, pair));
-        }
-        mvwadd_wchnstr(stdscr, layout.row(row), layout.left, line.data(), static_cast<int>(line.size()));
-    }
-}
-
-void Terminal::drawNotice(int screenWidth, int columns, int rows) {
-    // Short lines, so that most of it can be read even in a very small terminal.
-    const std::string lines[] = {"numcross needs a terminal",
-                                 "of at least " + std::to_string(screenWidth) + " x " + std::to_string(Screen::rows)};
-    int top = std::max(0, (rows - 2) / 2);
-    for (int i = 0; i < 2 && top + i < rows; ++i) {
-        int length = std::min(static_cast<int>(lines[i].size()), columns);
-        mvwaddnstr(stdscr, top + i, (columns - length) / 2, lines[i].c_str(), length);
-    }
-}
-
-void Terminal::setCursorVisible(bool visible) {
-    if (visible == cursorVisible_) return;
-    curs_set(visible ? 1 : 0);
-    cursorVisible_ = visible;
-}
-
-short Terminal::pairFor(int foreground, int background) {
-    int key = foreground * 256 + background;
-    if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
-    int next = static_cast<int>(pairs_.size()) + 1;
-    if (next >= COLOR_PAIRS || next > SHRT_MAX) {
-        pairsRanOut_ = true;
-        return 0;
-    }
-    init_pair(static_cast<short>(next), static_cast<short>(foreground), static_cast<short>(background));
-    pairs_.emplace(key, static_cast<short>(next));
-    return static_cast<short>(next);
+    noticeShown_ = layoutFor(columns_, rows_, width).tooSmall;
+    send(writer_->draw(frameFor(shown_ ? &*shown_ : nullptr, columns_, rows_)));
 }
 
 void Terminal::serviceSignals() {
@@ -335,8 +282,7 @@ void Terminal::serviceSignals() {
 void Terminal::suspend() {
     // The shell gets the terminal as it was before the game, cursor and all; then the stop
     // itself, by the default action.
-    endwin();
-    restoreCursor();
+    releaseTerminal();
     struct sigaction standard {
     }, ours{};
     standard.sa_handler = SIG_DFL;
@@ -349,22 +295,22 @@ void Terminal::suspend() {
 }
 
 void Terminal::takeBack() {
-    reset_prog_mode();
-    sendCursorShape(true);
-    takeNewSize();  // the terminal may have changed its size meanwhile
-    clearok(curscr, TRUE);
+    // Whatever the terminal showed meanwhile, and whatever size it has now, the frame is drawn whole.
+    takeTerminal();
+    takeNewSize();
     paint();
-    // What the terminal shows of the cursor is not to be trusted either.
-    curs_set(cursorVisible_ ? 0 : 1);
-    curs_set(cursorVisible_ ? 1 : 0);
 }
 
 void Terminal::takeNewSize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        resize_term(size.ws_row, size.ws_col);
+        rows_ = size.ws_row;
+        columns_ = size.ws_col;
+    } else {
+        rows_ = std::max(tigetnum("lines"), 1);
+        columns_ = std::max(tigetnum("cols"), 1);
     }
-    clearok(curscr, TRUE);
+    writer_->forget();
 }
 
 void Terminal::pullInput() {

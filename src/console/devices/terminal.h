@@ -1,44 +1,21 @@
-// The real screen and keyboard: a text terminal through wide-character ncurses. The 25-row text
-// screen stands centred in the terminal, a 40-column cell two terminal cells wide so that the
-// board looks square, and the keys come as the PC keyboard would give them.
+// The real screen and keyboard: a text terminal described by terminfo, in modes of the game's own.
+// The 25-row text screen stands centred in the terminal, a 40-column cell two terminal cells wide
+// so that the board looks square, and the keys come as the PC keyboard would give them.
 #pragma once
 
 #include <signal.h>
+#include <termios.h>
 
-#include <map>
 #include <optional>
+#include <string>
 
 #include "console/devices/devices.h"
 #include "console/devices/escape_folder.h"
+#include "console/devices/frame_writer.h"
 #include "console/devices/key_decoder.h"
 #include "console/screen.h"
 
-struct screen;  // ncurses' SCREEN, kept out of this header with the rest of curses
-
 namespace numcross {
-
-// Where the text screen stands in a terminal of some size, in 0-based terminal rows and columns.
-struct TerminalLayout {
-    int top = 0;
-    int left = 0;
-    int cellWidth = 1;      // terminal cells per screen cell
-    bool tooSmall = false;  // nothing of the screen is drawn, only a notice
-    int row(int screenRow) const { return top + screenRow - 1; }
-    int column(int screenColumn) const { return left + (screenColumn - 1) * cellWidth; }
-    bool operator==(const TerminalLayout&) const = default;
-};
-
-TerminalLayout layoutFor(int terminalColumns, int terminalRows, int screenWidth);
-
-// A PC palette colour (0-15) as a curses colour number. On a terminal of only 8 colours the
-// bright half is the base colour in bold.
-struct CursesColor {
-    int color = 0;
-    bool bold = false;
-    bool operator==(const CursesColor&) const = default;
-};
-
-CursesColor cursesColorFor(int pcColor, int terminalColors);
 
 class Terminal : public Display, public Keyboard {
 public:
@@ -64,26 +41,24 @@ private:
     };
 
     void serviceSignals();
+    void takeTerminal();     // the game's modes, the alternate screen, keypad transmit, its cursor
+    void releaseTerminal();  // all of it as it was before the game
     void suspend();
     void takeBack();
     void takeNewSize();
     void pullInput();
     void sendCursorShape(bool game);
     void paint();
-    void drawScreen(const Screen& screen, const TerminalLayout& layout);
-    void drawNotice(int screenWidth, int columns, int rows);
-    void setCursorVisible(bool visible);
-    void restoreCursor();  // the terminal's own cursor, shown
-    short pairFor(int foreground, int background);
+    void send(const std::string& bytes);
 
-    SignalHandlers signals_;  // first: caught before curses starts, so that it keeps its hands off them
-    struct screen* curses_ = nullptr;
+    SignalHandlers signals_;  // first: caught before the terminal is the game's
+    termios shellModes_{};
+    bool modesSaved_ = false;
+    std::optional<FrameWriter> writer_;
     std::optional<Screen> shown_;  // what a resize repaints
-    std::map<int, short> pairs_;   // (foreground, background) curses colours to a colour pair
-    bool pairsRanOut_ = false;
-    bool cursorVisible_ = false;
+    int rows_ = Screen::rows;
+    int columns_ = Screen::maxColumns;
     bool cursorShapeSet_ = false;
-    bool unicode_ = true;       // the locale can encode every glyph; otherwise line drawing and '?'
     bool noticeShown_ = false;  // the terminal is too small: the game cannot be seen
     KeyDecoder decoder_;
     EscapeFolder escapes_;
