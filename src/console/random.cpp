@@ -4,12 +4,6 @@
 
 namespace numcross {
 
-float secondsSinceMidnight(const TimeOfDay& time) {
-    int hundredths = ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
-    // Both operands are exact in single precision, so the quotient is correctly rounded.
-    return static_cast<float>(hundredths) / 100.0f;
-}
-
 void RandomState::seed(float t) {
     auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(t));
     auto low = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
