@@ -230,7 +230,7 @@ struct PlayState {
     int listCursorRow, listCursorCol, pickedIndex, boardCursorRow, boardCursorCol, guessCount;
     std::string pickedText;
     std::array<int, 11> pickedDigits;
-    std::array<int, NumberListData::capacity + 1> used;
+    std::array<bool, NumberListData::capacity + 1> used;
 };
 
 PlayState stateOf(const GameRun& run) {
@@ -1609,7 +1609,7 @@ struct PlayModel {
     bool placing = false;
     int boardRow = 4, boardCol = 26;
     int pickedIndex = 1;
-    std::array<int, NumberListData::capacity + 1> used{};
+    std::array<bool, NumberListData::capacity + 1> used{};
     int guessCount = 0, matches = 0, alreadyUsed = 0, printouts = 0;
     int colourInForce = 4, readoutColour = 4;
     int printoutSize = 0;  // bytes of one printout of this puzzle
@@ -1653,7 +1653,7 @@ struct PlayModel {
                 std::string digits = digitsOf(p.values[pickedIndex]);
                 for (std::size_t i = 0; i < digits.size(); ++i)
                     board[row + (across ? 0 : i)][column + (across ? i : 0)] = digits[i];
-                used[pickedIndex] = 1;
+                used[pickedIndex] = true;
                 ++matches;
                 colourInForce = 5;
             } else {
