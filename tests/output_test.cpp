@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "play_scan.h"
 #include "puzzle/board.h"
 #include "puzzle/starter.h"
 
@@ -247,17 +248,8 @@ struct Placement {
 
 // Where a number stands in the Grid: the first cell of the across or down run that spells it.
 std::optional<Placement> findRun(const Game& game, int value) {
-    for (bool across : {true, false}) {
-        for (int line = 1; line <= 15; ++line) {
-            for (int start = 1; start <= 15; ++start) {
-                auto at = [&](int k) { return across ? game.Grid(line, k) : game.Grid(k, line); };
-                if (at(start) == 0 || (start > 1 && at(start - 1) != 0)) continue;
-                int number = 0;
-                for (int k = start; k <= 15 && at(k) != 0; ++k) number = number * 10 + at(k);
-                if (number == value) return across ? Placement{line, start, true} : Placement{start, line, false};
-            }
-        }
-    }
+    for (const own::GridRun& run : own::scanRuns(game.Grid))
+        if (run.value == value) return Placement{run.row, run.column, run.across};
     return std::nullopt;
 }
 

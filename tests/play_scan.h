@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,31 +97,43 @@ inline int lastRowOf(int column) { return column == 17 ? 21 : 23; }
 
 enum class Arrow { up, down, left, right };
 
-// The list cursor's move table: every move wraps.
+// The list cursor's move table as the rules of the game give it, row for row: for a key, the first
+// rule whose condition holds applies. Every move wraps; none stops at an edge.
+struct MoveRule {
+    Arrow key;
+    bool (*condition)(Slot);
+    void (*effect)(Slot&);
+};
+
+inline constexpr bool inFirstThree(int column) { return column == 1 || column == 6 || column == 11; }
+
+inline constexpr MoveRule moveTable[] = {
+    {Arrow::up, [](Slot s) { return s.row > 4; }, [](Slot& s) { s.row -= 1; }},
+    {Arrow::up, [](Slot s) { return s.row == 4 && inFirstThree(s.column); }, [](Slot& s) { s.row = 23; }},
+    {Arrow::up, [](Slot s) { return s.row == 4 && s.column == 17; }, [](Slot& s) { s.row = 21; }},
+    {Arrow::down, [](Slot s) { return inFirstThree(s.column) && s.row < 23; }, [](Slot& s) { s.row += 1; }},
+    {Arrow::down, [](Slot s) { return inFirstThree(s.column) && s.row == 23; }, [](Slot& s) { s.row = 4; }},
+    {Arrow::down, [](Slot s) { return s.column == 17 && s.row == 21; }, [](Slot& s) { s.row = 4; }},
+    {Arrow::down, [](Slot s) { return s.column == 17 && s.row < 21; }, [](Slot& s) { s.row += 1; }},
+    {Arrow::left, [](Slot s) { return s.column == 1 && s.row < 22; }, [](Slot& s) { s.column = 17; }},
+    {Arrow::left, [](Slot s) { return s.column == 1 && (s.row == 22 || s.row == 23); }, [](Slot& s) { s.column = 11; }},
+    {Arrow::left, [](Slot s) { return s.column == 6; }, [](Slot& s) { s.column = 1; }},
+    {Arrow::left, [](Slot s) { return s.column == 11; }, [](Slot& s) { s.column = 6; }},
+    {Arrow::left, [](Slot s) { return s.column == 17; }, [](Slot& s) { s.column = 11; }},
+    {Arrow::right, [](Slot s) { return s.column == 1; }, [](Slot& s) { s.column = 6; }},
+    {Arrow::right, [](Slot s) { return s.column == 6; }, [](Slot& s) { s.column = 11; }},
+    {Arrow::right, [](Slot s) { return s.column == 11 && s.row < 22; }, [](Slot& s) { s.column = 17; }},
+    {Arrow::right, [](Slot s) { return s.column == 11 && (s.row == 22 || s.row == 23); },
+     [](Slot& s) { s.column = 1; }},
+    {Arrow::right, [](Slot s) { return s.column == 17; }, [](Slot& s) { s.column = 1; }},
+};
+static_assert(std::size(moveTable) == 17);
+
 inline Slot moved(Slot slot, Arrow arrow) {
-    switch (arrow) {
-        case Arrow::up: slot.row = slot.row > 4 ? slot.row - 1 : lastRowOf(slot.column); break;
-        case Arrow::down: slot.row = slot.row < lastRowOf(slot.column) ? slot.row + 1 : 4; break;
-        case Arrow::left:
-            if (slot.column == 1)
-                slot.column = slot.row < 22 ? 17 : 11;
-            else if (slot.column == 6)
-                slot.column = 1;
-            else if (slot.column == 11)
-                slot.column = 6;
-            else
-                slot.column = 11;
-            break;
-        case Arrow::right:
-            if (slot.column == 1)
-                slot.column = 6;
-            else if (slot.column == 6)
-                slot.column = 11;
-            else if (slot.column == 11)
-                slot.column = slot.row < 22 ? 17 : 1;
-            else
-                slot.column = 1;
-            break;
+    for (const MoveRule& rule : moveTable) {
+        if (rule.key != arrow || !rule.condition(slot)) continue;
+        rule.effect(slot);
+        break;
     }
     return slot;
 }

@@ -13,6 +13,7 @@
 #include "console/events.h"
 #include "console/random.h"
 #include "console/screen.h"
+#include "console/time_of_day.h"
 #include "console/tune.h"
 
 namespace numcross {

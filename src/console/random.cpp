@@ -4,12 +4,6 @@
 
 namespace numcross {
 
-float secondsSinceMidnight(const TimeOfDay& time) {
-    int hundredths = ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
-    // Both operands are exact in single precision, so the quotient is correctly rounded.
-    return static_cast<float>(hundredths) / 100.0f;
-}
-
 void RandomState::seed(float t) {
     double wide = t;
     std::uint64_t bits = 0;

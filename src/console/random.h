@@ -1,19 +1,11 @@
-// The random-number generator and the time of day that seeds it, bit for bit.
+// The random-number generator, seeded from the time of day, bit for bit.
 #pragma once
 
 #include <cstdint>
 
+#include "console/time_of_day.h"  // the time of day that seeds the generator
+
 namespace numcross {
-
-struct TimeOfDay {
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    int hundredths = 0;
-};
-
-// Seconds since midnight, as the nearest single-precision value to the hundredths count / 100.
-float secondsSinceMidnight(const TimeOfDay& time);
 
 class RandomState {
 public:

@@ -1,14 +1,8 @@
 #include "numberlist/panel.h"
 
-namespace numcross {
+#include "shell/message_line.h"
 
-ListSlot listSlot(int index) {
-    // By index alone, not by the number's length: each panel column has a wider field.
-    if (index < 21) return {index + 3, 1, "####"};
-    if (index < 41) return {index - 17, 5, "#####"};
-    if (index < 61) return {index - 37, 10, "######"};
-    return {index - 57, 16, "########"};
-}
+namespace numcross {
 
 void showNumberList(Game& game) {
     Console& con = game.console;
@@ -28,7 +22,7 @@ void redrawNumberList(Game& game, int lastIndex) {
     con.setColor(3, 0, 0);
     for (int i = 1; i <= lastIndex; ++i) {
         con.checkEvents();
-        if (game.NumberList.used[i] == 1)
+        if (game.NumberList.used[i])
             con.setColor(5, 0, 0);
         else
             con.setColor(3, 0, 0);
@@ -37,8 +31,7 @@ void redrawNumberList(Game& game, int lastIndex) {
         con.printField(slot.format, game.NumberList.value[i]);
     }
     // In the colour of the last entry drawn: this is what clears an answer on the message line.
-    con.locate(24, 1);
-    con.printText("                   ");
+    clearMessage(con);
 }
 
 }  // namespace numcross

@@ -32,16 +32,14 @@ std::string digitCell(int digit) { return rightChars(numberText(digit), 2) + edg
 
 void printPuzzle(Game& game) {
     Console& con = game.console;
-    game.printMode = 1;
     con.printerLine("NUMBER CROSS PUZZLE");
-    printGrid(game);
-    game.printMode = 2;
+    printGrid(game, PrintMode::puzzle);
     for (int n = 1; n <= 10; ++n) con.printerLine();
     con.printerLine("SOLUTION TO PUZZLE");
-    printGrid(game);
+    printGrid(game, PrintMode::solution);
 }
 
-void printGrid(Game& game) {
+void printGrid(Game& game, PrintMode printMode) {
     Console& con = game.console;
     con.printerLine();
     con.printerLine(topBorder);
@@ -49,7 +47,7 @@ void printGrid(Game& game) {
         con.printerText(edge);
         for (int c = 1; c <= gridSize; ++c) {
             bool black = game.Grid(r, c) < 1;
-            if (game.printMode == 1) {
+            if (printMode == PrintMode::puzzle) {
                 bool starter = c == game.starterColumn && r >= game.starterFirstRow && r <= game.starterLastRow;
                 con.printerText(starter ? digitCell(game.Grid(r, c)) : black ? blackCell : emptyCell);
             } else {
@@ -59,7 +57,7 @@ void printGrid(Game& game) {
         con.printerLine();
         con.printerLine(r < gridSize ? rowSeparator : bottomBorder);
     }
-    if (game.printMode == 1) printNumberTable(game);
+    if (printMode == PrintMode::puzzle) printNumberTable(game);
 }
 
 void printNumberTable(Game& game) {

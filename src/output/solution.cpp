@@ -1,6 +1,7 @@
 #include "output/solution.h"
 
 #include "puzzle/board.h"
+#include "puzzle/board_view.h"
 #include "puzzle/starter.h"
 
 namespace numcross {
@@ -19,13 +20,13 @@ void showSolution(Game& game) {
     con.locate(3, 7);
     con.printTextLine("SOLUTION");
 
-    game.boardOriginCol = 4;
-    game.boardOriginRow = 4;
+    game.boardOriginCol = solutionGrid.originCol();
+    game.boardOriginRow = solutionGrid.originRow();
     con.setColor(0, 3, 0);
     for (int c = 1; c <= gridSize; ++c) {
         for (int r = 1; r <= gridSize; ++r) {
             con.checkEvents();
-            con.locate(game.boardOriginRow - 1 + r, game.boardOriginCol - 1 + c);
+            locateCell(con, BoardView::of(game), r, c);
             con.printText(" ");
         }
     }
@@ -33,7 +34,7 @@ void showSolution(Game& game) {
     con.setColor(15, 14, 0);
     drawBlackSquares(game, false);
 
-    game.showSolutionDigits = 1;
+    game.showSolutionDigits = true;
     revealStarter(game);
 
     // The game is over: from here on only the other function keys are answered.

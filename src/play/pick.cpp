@@ -3,38 +3,39 @@
 #include "console/text.h"
 #include "play/keys.h"
 #include "play/place.h"
+#include "puzzle/board_view.h"
+#include "shell/message_line.h"
 
 namespace numcross {
 
 void pickNumber(Game& game) {
     Console& con = game.console;
-    if (game.NumberList.used[game.pickedIndex] == 1) {
+    if (game.NumberList.used[game.pickedIndex]) {
         con.setColor(5, 0, 0);
-        con.locate(24, 1);
-        con.printText("ALREADY USED");
+        showMessage(con, "ALREADY USED");
         con.playTune("O3C2B4P1");
         con.locate(game.listCursorRow, game.listCursorCol);
         return;
     }
 
-    con.locate(24, 1);
-    con.printText("                   ");
+    clearMessage(con);
     std::string text = numberText(game.NumberList.value[game.pickedIndex]);
     game.pickedText = midChars(text, 2, textLength(text) - 1);
     for (int i = 1; i <= textLength(game.pickedText) && i <= 10; ++i)
         game.pickedDigits[i] = static_cast<int>(textValue(midChars(game.pickedText, i, 1)));
-    game.boardCursorCol = 26;
-    game.boardCursorRow = 4;
+    ScreenPlace topLeft = theBoard.placeOf(1, 1);
+    game.boardCursorCol = topLeft.column;
+    game.boardCursorRow = topLeft.row;
     con.locate(game.boardCursorRow, game.boardCursorCol);
 
     for (;;) {
-        game.keyText = con.waitKey();
-        if (startsWithLetter(game.keyText, 'A')) return placeAcross(game);
-        if (startsWithLetter(game.keyText, 'D')) return placeDown(game);
-        if (startsWithLetter(game.keyText, 'N')) return;
-        if (game.keyText.size() < 2) continue;
-        game.keyCode = static_cast<unsigned char>(game.keyText.back());
-        switch (game.keyCode) {
+        std::string keyText = con.waitKey();
+        if (startsWithLetter(keyText, 'A')) return placeAcross(game);
+        if (startsWithLetter(keyText, 'D')) return placeDown(game);
+        if (startsWithLetter(keyText, 'N')) return;
+        if (keyText.size() < 2) continue;
+        int keyCode = static_cast<unsigned char>(keyText.back());
+        switch (keyCode) {
             case scanUp: moveBoardCursorUp(game); break;
             case scanLeft: moveBoardCursorLeft(game); break;
             case scanRight: moveBoardCursorRight(game); break;

@@ -3,6 +3,8 @@
 #include "console/text.h"
 #include "numberlist/panel.h"
 #include "play/pick.h"
+#include "puzzle/board_view.h"
+#include "shell/message_line.h"
 
 namespace numcross {
 
@@ -16,8 +18,7 @@ constexpr double idleCountSeconds = 1.0;
 // Compares the picked digits with the Grid from the placement cursor on, up to the first
 // difference; a cell past the board's edge never matches.
 bool fits(const Game& game, Direction direction) {
-    int row = game.boardCursorRow - 3;
-    int column = game.boardCursorCol - 25;
+    auto [row, column] = theBoard.cellAt(game.boardCursorRow, game.boardCursorCol);
     for (int i = 1; i <= textLength(game.pickedText); ++i) {
         if (!GridData::inside(row, column) || game.Grid(row, column) != game.pickedDigits[i]) return false;
         (direction == Direction::across ? column : row) += 1;
@@ -27,15 +28,13 @@ bool fits(const Game& game, Direction direction) {
 
 void answerNoGood(Game& game, bool idleCount) {
     Console& con = game.console;
-    con.locate(24, 1);
-    con.printText("NO GOOD");  // in the colour in force
+    showMessage(con, "NO GOOD");  // in the colour in force
     con.playTune("O4C2P1");
     if (idleCount) {
         // The idle count: the message stays for a second, with function keys serviced as they come.
         con.delay(idleCountSeconds);
     }
-    con.locate(24, 1);
-    con.printText("                   ");
+    clearMessage(con);
     con.locate(game.boardCursorRow, game.boardCursorCol);
     ++game.guessCount;
     showGuesses(game);
@@ -52,10 +51,9 @@ void answerMatch(Game& game, Direction direction) {
             con.printText(midChars(game.pickedText, t, 1));
         }
     }
-    con.locate(24, 1);
-    con.printText("MATCH");
+    showMessage(con, "MATCH");
     con.playTune("O2C2E2P2");
-    game.NumberList.used[game.pickedIndex] = 1;
+    game.NumberList.used[game.pickedIndex] = true;
     redrawNumberList(game, game.pickedIndex);
     con.locate(game.boardCursorRow, game.boardCursorCol);
 }
@@ -71,7 +69,7 @@ void place(Game& game, Direction direction) {
 void moveBoardCursor(Game& game, int rows, int columns) {
     int row = game.boardCursorRow + rows;
     int column = game.boardCursorCol + columns;
-    if (row < 4 || row > 18 || column < 26 || column > 40) return;  // stops at the edge
+    if (!theBoard.contains(row, column)) return;  // stops at the edge
     game.boardCursorRow = row;
     game.boardCursorCol = column;
     game.console.locate(row, column);

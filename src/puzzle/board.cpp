@@ -1,5 +1,7 @@
 #include "puzzle/board.h"
 
+#include "puzzle/board_view.h"
+
 namespace numcross {
 
 BlackSquare nextBlackSquare(Game& game) {
@@ -16,8 +18,8 @@ void rewindBlackSquares(Game& game) { game.blackSquareReadingPosition = 0; }
 void drawBoard(Game& game) {
     Console& con = game.console;
     con.checkEvents();
-    game.boardOriginCol = 26;
-    game.boardOriginRow = 4;
+    game.boardOriginCol = theBoard.originCol();
+    game.boardOriginRow = theBoard.originRow();
     con.setScreenWidth(40);
     con.locate(1, 9, true);
     con.printText("NUMBER CROSSWORD PUZZLE");
@@ -25,17 +27,20 @@ void drawBoard(Game& game) {
 
     con.setColor(3, 0, 0);
     int d = 0;
-    for (int k = 26; k <= 40; ++k) {
+    // The rulers: one digit above each board column and left of each board row.
+    for (int c = 1; c <= gridSize; ++c) {
         con.checkEvents();
         d = (d + 1) % 10;
-        con.locate(3, k);
+        ScreenPlace above = theBoard.placeOf(0, c);
+        con.locate(above.row, above.column);
         con.printField("#", d);
     }
     d = 0;
-    for (int k = 4; k <= 18; ++k) {
+    for (int r = 1; r <= gridSize; ++r) {
         con.checkEvents();
         d = (d + 1) % 10;
-        con.locate(k, 25);
+        ScreenPlace left = theBoard.placeOf(r, 0);
+        con.locate(left.row, left.column);
         con.printField("#", d);
     }
 
@@ -43,7 +48,7 @@ void drawBoard(Game& game) {
     for (int c = 1; c <= gridSize; ++c) {
         for (int r = 1; r <= gridSize; ++r) {
             con.checkEvents();
-            con.locate(game.boardOriginRow - 1 + r, game.boardOriginCol - 1 + c);
+            locateCell(con, BoardView::of(game), r, c);
             con.printText(" ");
             game.Grid(r, c) = con.nextRandomWhole(9) + 1;
         }
@@ -58,7 +63,7 @@ void drawBlackSquares(Game& game, bool intoGrid) {
     for (std::size_t n = 0; n < BlackSquareTable.size(); ++n) {
         con.checkEvents();
         auto [c, r] = nextBlackSquare(game);
-        con.locate(game.boardOriginRow - 1 + r, game.boardOriginCol - 1 + c);
+        locateCell(con, BoardView::of(game), r, c);
         con.printText(" ");
         if (intoGrid) game.Grid(r, c) = 0;
     }

@@ -76,7 +76,7 @@ void extractNumbers(Game& game) {
     for (int i = list.count; i >= 1; --i) {
         con.checkEvents();
         if (list.value[i] == game.StarterValue) {
-            list.used[i] = 1;
+            list.used[i] = true;
             break;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/text.h"
+#include "puzzle/board_view.h"
 
 namespace numcross {
 
@@ -25,8 +26,8 @@ void revealStarter(Game& game) {
             con.checkEvents();
             if (game.Grid(r, c) < 1) continue;
             con.setColor(14, 3, 0);
-            con.locate(game.boardOriginRow - 1 + r, game.boardOriginCol - 1 + c);
-            if (game.showSolutionDigits == 1) con.printField("#", game.Grid(r, c));
+            locateCell(con, BoardView::of(game), r, c);
+            if (game.showSolutionDigits) con.printField("#", game.Grid(r, c));
         }
     }
 
@@ -40,7 +41,7 @@ void revealStarter(Game& game) {
     for (int r = run.lastRow; r > run.firstRow; --r) weight *= 10;
     for (int r = run.firstRow; r <= run.lastRow; ++r) {
         con.checkEvents();
-        con.locate(r + 3, game.starterColumn + 25);
+        locateCell(con, theBoard, r, game.starterColumn);
         con.printText(rightChars(numberText(game.Grid(r, game.starterColumn)), 1));
         game.StarterValue += game.Grid(r, game.starterColumn) * weight;
         weight /= 10;

@@ -1,4 +1,4 @@
-// All state of one run: the puzzle, the number list, the starter, play and printout, beside the
+// The state the phases share: the puzzle, the number list, the starter and play, beside the
 // console that every phase and handler works through.
 #pragma once
 
@@ -16,7 +16,9 @@ class GridData {
 public:
     int& operator()(int row, int column) { return cells_[row][column]; }
     int operator()(int row, int column) const { return cells_[row][column]; }
-    static bool inside(int row, int column) { return row >= 1 && row <= gridSize && column >= 1 && column <= gridSize; }
+    static constexpr bool inside(int row, int column) {
+        return row >= 1 && row <= gridSize && column >= 1 && column <= gridSize;
+    }
     bool operator==(const GridData&) const = default;
 
 private:
@@ -26,7 +28,7 @@ private:
 struct NumberListData {
     static constexpr int capacity = 100;
     std::array<int, capacity + 1> value{};  // entries 1 to count; entry 0 unused
-    std::array<int, capacity + 1> used{};   // 0 or 1
+    std::array<bool, capacity + 1> used{};
     int count = 0;
 };
 
@@ -47,22 +49,17 @@ struct Game {
     int starterFirstRow = 0;
     int starterLastRow = 0;
     int StarterValue = 0;
-    int showSolutionDigits = 0;
+    bool showSolutionDigits = false;
 
     // Play
     int listCursorRow = 4;
     int listCursorCol = 1;
     int pickedIndex = 1;
-    std::string keyText;
-    int keyCode = 0;
     std::string pickedText;
     std::array<int, 11> pickedDigits{};  // slots 1-10
     int boardCursorRow = 4;
     int boardCursorCol = 26;
     int guessCount = 0;
-
-    // The printout
-    int printMode = 1;
 };
 
 }  // namespace numcross

@@ -1,0 +1,16 @@
+// The time of day as the clock gives it, to the hundredth of a second.
+#pragma once
+
+namespace numcross {
+
+struct TimeOfDay {
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+};
+
+// Seconds since midnight, as the nearest single-precision value to the hundredths count / 100.
+float secondsSinceMidnight(const TimeOfDay& time);
+
+}  // namespace numcross
