@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Keeps the layers of src/ standing: every #include "folder/file" points down the house.
+
+Usage: tests/layers.py [path/to/src]
+
+A folder is the directory of a file under src/ (src/platform/terminal.cpp is in "platform"). Each
+folder may include only the folders listed for it below, all of which come before it in the
+list, so the arrows run one way. Fails naming every include that points elsewhere, every folder
+the list does not know, and every circle of folders that include each other.
+"""
+
+import re
+import sys
+from pathlib import Path
+
+# From the bottom up: a folder, and the folders beneath it that it may include.
+PHASE_GROUND = ["base", "devices", "console", "game"]
+HOUSE = [
+    ("base", []),  # plain types shared by the devices and the console; no OS
+    ("devices", ["base"]),  # the device interfaces and the devices with no OS in them
+    ("console", ["base", "devices"]),  # the text screen, keys, sound, printer and time
+    ("render", ["base"]),  # the cell buffer as pixels
+    ("game", ["base", "devices", "console"]),  # the state every phase shares
+    ("puzzle", PHASE_GROUND),
+    ("numberlist", PHASE_GROUND + ["puzzle"]),
+    ("play", PHASE_GROUND + ["puzzle", "numberlist"]),
+    ("output", PHASE_GROUND + ["puzzle", "numberlist", "play"]),
+    ("shell", PHASE_GROUND + ["puzzle", "numberlist", "play", "output"]),  # the running order
+    ("platform", ["base", "devices", "render"]),  # the devices of an OS or a library
+    ("app", None),  # main and its options: may include every folder
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def includes(src):
+    """Yields (file, line number, including folder, included folder) for each include of a folder."""
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        folder = path.parent.relative_to(src).as_posix()
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if match and "/" in match.group(1):
+                target = match.group(1).rsplit("/", 1)[0]
+                if target != folder:
+                    yield path.relative_to(src.parent).as_posix(), number, folder, target
+
+
+def circles(graph):
+    """Every circle of the folder graph, each once, as a list of folders."""
+    found, seen = [], set()
+    order = {name: i for i, name in enumerate(sorted(graph))}
+
+    def walk(start, node, path):
+        for nxt in sorted(graph.get(node, ())):
+            if nxt == start:
+                cycle = path[:]
+                key = frozenset(cycle)
+                if key not in seen:
+                    seen.add(key)
+                    found.append(cycle)
+            elif nxt not in path and order.get(nxt, -1) > order[start]:
+                walk(start, nxt, path + [nxt])
+
+    for start in sorted(graph):
+        walk(start, start, [start])
+    return found
+
+
+def check(src):
+    """The faults of the house under src, one line each."""
+    allowed = {name: below for name, below in HOUSE}
+    place = {name: i for i, (name, _) in enumerate(HOUSE)}
+    faults, graph, unknown = [], {}, set()
+    for file, number, folder, target in includes(src):
+        graph.setdefault(folder, set()).add(target)
+        graph.setdefault(target, set())
+        for name in (folder, target):
+            if name not in allowed and name not in unknown:
+                unknown.add(name)
+                faults.append(f'src/{name}/: a folder that is not in the house')
+        if folder not in allowed or target not in allowed:
+            continue
+        below = allowed[folder]
+        if below is None and place[target] < place[folder]:
+            continue
+        if below is not None and target in below:
+            continue
+        way = "up" if place[target] > place[folder] else "past its layers"
+        faults.append(f'{file}:{number}: {folder} includes "{target}/", {way}')
+    for cycle in circles(graph):
+        faults.append("a circle of includes: " + " -> ".join(cycle + [cycle[0]]))
+    return faults
+
+
+def main():
+    src = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "src"
+    faults = check(src)
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"layers: {len(faults)} fault(s) in the includes of {src}", file=sys.stderr)
+        return 1
+    print(f"layers: every include of {src} points down")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
