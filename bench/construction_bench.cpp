@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/devices/headless.h"
+#include "devices/headless.h"
+#include "game/game.h"
 #include "puzzle/extract.h"
-#include "shell/game.h"
 #include "shell/program.h"
 
 namespace numcross {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/devices/headless.h"
-#include "shell/game.h"
+#include "devices/headless.h"
+#include "game/game.h"
 #include "shell/program.h"
 
 namespace numcross::testing {

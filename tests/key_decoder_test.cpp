@@ -1,6 +1,6 @@
 // The terminal's bytes as keys: sequences read whole however they are spread in time, unknown ones
 // and stray bytes dropped as input that is no key, and Escape then a digit still a function key.
-#include "console/devices/key_decoder.h"
+#include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/devices/terminal.h"
+#include "platform/terminal.h"
 
 namespace numcross {
 

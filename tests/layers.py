@@ -87,7 +87,7 @@ def check(src):
             continue
         if below is not None and target in below:
             continue
-        way = "up" if place[target] > place[folder] else "past its layers"
+        way = "which is above it" if place[target] > place[folder] else "which it does not stand on"
         faults.append(f'{file}:{number}: {folder} includes "{target}/", {way}')
     for cycle in circles(graph):
         faults.append("a circle of includes: " + " -> ".join(cycle + [cycle[0]]))

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 // Apart from the game's own names, so that nothing here meets a helper of another test.
 namespace numcross::testing::own {

@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "console/devices/printer_file.h"
 #include "files.h"
 #include "harness.h"
+#include "base/end_request.h"
+#include "platform/printer_file.h"
 
 namespace numcross::testing {
 namespace {

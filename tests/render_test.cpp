@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "harness.h"
 #include "render/icon.h"
 #include "render/png.h"

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "console/console.h"
-#include "console/devices/clock.h"
-#include "console/devices/headless.h"
-#include "console/devices/sdl_audio.h"
+#include "devices/headless.h"
+#include "platform/clock.h"
+#include "platform/sdl_audio.h"
 #include "wave_analysis.h"
 
 namespace numcross::testing {

@@ -1,5 +1,5 @@
 // The tone generator's samples: pitch, lengths, fades, rests and level.
-#include "console/devices/square_wave.h"
+#include "platform/square_wave.h"
 
 #include <gtest/gtest.h>
 

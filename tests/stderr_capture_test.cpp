@@ -1,5 +1,5 @@
 // Standard error while the screen is up: collected, and written out in order once it is down.
-#include "console/devices/stderr_capture.h"
+#include "platform/stderr_capture.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/devices/frame_writer.h"
-#include "console/devices/text_frame.h"
+#include "platform/frame_writer.h"
+#include "platform/text_frame.h"
 
 namespace numcross::testing {
 namespace {

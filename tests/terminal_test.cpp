@@ -1,6 +1,6 @@
 // The terminal's parts that need no terminal: the code page 437 glyphs, where the screen stands
 // in a terminal of each size, and Escape then a digit.
-#include "console/devices/terminal.h"
+#include "platform/terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace numcross {
 

@@ -1,6 +1,6 @@
 // The window device on SDL's offscreen driver: keys as the PC gives them, what the window shows
 // (the 4:3 picture, the border colour around it, the blink), and closing it.
-#include "console/devices/window.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

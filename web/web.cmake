@@ -27,7 +27,8 @@ target_compile_definitions(numcross_page_render PRIVATE NUMCROSS_FONT_GZIP=0)
 add_library(numcross_options STATIC src/app/options.cpp)
 target_include_directories(numcross_options PUBLIC src)
 
-add_executable(numcross_web src/app/web_main.cpp src/console/devices/browser.cpp)
+# The browser's devices and the clock, the only ones of the platform that a page has.
+add_executable(numcross_web src/app/web_main.cpp src/platform/browser.cpp src/platform/clock.cpp)
 target_link_libraries(numcross_web PRIVATE numcross_options numcross_page_render numcross_core)
 set_target_properties(numcross_web PROPERTIES OUTPUT_NAME numcross SUFFIX .js RUNTIME_OUTPUT_DIRECTORY
                                               ${NUMCROSS_SITE})

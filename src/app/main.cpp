@@ -19,20 +19,20 @@
 #include "app/signals.h"
 #include "app/sound.h"
 #include "console/console.h"
-#include "console/devices/clock.h"
-#include "console/devices/headless.h"
-#include "console/devices/printer_file.h"
-#include "console/devices/silent_tone.h"
-#include "console/devices/stderr_capture.h"
-#include "console/devices/terminal.h"
-#include "shell/game.h"
+#include "devices/headless.h"
+#include "devices/silent_tone.h"
+#include "game/game.h"
+#include "platform/clock.h"
+#include "platform/printer_file.h"
+#include "platform/stderr_capture.h"
+#include "platform/terminal.h"
 #include "shell/program.h"
 #ifdef NUMCROSS_RENDER
 #include "app/screenshot.h"
 #include "render/png.h"
 #endif
 #ifdef NUMCROSS_WINDOW
-#include "console/devices/window.h"
+#include "platform/window.h"
 #endif
 
 namespace {

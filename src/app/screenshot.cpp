@@ -1,9 +1,9 @@
 #include "app/screenshot.h"
 
 #include "console/console.h"
-#include "console/devices/headless.h"
+#include "devices/headless.h"
+#include "game/game.h"
 #include "render/renderer.h"
-#include "shell/game.h"
 #include "shell/program.h"
 
 namespace numcross {

@@ -3,14 +3,20 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <initializer_list>
 
-#include "console/console.h"
+#include "base/end_request.h"
+#include "platform/wakeup.h"
 
 namespace numcross {
 
 namespace {
 
-void onSignal(int signalNumber) { requestEnd(signalNumber); }
+// The end is recorded, and a wait under way (or the next one) is woken to act on it.
+void onSignal(int signalNumber) {
+    requestEnd(signalNumber);
+    wakeup::post();
+}
 
 }  // namespace
 

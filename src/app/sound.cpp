@@ -1,8 +1,8 @@
 #include "app/sound.h"
 
-#include "console/devices/silent_tone.h"
+#include "devices/silent_tone.h"
 #if NUMCROSS_HAVE_SDL2
-#include "console/devices/sdl_audio.h"
+#include "platform/sdl_audio.h"
 #endif
 
 namespace numcross {

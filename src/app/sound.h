@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "console/devices/devices.h"
+#include "devices/devices.h"
 
 namespace numcross {
 

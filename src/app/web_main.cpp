@@ -8,9 +8,9 @@
 
 #include "app/options.h"
 #include "console/console.h"
-#include "console/devices/browser.h"
-#include "console/devices/clock.h"
-#include "shell/game.h"
+#include "game/game.h"
+#include "platform/browser.h"
+#include "platform/clock.h"
 #include "shell/program.h"
 
 namespace {

@@ -1,16 +1,13 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <csignal>
 
-#include "console/devices/wakeup.h"
+#include "base/end_request.h"
 #include "console/text.h"
 
 namespace numcross {
 
 namespace {
-
-volatile std::sig_atomic_t requestedSignal = 0;
 
 constexpr std::size_t typeAheadLimit = 256;
 constexpr int printerWidth = 80;
@@ -23,16 +20,6 @@ constexpr double printerSlice = 0.05;
 // The key that ends the program: its handler runs even while the printer holds the game up,
 // where every other key waits for the printer operation to end.
 constexpr int endKey = 9;
-
-}  // namespace
-
-void requestEnd(int signalNumber) {
-    requestedSignal = signalNumber;
-    wakeup::post();
-}
-int endRequested() { return requestedSignal; }
-
-namespace {
 
 void endIfRequested() {
     if (int signalNumber = endRequested()) throw ProgramEnd{128 + signalNumber, {}, signalNumber};

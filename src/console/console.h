@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/devices/devices.h"
+#include "base/screen.h"
+#include "base/time_of_day.h"
 #include "console/events.h"
 #include "console/random.h"
-#include "console/screen.h"
-#include "console/time_of_day.h"
 #include "console/tune.h"
+#include "devices/devices.h"
 
 namespace numcross {
 
@@ -103,9 +103,5 @@ private:
     bool failuresOnScreen_ = true;
     bool dirty_ = true;
 };
-
-// The signal that asked the program to end, if any (set from a signal handler).
-void requestEnd(int signalNumber);
-int endRequested();
 
 }  // namespace numcross

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/time_of_day.h"  // the time of day that seeds the generator
+#include "base/time_of_day.h"  // the time of day that seeds the generator
 
 namespace numcross {
 

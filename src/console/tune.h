@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/sound.h"
+
 namespace numcross {
 
 struct TuneSettings {
@@ -12,13 +14,6 @@ struct TuneSettings {
     int length = 4;  // 1 whole, 2 half, 4 quarter, ...
     enum class Articulation { normal, legato, staccato } articulation = Articulation::normal;
     bool foreground = true;
-};
-
-// One sound of a tune: a tone (frequency in hertz) or, with frequency 0, a rest.
-struct Sound {
-    int frequency = 0;
-    double seconds = 0;
-    bool operator==(const Sound&) const = default;
 };
 
 // The frequency of note 0-11 (C to B) in octave 0-6, from the top octave's whole-hertz values.

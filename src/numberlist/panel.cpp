@@ -1,6 +1,6 @@
 #include "numberlist/panel.h"
 
-#include "shell/message_line.h"
+#include "game/message_line.h"
 
 namespace numcross {
 

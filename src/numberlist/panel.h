@@ -1,8 +1,8 @@
 // The number list panel: all numbers in four panel columns, cyan while unused, magenta once used.
 #pragma once
 
+#include "game/game.h"
 #include "numberlist/slots.h"
-#include "shell/game.h"
 
 namespace numcross {
 

@@ -1,7 +1,7 @@
 // The printed puzzle of F5: the empty grid with the starter's digits, the numbers, the solution.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace numcross {
 

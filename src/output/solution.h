@@ -1,7 +1,7 @@
 // The solution display of F1: the solved grid beside the board; play never resumes.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace numcross {
 

@@ -1,9 +1,9 @@
 // The command loop of play: the list cursor over the panel, the number readout, and N to pick.
 #pragma once
 
+#include "game/game.h"
 #include "numberlist/slots.h"
 #include "play/list_cursor.h"
-#include "shell/game.h"
 
 namespace numcross {
 

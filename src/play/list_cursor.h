@@ -1,7 +1,7 @@
 // The list cursor's moves over the slots of the number list panel.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace numcross {
 

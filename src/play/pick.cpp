@@ -1,10 +1,10 @@
 #include "play/pick.h"
 
 #include "console/text.h"
+#include "game/message_line.h"
 #include "play/keys.h"
 #include "play/place.h"
 #include "puzzle/board_view.h"
-#include "shell/message_line.h"
 
 namespace numcross {
 

@@ -1,7 +1,7 @@
 // Picking a number from the list, the placement key loop, and the guess line.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace numcross {
 

@@ -1,10 +1,10 @@
 #include "play/place.h"
 
 #include "console/text.h"
+#include "game/message_line.h"
 #include "numberlist/panel.h"
 #include "play/pick.h"
 #include "puzzle/board_view.h"
-#include "shell/message_line.h"
 
 namespace numcross {
 

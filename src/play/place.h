@@ -1,7 +1,7 @@
 // The placement cursor on the board and the across and down placements with their answers.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace numcross {
 

@@ -1,7 +1,7 @@
 // Where the cells of the grid stand on the screen: the board, and the solution grid beside it.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace numcross {
 

@@ -2,7 +2,7 @@
 // entry marked used.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace numcross {
 

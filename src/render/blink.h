@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/screen.h"
+#include "base/screen.h"
 
 namespace numcross {
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace numcross {
 

@@ -2,7 +2,7 @@
 // inside a border of the screen's border colour.
 #pragma once
 
-#include "console/screen.h"
+#include "base/screen.h"
 #include "render/blink.h"
 #include "render/font.h"
 #include "render/picture.h"

@@ -1,7 +1,7 @@
 // The program's entry: start-up, the function keys, the phases in their order, and quitting.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace numcross {
 

@@ -1,0 +1,16 @@
+#include "base/end_request.h"
+
+#include <csignal>
+
+namespace numcross {
+
+namespace {
+
+volatile std::sig_atomic_t requestedSignal = 0;
+
+}  // namespace
+
+void requestEnd(int signalNumber) { requestedSignal = signalNumber; }
+int endRequested() { return requestedSignal; }
+
+}  // namespace numcross

@@ -1,0 +1,12 @@
+// The program's pending end: set by a signal handler or by a device that has lost its user, and
+// acted on by the console at its next step.
+#pragma once
+
+namespace numcross {
+
+// Safe in a signal handler. Whoever may be asleep in a wait must also be woken (see the wake-up
+// pipe of the platform's devices): this only records the request.
+void requestEnd(int signalNumber);
+int endRequested();  // the signal that asked the program to end, or 0
+
+}  // namespace numcross

@@ -1,0 +1,86 @@
+// The small interfaces behind the console: what a screen, keyboard, tone generator,
+// printer port and clock must do. They hold no rule of the game or of the text screen.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/keys.h"
+#include "base/screen.h"
+#include "base/sound.h"
+#include "base/time_of_day.h"
+
+namespace numcross {
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void show(const Screen& screen) = 0;  // draw what changed since the last call
+};
+
+// A deadline that never comes: the wait ends only for input or a signal.
+inline constexpr double forever = std::numeric_limits<double>::infinity();
+
+// The keyboard of the active front end. Its wait is the only place where the program's time
+// passes: the device sleeps (in the kernel, or in its window system's event wait) and services
+// what it must meanwhile (a repaint, a blink), so a game that waits for a key does not wake.
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // Input already typed, or none; never waits. Every input comes out, the keys the game never
+    // acts on too (unknownInput for what is no key), so that any of them can end a wait for any key.
+    virtual std::optional<RawKey> read() = 0;
+    // Returns when a key may be there, a signal has come or the clock's now() reaches the deadline.
+    virtual void waitUntil(double deadline) = 0;
+    // The player has closed the front end (a window). The device then gives one press of its
+    // close key (the key the program ends with), and one more after each wait, which returns at
+    // once; the console cuts a tune short for it, so the close is serviced at the next step.
+    virtual bool closeRequested() const { return false; }
+};
+
+// Sounds a tune in the background; the console keeps its time on the clock, so the game's pace
+// is the same with sound, without sound and in tests.
+class ToneGenerator {
+public:
+    virtual ~ToneGenerator() = default;
+    virtual void start(const std::vector<Sound>& sounds) = 0;  // returns at once
+    virtual void stop() = 0;                                   // silence now; the tune is over
+};
+
+// What a printer port reports when it cannot take the output; the text is the message shown.
+class PrinterFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PrinterPort {
+public:
+    virtual ~PrinterPort() = default;
+    // Hands the device what it takes of the bytes, waiting at most maxWait seconds for it to take
+    // any; returns how many it took (0 when it took none in that time, or a signal came). What it
+    // took has reached the device. A device that cannot print throws PrinterFailure.
+    virtual std::size_t send(std::string_view bytes, double maxWait) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual TimeOfDay timeOfDay() = 0;
+    virtual double now() = 0;  // seconds on a steady clock
+};
+
+// The set the console works through.
+struct Devices {
+    Display& display;
+    Keyboard& keyboard;
+    ToneGenerator& tone;
+    PrinterPort& printer;
+    Clock& clock;
+};
+
+}  // namespace numcross

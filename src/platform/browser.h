@@ -1,0 +1,65 @@
+// The devices of a web page: the canvas, the page's keys, WebAudio and downloads. Each reaches the
+// page through the functions of web/page.js; the waits are the page's promises, so a waiting game
+// gives the browser back its thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "devices/devices.h"
+#include "devices/escape_folder.h"
+#include "render/font.h"
+#include "render/picture.h"
+
+namespace numcross {
+
+// Hands the page the cells (for its test hook) and every picture the screen can show as it
+// blinks, so that the page blinks them by itself and the game sleeps through it.
+class BrowserScreen : public Display {
+public:
+    explicit BrowserScreen(Font font) : font_(std::move(font)) {}
+    void show(const Screen& screen) override;
+
+private:
+    Font font_;
+    Picture picture_;
+};
+
+// What F5 sends, kept until the printout is over and then offered by the page as a download.
+class BrowserPrinter : public PrinterPort {
+public:
+    explicit BrowserPrinter(std::string fileName) : fileName_(std::move(fileName)) {}
+    std::size_t send(std::string_view bytes, double) override {  // takes everything at once
+        bytes_ += bytes;
+        return bytes.size();
+    }
+    void finishPrintout();  // hands a printout, if one is there, to the page
+
+private:
+    std::string fileName_;
+    std::string bytes_;
+};
+
+class BrowserKeyboard : public Keyboard {
+public:
+    // A printout runs without waiting, so it is over when the game next waits.
+    BrowserKeyboard(Clock& clock, BrowserPrinter& printer) : clock_(clock), printer_(printer) {}
+    std::optional<RawKey> read() override;
+    void waitUntil(double deadline) override;
+
+private:
+    Clock& clock_;
+    BrowserPrinter& printer_;
+    EscapeFolder escapes_;
+};
+
+class BrowserTone : public ToneGenerator {
+public:
+    void start(const std::vector<Sound>& sounds) override;
+    void stop() override;
+};
+
+// The font the page has loaded for the game.
+Font pageFont();
+
+}  // namespace numcross

@@ -1,0 +1,67 @@
+// The bytes a terminal sends, as the keys of a PC keyboard: escape sequences read whole however
+// their bytes are spread in time, so that no letter ever comes out of the inside of one.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "devices/devices.h"
+
+namespace numcross {
+
+// A key with the time its first byte was read.
+struct DecodedKey {
+    RawKey key;
+    double time = 0;
+    bool operator==(const DecodedKey&) const = default;
+};
+
+// A sequence the terminal's own description gives for a key, such as "\x1b[11~" for F1.
+using KeySequences = std::vector<std::pair<std::string, RawKey>>;
+
+class KeyDecoder {
+public:
+    static constexpr double defaultEscapeDelay = 1.0;   // seconds
+    static constexpr std::size_t longestSequence = 32;  // bytes after the Escape; more is garbage
+
+    // escapeDelay: how long a lone Escape waits for the rest of a sequence before it counts as a
+    // key of its own. The terminal's sequences are tried only where the common forms know none.
+    explicit KeyDecoder(double escapeDelay = defaultEscapeDelay, KeySequences terminalSequences = {});
+
+    void feed(unsigned char byte, double time);
+    void feed(std::string_view bytes, double time);
+    // Settles a lone Escape or an unfinished character whose time is over. Never ends a sequence
+    // once its "[" or "O" has come: that waits for its final byte.
+    void expire(double now);
+    std::optional<double> deadline() const;  // when expire would settle something
+    std::optional<DecodedKey> take();
+    bool ready() const { return !keys_.empty(); }  // a key can be taken
+
+private:
+    enum class State { ground, escape, sequence, character };
+
+    void emit(RawKey key) { keys_.push_back({key, startTime_}); }
+    void ground(unsigned char byte, double time);
+    void finishSequence();
+    RawKey sequenceKey() const;
+
+    double escapeDelay_;
+    KeySequences terminalSequences_;
+    State state_ = State::ground;
+    double startTime_ = 0;       // of the Escape or the first byte of a character
+    std::string sequence_;       // after the Escape: "[1;5D", "OP", "[[A"
+    bool overlong_ = false;      // the sequence ran past longestSequence and is only skipped to its end
+    int continuationsLeft_ = 0;  // of a UTF-8 character
+    unsigned char lowest_ = 0x80, highest_ = 0xBF;  // the range of its next byte
+    std::deque<DecodedKey> keys_;
+};
+
+// ESCDELAY from the environment, in milliseconds, as seconds; the default when unset or not a number.
+double escapeDelayFrom(const char* milliseconds);
+
+}  // namespace numcross

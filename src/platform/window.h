@@ -1,0 +1,78 @@
+// The screen and keyboard in a window of its own (SDL2): the text screen drawn by the renderer,
+// shown at a monitor's 4:3 proportions with sharp scaling, and the keys as the PC gives them.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "base/screen.h"
+#include "devices/devices.h"
+#include "devices/escape_folder.h"
+#include "render/blink.h"
+#include "render/font.h"
+#include "render/picture.h"
+
+struct SDL_Window;  // SDL stays out of this header
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace numcross {
+
+struct WindowError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The key a key press in the window stands for (SDL's scan code, key code and modifier state),
+// or none for the keys the game never sees. Escape is kept for the EscapeFolder.
+std::optional<RawKey> windowKey(int scancode, int keycode, unsigned modifiers);
+
+class Window : public Display, public Keyboard {
+public:
+    // Closing the window gives closeKey. SDL's dummy and offscreen drivers show nothing to anyone
+    // and are refused, unless a test asks for them. Throws WindowError when no window opens.
+    Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllowed = false);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void show(const Screen& screen) override;
+    std::optional<RawKey> read() override;
+    void waitUntil(double deadline) override;
+    bool closeRequested() const override { return closed_; }
+
+    Picture shownPicture();  // what the window shows now, read back: for tests
+    int presents() const { return presents_; }
+
+private:
+    void takeEvents();
+    void take(const SDL_Event& event);
+    void present();
+    Frame frameNow() const;
+    double timeOfFrame(Frame frame) const;
+    std::optional<Frame> nextChange() const;  // the frame at which the picture changes by itself
+    bool blinkChanged() const;
+
+    Clock& clock_;
+    Font font_;
+    RawKey closeKey_;
+    double opened_ = 0;  // frame 0 of the blink
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::optional<Screen> shown_;
+    Picture picture_;
+    Frame presentedFrame_ = 0;
+    bool repaint_ = false;  // exposed, resized or lost: present again
+    int presents_ = 0;
+    std::deque<RawKey> keys_;
+    EscapeFolder escapes_;
+    bool closed_ = false;
+    bool closeKeyGiven_ = false;
+    std::thread signalWatch_;  // turns a signal into an event that ends SDL's wait
+    int stopPipe_[2] = {-1, -1};
+};
+
+}  // namespace numcross
