@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/end_request.h"
 #include "files.h"
 #include "harness.h"
-#include "base/end_request.h"
 #include "platform/printer_file.h"
 
 namespace numcross::testing {
