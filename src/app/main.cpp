@@ -48,7 +48,7 @@ bool isOwnTerminal(const std::string& path) {
     struct stat own {};
     if (stat("/dev/tty", &own) == 0 && own.st_rdev == target.st_rdev) return true;
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        if (fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && own.st_rdev == target.st_rdev) return true;
+        if (isatty(fd) && fstat(fd, &own) == 0 && own.st_rdev == target.st_rdev) return true;
     return false;
 }
 
