@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import time
 
-from tmux_screen import Cell, Failure
+from tmux_screen import Cell, Failure, Terminal
 
 # xdotool's names for the keys that tmux names otherwise.
 KEY_NAMES = {"Up": "Up", "Down": "Down", "Left": "Left", "Right": "Right", "F9": "F9"}
@@ -60,16 +60,12 @@ class WindowScreen:
             rows.append(row)
         return rows
 
-    def text(self, row, first, last):
-        return "".join(c.char for c in self.cells()[row - 1][first - 1:last])
+    def capture(self):
+        return "\n".join("".join(c.char for c in row) for row in self.cells())
 
-    def wait_for(self, condition, what, seconds=10):
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            if condition():
-                return
-            time.sleep(0.05)
-        raise Failure(f"never saw {what}")
+    # Read as the terminal's screen is read.
+    text = Terminal.text
+    wait_for = Terminal.wait_for
 
     def status(self, seconds=5):
         try:
