@@ -30,8 +30,9 @@ bench: build
 	./$(BUILD)/numcross_bench
 	bench/idle-cpu.sh ./$(BUILD)/numcross
 	bench/wakeups.sh ./$(BUILD)/numcross
-	if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then bench/wakeups-window.sh ./$(BUILD)/numcross; fi
-	bench/terminal_figures.py ./$(BUILD)/numcross
+	if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then \
+	    bench/wakeups-window.sh ./$(BUILD)/numcross; bench/window_figures.py ./$(BUILD)/numcross; fi
+	SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null bench/terminal_figures.py ./$(BUILD)/numcross
 	bench/print_many.sh ./$(BUILD)/numcross
 	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
 	bench/answer-latency.py ./$(BUILD)/numcross 4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null

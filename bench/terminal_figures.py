@@ -92,7 +92,18 @@ class Pty:
         os.close(self.fd)
 
 
-def measure(name, argv, before_moves, move, seconds):
+def waiting(game, seconds):
+    """Wake-ups a second and the share of a core while the program waits for a key."""
+    time.sleep(0.5)
+    wakeups, cpu, start = game.wakeups(), game.cpu_seconds(), time.time()
+    time.sleep(seconds)
+    elapsed = time.time() - start
+    wakeups, cpu = game.wakeups() - wakeups, game.cpu_seconds() - cpu
+    return f"{wakeups / elapsed:.1f}", f"{100 * cpu / elapsed:.2f} %"
+
+
+def measure(name, argv, before_moves, move, seconds, later=()):
+    """`later`: keys for another wait to measure (the solution display), then keys that print."""
     game = Pty(argv)
     try:
         first = game.read_until_quiet(quiet=1.0)
@@ -101,25 +112,31 @@ def measure(name, argv, before_moves, move, seconds):
             game.read_until_quiet(quiet=0.3)
         time.sleep(3)  # whatever the keys started (a tune, a pause) is over
         game.read_until_quiet(quiet=0.3)
-        moves = 20
         sizes = []
-        for _ in range(moves):
+        for _ in range(20):
             game.send(move)
             sizes.append(len(game.read_until_quiet(quiet=0.15)))
-        time.sleep(0.5)
-        wakeups, cpu, start = game.wakeups(), game.cpu_seconds(), time.time()
-        time.sleep(seconds)
-        elapsed = time.time() - start
-        wakeups, cpu = game.wakeups() - wakeups, game.cpu_seconds() - cpu
-        return {
+        wakeups, cpu = waiting(game, seconds)
+        result = {
             "name": name,
             "first screen (bytes)": len(first),
             "per cursor move (bytes)": f"{min(sizes)}-{max(sizes)}" if min(sizes) != max(sizes) else str(sizes[0]),
-            "wake-ups a second, waiting": f"{wakeups / elapsed:.1f}",
-            "processor, waiting": f"{100 * cpu / elapsed:.2f} %",
-            "peak memory": f"{game.peak_memory_kb() / 1024:.1f} MB",
-            "still running": os.waitpid(game.pid, os.WNOHANG) == (0, 0),
+            "wake-ups a second, waiting in play": wakeups,
+            "processor, waiting in play": cpu,
+            "wake-ups a second, waiting in the solution": "-",
+            "processor, waiting in the solution": "-",
         }
+        if later:
+            game.send(later[0])
+            game.read_until_quiet(quiet=0.5)
+            (result["wake-ups a second, waiting in the solution"],
+             result["processor, waiting in the solution"]) = waiting(game, seconds)
+            for keys in later[1:]:
+                game.send(keys)
+                game.read_until_quiet(quiet=0.5)
+        result["peak memory"] = f"{game.peak_memory_kb() / 1024:.1f} MB"
+        result["still running"] = os.waitpid(game.pid, os.WNOHANG) == (0, 0)
+        return result
     finally:
         game.end()
 
@@ -127,20 +144,22 @@ def measure(name, argv, before_moves, move, seconds):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
+    parser.add_argument("--silent-build", help="a numcross built without SDL2, measured beside")
     parser.add_argument("--seconds", type=float, default=10)
     args = parser.parse_args()
     printer = "/dev/null"
-    runs = [
-        ("numcross", [os.path.realpath(args.binary), "--seed-time", "12:34:56.78", "--printer", printer]
-         + (["--mute"] if b"--mute" in os.popen(f"{args.binary} --help").read().encode() else []),
-         [b"N", b"A"], DOWN),  # a miss first, so a tune has played
-    ]
+    # A miss first, so a tune has played; then the solution display's wait, and a printout.
+    runs = [("numcross", [os.path.realpath(args.binary), "--seed-time", "12:34:56.78", "--printer", printer],
+             [b"N", b"A"], DOWN, (b"\x1bOP", b"\x1b[15~"))]
+    if args.silent_build:
+        runs.append(("numcross without SDL2", [os.path.realpath(args.silent_build), "--seed-time", "12:34:56.78",
+                                               "--printer", printer], [b"N", b"A"], DOWN, (b"\x1bOP", b"\x1b[15~")))
     # nudoku takes a lone Esc as the end, so its cursor moves with its own key for right.
     for peer, path, keys, move in [("nudoku", "/usr/games/nudoku", [], b"l"),
                                    ("tty-solitaire", "/usr/games/ttysolitaire", [b" "], RIGHT)]:
         if shutil.which(path):
-            runs.append((peer, [path], keys, move))
-    results = [measure(name, argv, before, move, args.seconds) for name, argv, before, move in runs]
+            runs.append((peer, [path], keys, move, ()))
+    results = [measure(name, argv, before, move, args.seconds, later) for name, argv, before, move, later in runs]
     columns = [k for k in results[0] if k != "name"]
     print("| figure | " + " | ".join(r["name"] for r in results) + " |")
     print("|---|" + "---|" * len(results))

@@ -2,35 +2,17 @@
 // the browser's screen is compared with. NUMCROSS_UPDATE_FIXTURES=1 writes it anew.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include "app/cell_dump.h"
 #include "harness.h"
 
 namespace numcross::testing {
 namespace {
-
-// One line for the width, one for the cursor (row, column, shown), then a line a row: each cell
-// as six hex digits, its character, foreground and background.
-std::string cellDump(const Screen& screen) {
-    std::string dump = "width " + std::to_string(screen.width) + "\n";
-    dump += "cursor " + std::to_string(screen.cursorRow) + " " + std::to_string(screen.cursorColumn) + " " +
-            (screen.cursorVisible ? "1" : "0") + "\n";
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int column = 1; column <= screen.width; ++column) {
-            const Cell& cell = screen.at(row, column);
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%02x%02x%02x", cell.character, cell.foreground, cell.background);
-            dump += (column > 1 ? " " : "") + std::string(hex);
-        }
-        dump += "\n";
-    }
-    return dump;
-}
 
 TEST(StartScreenFixture, IsTheHeadlessConsolesScreenAtTheFirstWaitForAKey) {
     GameRun run;

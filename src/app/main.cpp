@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/cell_dump.h"
 #include "app/front_end.h"
 #include "app/options.h"
 #include "app/signals.h"
@@ -46,7 +48,7 @@ bool isOwnTerminal(const std::string& path) {
     struct stat own {};
     if (stat("/dev/tty", &own) == 0 && own.st_rdev == target.st_rdev) return true;
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        if (fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && own.st_rdev == target.st_rdev) return true;
+        if (isatty(fd) && fstat(fd, &own) == 0 && own.st_rdev == target.st_rdev) return true;
     return false;
 }
 
@@ -89,6 +91,13 @@ int printOnly(const Options& options) {
     return 0;
 }
 
+// The device the console shows on, or the device and the file that NUMCROSS_CELL_DUMP names.
+Display& shownOn(Display& device, std::optional<CellDumpDisplay>& dump) {
+    const char* path = std::getenv("NUMCROSS_CELL_DUMP");
+    if (path == nullptr || *path == '\0') return device;
+    return dump.emplace(device, path);
+}
+
 int playInTerminal(const Options& options) {
     SystemClock clock(options.seedTime());
     FilePrinter printer(options.printer);
@@ -105,7 +114,8 @@ int playInTerminal(const Options& options) {
                 std::cerr << "numcross: " << error.what() << "\n";
                 return 2;
             }
-            Console console({*terminal, *terminal, sound.tone(), printer, clock});
+            std::optional<CellDumpDisplay> dump;
+            Console console({shownOn(*terminal, dump), *terminal, sound.tone(), printer, clock});
             Game game(console);
             try {
                 runProgram(game);
@@ -177,7 +187,8 @@ int playInWindow(const Options& options) {
             return 2;
         }
         SoundOutput sound(options.mute);  // made after the window, so it leaves SDL first
-        Console console({*window, *window, sound.tone(), printer, clock});
+        std::optional<CellDumpDisplay> dump;
+        Console console({shownOn(*window, dump), *window, sound.tone(), printer, clock});
         Game game(console);
         try {
             runProgram(game);

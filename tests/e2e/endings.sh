@@ -29,6 +29,7 @@ start_watched() {  # [env NAME=VALUE...] arguments of the game
         tmx new-session -d -s "$session" -x 80 -y 25 -e LANG=C.UTF-8 -e COLORTERM= "$command"
     fi
 }
+not_grep() { ! grep -q "$@"; }
 outcome() {
     for _ in $(seq 50); do
         [ -s "$work/outcome" ] && break
@@ -76,6 +77,10 @@ for printer in /dev/tty /dev/stdout "the terminal's own path"; do
     expect "--printer $printer: says it is the game's own terminal ($(head -1 "$work/stderr"))" \
         grep -q "own terminal" "$work/stderr"
 done
+# A device that is only the same kind of file as standard input is not the terminal.
+env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --printer /dev/null </dev/null >/dev/null 2>"$work/stderr" || true
+expect "--printer /dev/null with standard input from /dev/null is no terminal of the game's" \
+    not_grep "own terminal" "$work/stderr"
 
 # A failure nobody planned for, from the middle of the game (one allocation made to fail at F5):
 # the terminal is restored, the failure is named, status 70.

@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""A whole game, played as a player would, in a real terminal.
+"""A whole game, played as a player would, in a real terminal or in the game's own window.
 
-The test starts the game in tmux, reads the 78 numbers of the list from the screen, finds where
+The test starts the game in tmux (or, with --window, in a window under an Xvfb of its own), reads the 78 numbers of the list from the screen, finds where
 each belongs in the solution of a separate --print run of the same time (parsed from the printout,
 not computed by the game's code), makes a few deliberate misses, places every number with the
 keys a player presses and checks the finished board: every entry magenta, every white cell showing
 its digit, the guess line counting the misses, and F9 ending the game with status 0.
 
-Usage: whole_game.py path/to/numcross HH:MM:SS.CC [misses]
+Usage: whole_game.py [--window] path/to/numcross HH:MM:SS.CC [misses]
 """
 
 import os
+import shutil
 import subprocess
 import sys
 
@@ -117,13 +118,18 @@ class Player:
             self.term.wait_for(lambda: self.term.text(21, 28, 39) != guesses_before, f"the miss of {value} counted")
 
 
-def play_whole_game(binary, seed_time, misses):
+def play_whole_game(binary, seed_time, misses, window=False):
     solution = solution_of(binary, seed_time)
     runs = runs_of(solution)
     if len(runs) != 78:
         raise Failure(f"the solution has {len(runs)} runs, not 78")
     help_text = subprocess.run([binary, "--help"], capture_output=True, text=True).stdout
-    term = Terminal(binary, ["--seed-time", seed_time] + (["--mute"] if "--mute" in help_text else []))
+    args = ["--seed-time", seed_time] + (["--mute"] if "--mute" in help_text else [])
+    if window:
+        from window_screen import WindowScreen
+        term = WindowScreen(binary, args)
+    else:
+        term = Terminal(binary, args)
     try:
         term.wait_for(lambda: "NUMBER LIST" in term.text(3, 1, 40), "the number list")
         entries = panel_entries(term)
@@ -177,10 +183,17 @@ def play_whole_game(binary, seed_time, misses):
 
 
 def main():
-    binary, seed_time = os.path.realpath(sys.argv[1]), sys.argv[2]
-    misses = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+    arguments = sys.argv[1:]
+    window = arguments[:1] == ["--window"]
+    if window:
+        arguments = arguments[1:]
+        if not all(shutil.which(tool) for tool in ("Xvfb", "xdotool")):
+            print("SKIP: the window's whole game needs Xvfb and xdotool")
+            return 77
+    binary, seed_time = os.path.realpath(arguments[0]), arguments[1]
+    misses = int(arguments[2]) if len(arguments) > 2 else 2
     try:
-        play_whole_game(binary, seed_time, misses)
+        play_whole_game(binary, seed_time, misses, window)
     except Failure as failure:
         print(f"FAIL ({seed_time}): {failure}")
         return 1

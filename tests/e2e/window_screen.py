@@ -1,0 +1,81 @@
+"""The game in a window of its own under an Xvfb of its own: keys sent with xdotool, the screen
+read back from the cells that the game writes where NUMCROSS_CELL_DUMP says."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from tmux_screen import Cell, Failure, Terminal
+
+# xdotool's names for the keys that tmux names otherwise.
+KEY_NAMES = {"Up": "Up", "Down": "Down", "Left": "Left", "Right": "Right", "F9": "F9"}
+
+
+class WindowScreen:
+    def __init__(self, binary, args):
+        self.work = tempfile.mkdtemp(prefix="numcross-window-")
+        self.dump = os.path.join(self.work, "cells")
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                     pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = os.read(read, 16).decode().strip()
+        os.close(read)
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        self.env.update(DISPLAY=f":{number}", NUMCROSS_CELL_DUMP=self.dump)
+        self.game = subprocess.Popen([binary, "--window", *args], env=self.env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        found = subprocess.run(["xdotool", "search", "--sync", "--classname", "numcross"], env=self.env,
+                               capture_output=True, text=True, timeout=20).stdout.split()
+        if not found:
+            raise Failure("no window")
+        self.window = found[0]
+
+    def keys(self, *names):
+        if names:
+            subprocess.run(["xdotool", "key", "--window", self.window, "--delay", "5",
+                            *[KEY_NAMES.get(n, n.lower() if len(n) == 1 else n) for n in names]],
+                           env=self.env, check=True)
+
+    def cells(self):
+        """The 40-column screen as rows of cells, from the game's last screen shown."""
+        for _ in range(20):
+            try:
+                lines = open(self.dump).read().split("\n")
+                break
+            except FileNotFoundError:
+                time.sleep(0.05)
+        else:
+            raise Failure("the game wrote no screen")
+        rows = []
+        for line in lines[2:27]:
+            row = []
+            for cell in line.split():
+                character, foreground, background = (int(cell[i:i + 2], 16) for i in (0, 2, 4))
+                row.append(Cell(chr(character), foreground % 16, background % 8, False))
+            rows.append(row)
+        return rows
+
+    def capture(self):
+        return "\n".join("".join(c.char for c in row) for row in self.cells())
+
+    # Read as the terminal's screen is read.
+    text = Terminal.text
+    wait_for = Terminal.wait_for
+
+    def status(self, seconds=5):
+        try:
+            return self.game.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def close(self):
+        for process in (self.game, self.xvfb):
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
