@@ -91,6 +91,18 @@ int printOnly(const Options& options) {
     return 0;
 }
 
+// Plays one game on these devices; how it ended, for the caller to say once the devices are gone.
+ProgramEnd playOn(const Devices& devices) {
+    Console console(devices);
+    Game game(console);
+    try {
+        runProgram(game);
+    } catch (const ProgramEnd& ended) {
+        return ended;
+    }
+    return {};  // runProgram never returns: the program ends only by ProgramEnd
+}
+
 // The device the console shows on, or the device and the file that NUMCROSS_CELL_DUMP names.
 Display& shownOn(Display& device, std::optional<CellDumpDisplay>& dump) {
     const char* path = std::getenv("NUMCROSS_CELL_DUMP");
@@ -115,13 +127,7 @@ int playInTerminal(const Options& options) {
                 return 2;
             }
             std::optional<CellDumpDisplay> dump;
-            Console console({shownOn(*terminal, dump), *terminal, sound.tone(), printer, clock});
-            Game game(console);
-            try {
-                runProgram(game);
-            } catch (const ProgramEnd& ended) {
-                end = ended;
-            }
+            end = playOn({shownOn(*terminal, dump), *terminal, sound.tone(), printer, clock});
         }  // the terminal is restored here, before anything is said on standard error
         noSound = sound.failure();
     }  // and what was collected meanwhile comes out
@@ -188,13 +194,7 @@ int playInWindow(const Options& options) {
         }
         SoundOutput sound(options.mute);  // made after the window, so it leaves SDL first
         std::optional<CellDumpDisplay> dump;
-        Console console({shownOn(*window, dump), *window, sound.tone(), printer, clock});
-        Game game(console);
-        try {
-            runProgram(game);
-        } catch (const ProgramEnd& ended) {
-            end = ended;
-        }
+        end = playOn({shownOn(*window, dump), *window, sound.tone(), printer, clock});
         noSound = sound.failure();
     }
     if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
