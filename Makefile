@@ -27,6 +27,7 @@ test: build $(WEB_FOR_TESTS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	bench/setup.sh
 	./$(BUILD)/numcross_bench
 	bench/idle-cpu.sh ./$(BUILD)/numcross
 	bench/wakeups.sh ./$(BUILD)/numcross
