@@ -32,7 +32,7 @@ bench: build
 	bench/idle-cpu.sh ./$(BUILD)/numcross
 	bench/wakeups.sh ./$(BUILD)/numcross
 	if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then \
-	    bench/wakeups-window.sh ./$(BUILD)/numcross; bench/window_figures.py ./$(BUILD)/numcross; fi
+	    bench/window_figures.py ./$(BUILD)/numcross; fi
 	SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null bench/terminal_figures.py ./$(BUILD)/numcross
 	bench/print_many.sh ./$(BUILD)/numcross
 	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
