@@ -58,6 +58,15 @@ wait_for_text() {
     return 1
 }
 
+# Until the file holds at least as many bytes as the other (a printout as long as its fixture).
+wait_for_size_of() {  # file, file whose size it must reach
+    for _ in $(seq 50); do
+        [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -ge "$(stat -c %s "$2")" ] && break
+        sleep 0.1
+    done
+    sleep 0.3  # and a moment for what would come after it
+}
+
 absent() { ! screen40 | grep -qF -- "$1"; }
 
 expect_row() {  # row number, the text of the 40-column screen that the row must contain

@@ -13,11 +13,7 @@ sleep 2                                           # the tune has ended
 before=$(screen_colours)
 cursor_before=$(cursor)
 keys F5
-for _ in $(seq 50); do
-    [ "$(stat -c %s "$work/numcross.prn" 2>/dev/null || echo 0)" -ge "$(stat -c %s "$fixture")" ] && break
-    sleep 0.1
-done
-sleep 0.3
+wait_for_size_of "$work/numcross.prn" "$fixture"
 expect "one printout, byte for byte" cmp -s "$work/numcross.prn" "$fixture"
 expect "the screen is unchanged by the printout" test "$(screen_colours)" = "$before"
 expect "the cursor is where it was" test "$(cursor)" = "$cursor_before"

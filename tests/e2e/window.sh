@@ -108,11 +108,7 @@ expect "the title is bright white" cell_shows "$shot" "$width" "$height" 1 9 "$w
 expect "the border is black" test "$(colour_at "$shot" 3 3)" = "$black"
 
 xdotool key --window "$window" F5
-for _ in $(seq 50); do
-    [ "$(stat -c %s "$work/printer.prn" 2>/dev/null || echo 0)" -ge "$(stat -c %s "$fixture")" ] && break
-    sleep 0.1
-done
-sleep 0.3
+wait_for_size_of "$work/printer.prn" "$fixture"
 expect "F5 appends the printout, byte for byte" cmp -s "$work/printer.prn" "$fixture"
 
 # 136, the first number, goes down from grid (1, 8): N, seven times Right, D.
