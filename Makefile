@@ -62,4 +62,4 @@ web: $(WEB_BUILD)/.cmake/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)/.cmake -j $(JOBS)
 
 web-serve: web
-	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+	node src/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)

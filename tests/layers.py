@@ -3,7 +3,7 @@
 
 Usage: tests/layers.py [path/to/src]
 
-A folder is the directory of a file under src/ (src/platform/terminal.cpp is in "platform"). Each
+A folder is the directory of a file under src/ (src/terminal/terminal.cpp is in "terminal"). Each
 folder may include only the folders listed for it below, all of which come before it in the
 list, so the arrows run one way. Fails naming every include that points elsewhere, every folder
 the list does not know, and every circle of folders that include each other.
@@ -26,8 +26,12 @@ HOUSE = [
     ("play", PHASE_GROUND + ["puzzle", "numberlist"]),
     ("output", PHASE_GROUND + ["puzzle", "numberlist", "play"]),
     ("shell", PHASE_GROUND + ["puzzle", "numberlist", "play", "output"]),  # the running order
-    ("platform", ["base", "devices", "render"]),  # the devices of an OS or a library
-    ("app", None),  # main and its options: may include every folder
+    # The front ends, each a room of its own over the core; none includes another.
+    ("posix", ["base", "devices"]),  # the clock, the wake-up pipe, the printer file, the signals
+    ("terminal", ["base", "devices", "render", "posix"]),  # the terminal over terminfo
+    ("sdl", ["base", "devices", "render", "posix"]),  # the window and the sound over SDL2
+    ("web", PHASE_GROUND + ["render", "shell", "posix"]),  # the browser's devices and the page's main
+    ("app", None),  # main, its options and the choice of front end: may include every folder below
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -18,23 +18,24 @@
 #include "app/cell_dump.h"
 #include "app/front_end.h"
 #include "app/options.h"
-#include "app/signals.h"
 #include "app/sound.h"
+#include "config.h"
 #include "console/console.h"
 #include "devices/headless.h"
 #include "devices/silent_tone.h"
 #include "game/game.h"
-#include "platform/clock.h"
-#include "platform/printer_file.h"
-#include "platform/stderr_capture.h"
-#include "platform/terminal.h"
+#include "posix/clock.h"
+#include "posix/printer_file.h"
+#include "posix/signals.h"
+#include "posix/stderr_capture.h"
 #include "shell/program.h"
-#ifdef NUMCROSS_RENDER
+#include "terminal/terminal.h"
+#if NUMCROSS_PICTURES
 #include "app/screenshot.h"
 #include "render/png.h"
 #endif
-#ifdef NUMCROSS_WINDOW
-#include "platform/window.h"
+#if NUMCROSS_WINDOW
+#include "sdl/window.h"
 #endif
 
 namespace {
@@ -137,9 +138,9 @@ int playInTerminal(const Options& options) {
 
 // ---- The window and the screenshot ----
 
-#ifdef NUMCROSS_RENDER
+#if NUMCROSS_PICTURES
 constexpr bool windowBuilt =
-#ifdef NUMCROSS_WINDOW
+#if NUMCROSS_WINDOW
     true;
 #else
     false;
@@ -176,7 +177,7 @@ int screenshot(const Options&) {
 }
 #endif
 
-#ifdef NUMCROSS_WINDOW
+#if NUMCROSS_WINDOW
 int playInWindow(const Options& options) {
     std::optional<Font> font = screenFont(options);
     if (!font) return 2;

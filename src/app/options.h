@@ -23,7 +23,7 @@ struct Options {
     FrontEnd frontEnd = FrontEnd::chosen;
     std::string font;        // the window's screen font; empty: the console-data font
     std::string screenshot;  // a PNG of the first screen of play is written there instead of playing
-    bool mute = false;  // the tunes keep their time in silence
+    bool mute = false;       // the tunes keep their time in silence
     bool help = false;
     bool version = false;
 };
@@ -36,7 +36,6 @@ struct OptionsResult {
 // The arguments after the program's name. Reads them with getopt_long, so the usual forms hold:
 // --option=value and --option value, unambiguous abbreviations, -- to end the options.
 OptionsResult parseOptions(const std::vector<std::string>& arguments);
-std::optional<TimeOfDay> parseTimeOfDay(const std::string& text);  // HH:MM:SS or HH:MM:SS.CC
 
 extern const char* const usageText;
 extern const char* const tryHelpText;  // the line after an error

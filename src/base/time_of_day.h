@@ -1,6 +1,9 @@
 // The time of day as the clock gives it, to the hundredth of a second.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace numcross {
 
 struct TimeOfDay {
@@ -12,5 +15,7 @@ struct TimeOfDay {
 
 // Seconds since midnight, as the nearest single-precision value to the hundredths count / 100.
 float secondsSinceMidnight(const TimeOfDay& time);
+
+std::optional<TimeOfDay> parseTimeOfDay(const std::string& text);  // HH:MM:SS or HH:MM:SS.CC
 
 }  // namespace numcross

@@ -1,0 +1,29 @@
+# The game over the device interfaces, from the shared plain types up to the running order, and
+# the renderer that turns its cell buffer into pixels: no code of an OS, so the native build, the
+# web page, the tests and the benchmarks all build on it. Included by CMakeLists.txt for both.
+add_library(numcross_core STATIC
+  src/base/cp437.cpp src/base/end_request.cpp src/base/screen.cpp src/base/time_of_day.cpp
+  src/devices/escape_folder.cpp src/devices/headless.cpp src/devices/square_wave.cpp
+  src/console/console.cpp src/console/events.cpp src/console/random.cpp src/console/text.cpp
+  src/console/tune.cpp
+  src/game/message_line.cpp
+  src/puzzle/board.cpp src/puzzle/extract.cpp src/puzzle/starter.cpp
+  src/numberlist/panel.cpp src/numberlist/slots.cpp
+  src/play/command_loop.cpp src/play/list_cursor.cpp src/play/pick.cpp src/play/place.cpp
+  src/output/printout.cpp src/output/solution.cpp
+  src/shell/program.cpp)
+target_include_directories(numcross_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+# The cell buffer as an RGBA picture: the font, the palette, the blink, the icon. The font file is read
+# gzipped where zlib is there; the page is handed its font unpacked.
+add_library(numcross_render STATIC
+  src/render/blink.cpp src/render/font.cpp src/render/icon.cpp src/render/picture.cpp src/render/renderer.cpp)
+target_link_libraries(numcross_render PUBLIC numcross_core)
+if(NOT EMSCRIPTEN)
+  find_package(ZLIB QUIET)
+endif()
+if(ZLIB_FOUND)
+  target_link_libraries(numcross_render PRIVATE ZLIB::ZLIB)
+else()
+  target_compile_definitions(numcross_render PRIVATE NUMCROSS_FONT_GZIP=0)
+endif()

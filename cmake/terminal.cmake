@@ -1,0 +1,48 @@
+# The terminal front end: its curses-free pieces (the key decoder, the text frame, the frame
+# writer) as a library of their own, and the terminal over its terminfo entry on top of them.
+add_library(numcross_terminal_text STATIC
+  src/terminal/frame_writer.cpp src/terminal/key_decoder.cpp src/terminal/text_frame.cpp)
+target_link_libraries(numcross_terminal_text PUBLIC numcross_core)
+
+set(CURSES_NEED_NCURSES TRUE)
+find_package(Curses REQUIRED)
+add_library(numcross_terminal STATIC src/terminal/terminal.cpp)
+target_include_directories(numcross_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
+target_link_libraries(numcross_terminal PUBLIC numcross_terminal_text numcross_posix PRIVATE ${CURSES_LIBRARIES})
+
+if(BUILD_TESTING)
+  add_executable(numcross_terminal_tests
+    tests/terminal/key_decoder_test.cpp tests/terminal/terminal_output_test.cpp tests/terminal/terminal_test.cpp)
+  numcross_gtest(numcross_terminal_tests)
+  target_link_libraries(numcross_terminal_tests PRIVATE numcross_terminal)
+
+  # Makes one allocation fail on request, to see the game end cleanly on a failure it did not expect.
+  add_library(numcross_failing_new SHARED tests/e2e/failing_new.cpp)
+
+  # The real binary in tmux, read back from the terminal with its colours, and from the shell.
+  foreach(script startup play output command_line endings keys terminal printer_stall)
+    add_test(NAME e2e.${script}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh $<TARGET_FILE:numcross>
+              ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
+    set_tests_properties(e2e.${script} PROPERTIES TIMEOUT 60)
+  endforeach()
+  set_tests_properties(e2e.command_line PROPERTIES
+    ENVIRONMENT "NUMCROSS_VERSION=${PROJECT_VERSION};NUMCROSS_MANUAL=${CMAKE_CURRENT_BINARY_DIR}/numcross.6;NUMCROSS_SOUND=${NUMCROSS_SOUND}")
+  set_tests_properties(e2e.endings PROPERTIES
+    ENVIRONMENT "NUMCROSS_FAILING_NEW=$<TARGET_FILE:numcross_failing_new>")
+
+  add_test(NAME e2e.faults COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/faults.py $<TARGET_FILE:numcross>
+           ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
+  set_tests_properties(e2e.faults PROPERTIES TIMEOUT 400)
+  add_test(NAME e2e.terminals COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminals.py $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.terminals PROPERTIES TIMEOUT 60)
+
+  # Whole games played with the keys a player presses, each with a few deliberate misses.
+  foreach(game "07:05:09.31;2" "23:59:59.99;3" "00:00:00.00;2")
+    list(GET game 0 time)
+    list(GET game 1 misses)
+    add_test(NAME e2e.whole_game.${time}
+      COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py $<TARGET_FILE:numcross> ${time} ${misses})
+    set_tests_properties(e2e.whole_game.${time} PROPERTIES TIMEOUT 300)
+  endforeach()
+endif()

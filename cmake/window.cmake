@@ -1,0 +1,106 @@
+# The window front end over SDL2: the window, drawn by the renderer, and the sound, which the
+# terminal plays its tunes with too. Beside it the pictures written as PNG files (libpng): the
+# screenshots and the icon. Without SDL2 the game has its terminal and silent tunes on the same
+# clock; without libpng, no window and no screenshots.
+find_package(SDL2 CONFIG QUIET)
+find_package(PNG QUIET)
+set(NUMCROSS_PICTURES ${PNG_FOUND})
+if(SDL2_FOUND)
+  set(NUMCROSS_SDL ON)
+  set(NUMCROSS_SOUND "SDL2 ${SDL2_VERSION}")  # what --version says
+else()
+  set(NUMCROSS_SDL OFF)
+  set(NUMCROSS_SOUND "none")
+endif()
+if(SDL2_FOUND AND PNG_FOUND AND ZLIB_FOUND)
+  set(NUMCROSS_WINDOW ON)
+else()
+  set(NUMCROSS_WINDOW OFF)
+endif()
+message(STATUS "sound: ${NUMCROSS_SOUND}")
+
+if(NUMCROSS_PICTURES)
+  add_library(numcross_png STATIC src/render/png.cpp)
+  target_link_libraries(numcross_png PUBLIC numcross_render PRIVATE PNG::PNG)
+  add_executable(numcross_write_icon src/render/write_icon.cpp)
+  target_link_libraries(numcross_write_icon PRIVATE numcross_png)
+else()
+  message(STATUS "libpng not found: no screenshots and no window")
+endif()
+
+if(NUMCROSS_SDL)
+  add_library(numcross_sdl STATIC src/sdl/sdl_audio.cpp)
+  if(NUMCROSS_WINDOW)
+    target_sources(numcross_sdl PRIVATE src/sdl/window.cpp)
+  endif()
+  target_include_directories(numcross_sdl PRIVATE ${NUMCROSS_GENERATED})
+  target_link_libraries(numcross_sdl PUBLIC numcross_render numcross_posix PRIVATE SDL2::SDL2)
+endif()
+message(STATUS "window: ${NUMCROSS_WINDOW}")
+
+if(BUILD_TESTING AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
+  add_executable(numcross_window_tests)
+  numcross_gtest(numcross_window_tests)
+  if(NUMCROSS_PICTURES)
+    target_sources(numcross_window_tests PRIVATE tests/window/render_test.cpp)
+    target_link_libraries(numcross_window_tests PRIVATE numcross_png PNG::PNG)
+  endif()
+  if(NUMCROSS_SDL)
+    target_sources(numcross_window_tests PRIVATE tests/window/sdl_tone_test.cpp)
+    target_link_libraries(numcross_window_tests PRIVATE numcross_sdl SDL2::SDL2)
+    add_test(NAME e2e.sound COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sound.sh $<TARGET_FILE:numcross>)
+    set_tests_properties(e2e.sound PROPERTIES TIMEOUT 90)
+  endif()
+  if(NUMCROSS_WINDOW)
+    target_sources(numcross_window_tests PRIVATE tests/window/window_test.cpp)
+    # The window under Xvfb, read back from the X screen; skipped without the X tools.
+    add_test(NAME e2e.window
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/window.sh $<TARGET_FILE:numcross>
+              ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
+    set_tests_properties(e2e.window PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
+    # A whole game in the window, read back from the cells the game writes for tests.
+    add_test(NAME e2e.whole_game.window
+      COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --window $<TARGET_FILE:numcross> 14:15:16.17 2)
+    set_tests_properties(e2e.whole_game.window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
+  endif()
+endif()
+
+# On the desktop: an entry that starts the window, the metainfo of software centres, and the
+# icon, drawn by the game's own renderer in the console-data font when the font is there.
+if(NUMCROSS_WINDOW)
+  install(FILES data/numcross.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES data/example.numcross.Numcross.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  set(NUMCROSS_ICON_FONT /usr/share/consolefonts/default8x16.psf.gz)
+  if(EXISTS ${NUMCROSS_ICON_FONT})
+    set(icon ${CMAKE_CURRENT_BINARY_DIR}/icon)
+    add_custom_command(OUTPUT ${icon}/numcross-72.png ${icon}/numcross-144.png
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon}
+      COMMAND numcross_write_icon ${icon}/numcross-72.png 72
+      COMMAND numcross_write_icon ${icon}/numcross-144.png 144
+      DEPENDS numcross_write_icon
+      COMMENT "Drawing the icon")
+    add_custom_target(numcross_icon ALL DEPENDS ${icon}/numcross-72.png ${icon}/numcross-144.png)
+    # Whole dots only: 72 and twice that for screens of double density.
+    install(FILES ${icon}/numcross-72.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/72x72/apps
+            RENAME numcross.png)
+    install(FILES ${icon}/numcross-144.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/72x72@2/apps
+            RENAME numcross.png)
+    message(STATUS "icon: on")
+  else()
+    message(STATUS "icon: off (no ${NUMCROSS_ICON_FONT}: install console-data)")
+  endif()
+  if(BUILD_TESTING)
+    find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+    if(DESKTOP_FILE_VALIDATE)
+      add_test(NAME desktop.entry COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/data/numcross.desktop)
+      set_tests_properties(desktop.entry PROPERTIES FAIL_REGULAR_EXPRESSION ".")  # warnings too
+    endif()
+    find_program(APPSTREAMCLI appstreamcli)
+    if(APPSTREAMCLI)
+      add_test(NAME desktop.metainfo
+        COMMAND ${APPSTREAMCLI} validate --no-net ${CMAKE_SOURCE_DIR}/data/example.numcross.Numcross.metainfo.xml)
+    endif()
+  endif()
+endif()

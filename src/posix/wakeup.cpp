@@ -1,0 +1,40 @@
+#include "posix/wakeup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace numcross::wakeup {
+
+namespace {
+
+struct Pipe {
+    int ends[2] = {-1, -1};
+    Pipe() {
+        if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) ends[0] = ends[1] = -1;
+    }
+};
+
+// Made before main runs, so a signal handler never has to make it.
+Pipe wake;
+
+}  // namespace
+
+int fd() { return wake.ends[0]; }
+
+void post() {
+    if (wake.ends[1] < 0) return;
+    int saved = errno;  // a handler must leave errno as it found it
+    char byte = 0;
+    [[maybe_unused]] ssize_t written = ::write(wake.ends[1], &byte, 1);  // a full pipe wakes already
+    errno = saved;
+}
+
+void drain() {
+    if (wake.ends[0] < 0) return;
+    char bytes[64];
+    while (::read(wake.ends[0], bytes, sizeof bytes) > 0) {}
+}
+
+}  // namespace numcross::wakeup

@@ -1,0 +1,264 @@
+#include "sdl/window.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/end_request.h"
+#include "posix/wakeup.h"
+#include "render/icon.h"
+#include "render/renderer.h"
+
+namespace numcross {
+
+namespace {
+
+// The sound may use SDL too, so only the last of them to leave ends SDL as a whole (with its
+// D-Bus connection, which SDL_QuitSubSystem leaves open).
+void leaveSdl() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+constexpr std::size_t typeAheadLimit = 256;
+constexpr int smallestWidth = 320, smallestHeight = 240;
+
+std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+std::optional<RawKey> windowKey(int scancode, int keycode, unsigned modifiers) {
+    switch (scancode) {
+        case SDL_SCANCODE_UP: return RawKey{true, scanUp};
+        case SDL_SCANCODE_LEFT: return RawKey{true, scanLeft};
+        case SDL_SCANCODE_RIGHT: return RawKey{true, scanRight};
+        case SDL_SCANCODE_DOWN: return RawKey{true, scanDown};
+        default: break;
+    }
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) return functionKey(scancode - SDL_SCANCODE_F1 + 1);
+    // The keypad: arrows while Num Lock is off, as on the PC, and its digits while it is on.
+    bool numLock = (modifiers & KMOD_NUM) != 0;
+    const std::pair<int, unsigned char> keypadArrows[] = {{SDL_SCANCODE_KP_8, scanUp},
+                                                          {SDL_SCANCODE_KP_4, scanLeft},
+                                                          {SDL_SCANCODE_KP_6, scanRight},
+                                                          {SDL_SCANCODE_KP_2, scanDown}};
+    for (auto [keypad, scan] : keypadArrows) {
+        if (scancode == keypad && !numLock) return RawKey{true, scan};
+    }
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) {
+        if (!numLock) return std::nullopt;
+        int digit = scancode == SDL_SCANCODE_KP_0 ? 0 : scancode - SDL_SCANCODE_KP_1 + 1;
+        return RawKey{false, static_cast<unsigned char>('0' + digit)};
+    }
+    if (keycode == SDLK_ESCAPE) return escapeKey;
+    if (keycode >= 'a' && keycode <= 'z') {
+        bool capital = ((modifiers & KMOD_SHIFT) != 0) != ((modifiers & KMOD_CAPS) != 0);
+        return RawKey{false, static_cast<unsigned char>(capital ? keycode - 'a' + 'A' : keycode)};
+    }
+    if (keycode >= 32 && keycode <= 126) return RawKey{false, static_cast<unsigned char>(keycode)};
+    return std::nullopt;
+}
+
+Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllowed)
+    : clock_(clock), font_(std::move(font)), closeKey_(closeKey) {
+    // The program's own handlers end it on a signal; SDL's would turn Ctrl-C into a close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A puzzle waiting for its player is no film: the screen saver may come.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A picture of 756 x 420 needs no graphics processor, and a renderer without one starts no
+    // driver threads that would wake with every blink; nor should one stand behind the window's
+    // own surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot open a window"));
+    auto fail = [this](const std::string& message) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        leaveSdl();
+        throw WindowError(message);
+    };
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!headlessDriverAllowed && (driver == "dummy" || driver == "offscreen"))
+        fail("cannot open a window: SDL's \"" + std::string(driver) + "\" video driver shows nothing");
+    window_ = SDL_CreateWindow("numcross", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWindowWidth,
+                               defaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) fail(sdlError("cannot open a window"));
+    // SDL_RENDER_DRIVER chooses another; so does a window system with no surface of its own to
+    // draw into (Wayland), where the picture goes through the graphics processor after all.
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) fail(sdlError("cannot draw in the window"));
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pictureWidth, pictureHeight);
+    if (!texture_) fail(sdlError("cannot draw in the window"));
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
+    SDL_StopTextInput();  // keys, not text: no input method in between
+
+    Picture icon = renderIcon(font_);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                  icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+    opened_ = clock_.now();
+    repaint_ = true;
+
+    // SDL's wait goes on after a signal; a thread of ours sleeps on the signals' wake-up pipe
+    // and, when a byte comes, pushes an event that ends the wait.
+    if (wakeup::fd() >= 0 && pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
+        signalWatch_ = std::thread([stop = stopPipe_[0]] {
+            for (;;) {
+                pollfd watch[2] = {{wakeup::fd(), POLLIN, 0}, {stop, POLLIN, 0}};
+                if (poll(watch, 2, -1) < 0) continue;  // interrupted: watch on
+                if (watch[1].revents != 0) return;     // the window is closing
+                wakeup::drain();
+                SDL_Event wake{};
+                wake.type = SDL_USEREVENT;
+                SDL_PushEvent(&wake);
+            }
+        });
+    }
+}
+
+Window::~Window() {
+    if (signalWatch_.joinable()) {
+        [[maybe_unused]] ssize_t written = ::write(stopPipe_[1], "x", 1);
+        signalWatch_.join();
+        close(stopPipe_[0]);
+        close(stopPipe_[1]);
+    }
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    leaveSdl();
+}
+
+Frame Window::frameNow() const {
+    double milliseconds = std::floor((clock_.now() - opened_) * 1000);
+    return frameAt(static_cast<std::uint64_t>(std::max(milliseconds, 0.0)));
+}
+
+double Window::timeOfFrame(Frame frame) const { return opened_ + static_cast<double>(millisecondsAt(frame)) / 1000; }
+
+std::optional<Frame> Window::nextChange() const {
+    // A window nobody sees does not blink: it sleeps until it is shown again.
+    if (!shown_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return std::nullopt;
+    return nextBlinkEdge(*shown_, presentedFrame_);
+}
+
+bool Window::blinkChanged() const {
+    std::optional<Frame> edge = nextChange();
+    return edge && *edge <= frameNow();
+}
+
+void Window::show(const Screen& screen) {
+    shown_ = screen;
+    present();
+}
+
+void Window::present() {
+    repaint_ = false;
+    presentedFrame_ = frameNow();
+    std::uint8_t border = shown_ ? static_cast<std::uint8_t>(shown_->border & 15) : 0;
+    if (shown_) {
+        renderScreen(*shown_, font_, presentedFrame_, picture_);
+        SDL_UpdateTexture(texture_, nullptr, picture_.rgba.data(), picture_.width * 4);
+    }
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);  // in pixels, also on a HiDPI screen
+    Rect where = fitFourByThree(width, height);
+    const Rgb& around = textPalette[border];
+    SDL_SetRenderDrawColor(renderer_, around.red, around.green, around.blue, 255);
+    SDL_RenderClear(renderer_);
+    if (shown_) {
+        SDL_Rect target{where.x, where.y, where.width, where.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+    ++presents_;
+}
+
+void Window::take(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED: repaint_ = true; break;
+                default: break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET: repaint_ = true; break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& key = event.key.keysym;
+            double now = clock_.now();
+            for (std::optional<RawKey> folded :
+                 {escapes_.expire(now), escapes_.fold(windowKey(key.scancode, key.sym, key.mod), now)}) {
+                if (folded && keys_.size() < typeAheadLimit) keys_.push_back(*folded);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void Window::takeEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) take(event);
+    if (repaint_ || blinkChanged()) present();
+}
+
+std::optional<RawKey> Window::read() {
+    takeEvents();
+    if (!keys_.empty()) {
+        RawKey key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    if (closed_ && !closeKeyGiven_) {
+        closeKeyGiven_ = true;
+        return closeKey_;
+    }
+    return escapes_.expire(clock_.now());  // an Escape that no key followed in time is itself
+}
+
+void Window::waitUntil(double deadline) {
+    takeEvents();
+    for (;;) {
+        if (closed_) closeKeyGiven_ = false;  // once more after every wait, until the program has ended
+        if (!keys_.empty() || closed_ || endRequested()) return;
+        if (std::optional<double> escapeEnds = escapes_.deadline(); escapeEnds && *escapeEnds < clock_.now()) return;
+        if (repaint_ || blinkChanged()) present();
+        double now = clock_.now();
+        if (now >= deadline) return;
+        // Asleep until an event, the deadline or the next change of the blink, whichever is first.
+        double wake = std::min(deadline, escapes_.deadline().value_or(forever));
+        if (std::optional<Frame> edge = nextChange()) wake = std::min(wake, timeOfFrame(*edge));
+        int milliseconds = -1;
+        if (wake != forever) milliseconds = static_cast<int>(std::ceil(std::clamp(wake - now, 0.001, 3600.0) * 1000));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, milliseconds)) take(event);
+    }
+}
+
+Picture Window::shownPicture() {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    Picture picture(width, height);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), width * 4);
+    return picture;
+}
+
+}  // namespace numcross

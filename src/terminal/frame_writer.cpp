@@ -1,0 +1,235 @@
+#include "terminal/frame_writer.h"
+
+#include <string_view>
+#include <utility>
+
+#include "render/palette.h"
+
+namespace numcross {
+
+namespace {
+
+constexpr std::uint8_t unknownBackground = 0xFF;
+
+// The PC numbers its colours blue, green, red from the low bit up; the terminal red, green, blue.
+int ansiColor(int pcColor) { return ((pcColor & 1) << 2) | (pcColor & 2) | ((pcColor & 4) >> 2); }
+
+std::string rgb(int pcColor) {
+    const Rgb& c = textPalette[static_cast<std::size_t>(pcColor & 15)];
+    return std::to_string(c.red) + ";" + std::to_string(c.green) + ";" + std::to_string(c.blue);
+}
+
+std::uint8_t encodeUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// Where the locale cannot encode the glyphs: the VT100 line-drawing character that stands in for
+// each box and block glyph, and the ASCII one for a terminal that has no such character.
+struct StandIn {
+    std::u32string_view glyphs;
+    char lineDrawing;
+    char ascii;
+};
+constexpr StandIn standIns[] = {
+    {U"─═", 'q', '-'},   {U"│║", 'x', '|'},     {U"┌╔╒╓", 'l', '+'}, {U"┐╗╕╖", 'k', '+'}, {U"└╚╘╙", 'm', '+'},
+    {U"┘╝╛╜", 'j', '+'}, {U"├╠╞╟", 't', '+'},   {U"┤╣╡╢", 'u', '+'}, {U"┬╦╤╥", 'w', '+'}, {U"┴╩╧╨", 'v', '+'},
+    {U"┼╬╪╫", 'n', '+'}, {U"█▄▌▐▀■", '0', '#'}, {U"░", 'h', '#'},    {U"▒▓", 'a', ':'},   {U"•∙·", '~', 'o'},
+    {U"♦", '`', '+'},    {U"°", 'f', '\''},     {U"±", 'g', '#'},    {U"≤", 'y', '<'},    {U"≥", 'z', '>'},
+    {U"π", '{', '*'},    {U"£", '}', 'f'},      {U"↑", '-', '^'},    {U"↓", '.', 'v'},    {U"←", ',', '<'},
+    {U"→", '+', '>'},
+};
+
+}  // namespace
+
+std::string foregroundCode(int pcColor, const TerminalTraits& traits) {
+    if (traits.directColor) return "38;2;" + rgb(pcColor);
+    int base = ansiColor(pcColor & 7);
+    if (pcColor >= 8 && traits.colors >= 16) return std::to_string(90 + base);
+    return std::to_string(30 + base);
+}
+
+std::string backgroundCode(int pcColor, const TerminalTraits& traits) {
+    if (traits.directColor) return "48;2;" + rgb(pcColor & 7);
+    return std::to_string(40 + ansiColor(pcColor & 7));
+}
+
+FrameWriter::FrameWriter(TerminalTraits traits) : traits_(std::move(traits)) {}
+
+void FrameWriter::forget() {
+    known_ = false;
+    at_.reset();
+    pen_.reset();
+    cursorShown_.reset();
+}
+
+std::string FrameWriter::release() {
+    std::string out;
+    if (lineDrawing_) out += traits_.exitLineDrawing;
+    out += "\x1b[m";
+    forget();
+    lineDrawing_ = false;
+    return out;
+}
+
+FrameWriter::Glyph FrameWriter::glyphFor(char32_t glyph) const {
+    if (!traits_.unicode && glyph == U'\u00A0') glyph = U' ';
+    Glyph out;
+    if (traits_.unicode || (glyph >= 0x20 && glyph < 0x7F)) {
+        out.length = encodeUtf8(glyph, out.bytes);
+        return out;
+    }
+    out.length = 1;
+    out.bytes[0] = '?';
+    for (const StandIn& standIn : standIns) {
+        if (standIn.glyphs.find(glyph) == std::u32string_view::npos) continue;
+        out.bytes[0] = standIn.ascii;
+        const std::string& pairs = traits_.lineDrawingChars;
+        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+            if (pairs[i] != standIn.lineDrawing) continue;
+            out.bytes[0] = pairs[i + 1];
+            out.lineDrawing = true;
+            break;
+        }
+        break;
+    }
+    return out;
+}
+
+bool FrameWriter::bold(const Pen& pen) const {
+    return !traits_.directColor && traits_.colors < 16 && pen.foreground >= 8;
+}
+
+void FrameWriter::setPen(std::string& out, const Pen& pen) {
+    if (pen_ == pen) return;
+    // Turning bold or blink off takes a reset, after which every colour is given again.
+    bool reset = !pen_ || (bold(*pen_) && !bold(pen)) || (pen_->blink && !pen.blink);
+    std::string codes;
+    auto add = [&codes](const std::string& code) { codes += (codes.empty() ? "" : ";") + code; };
+    if (reset) add("0");
+    if (bold(pen) && (reset || !bold(*pen_))) add("1");
+    if (pen.blink && (reset || !pen_->blink)) add("5");
+    std::string foreground = foregroundCode(pen.foreground, traits_);
+    if (reset || foreground != foregroundCode(pen_->foreground, traits_)) add(foreground);
+    std::string background = backgroundCode(pen.background, traits_);
+    if (reset || background != backgroundCode(pen_->background, traits_)) add(background);
+    if (!codes.empty()) out += "\x1b[" + codes + "m";
+    pen_ = pen;
+}
+
+void FrameWriter::setLineDrawing(std::string& out, bool on) {
+    if (lineDrawing_ == on) return;
+    out += on ? traits_.enterLineDrawing : traits_.exitLineDrawing;
+    lineDrawing_ = on;
+}
+
+// The shown cells from one column up to another, typed again as they are: often shorter than a move
+// over them, and possible only where the pen and the character set already suit them.
+std::optional<std::string> FrameWriter::retyped(int row, int from, int to) const {
+    std::string out;
+    for (int column = from; column < to; ++column) {
+        const FrameCell& cell = shown_.at(row, column);
+        if (!pen_ || cell.foreground != pen_->foreground || cell.background != pen_->background ||
+            cell.blink != pen_->blink) {
+            return std::nullopt;
+        }
+        Glyph glyph = glyphFor(cell.glyph);
+        if (cell.glyph != U' ' && lineDrawing_ != glyph.lineDrawing) return std::nullopt;
+        out += glyph.text();
+    }
+    return out;
+}
+
+void FrameWriter::moveTo(std::string& out, FramePosition target) {
+    if (at_ == target) return;
+    std::string best = traits_.cursorAddress(target.row, target.column);
+    auto consider = [&best](std::optional<std::string> move) {
+        if (move && move->size() < best.size()) best = std::move(*move);
+    };
+    if (at_ && at_->row == target.row) {
+        if (traits_.columnAddress) consider(traits_.columnAddress(target.column));
+        int distance = target.column - at_->column;
+        if (distance > 0) {
+            if (traits_.cursorRight) consider(traits_.cursorRight(distance));
+            if (distance <= 8) consider(retyped(target.row, at_->column, target.column));
+        } else if (!traits_.cursorLeft.empty() && -distance <= 4) {
+            std::string back;
+            for (int i = 0; i < -distance; ++i) back += traits_.cursorLeft;
+            consider(back);
+        }
+        if (target.column == 0 && !traits_.carriageReturn.empty()) consider(traits_.carriageReturn);
+    }
+    out += best;
+    at_ = target;
+}
+
+void FrameWriter::write(std::string& out, int row, int column, const FrameCell& cell) {
+    moveTo(out, {row, column});
+    Glyph glyph = glyphFor(cell.glyph);
+    setPen(out, {cell.foreground, cell.background, cell.blink});
+    // A blank is the same in either character set.
+    if (cell.glyph != U' ') setLineDrawing(out, glyph.lineDrawing);
+    out += glyph.text();
+    shown_.at(row, column) = cell;
+    // In the last column the cursor waits for the next character, or has wrapped: where it is
+    // depends on the terminal, so the next move is absolute.
+    if (column + 1 < shown_.columns) {
+        at_ = FramePosition{row, column + 1};
+    } else {
+        at_.reset();
+    }
+}
+
+std::string FrameWriter::draw(const TextFrame& next) {
+    std::string out;
+    if (!known_ || shown_.rows != next.rows || shown_.columns != next.columns) {
+        setPen(out, {7, 0, false});
+        out += traits_.clearScreen;
+        shown_ = TextFrame(next.rows, next.columns);
+        if (!traits_.backColorErase) {
+            for (FrameCell& cell : shown_.cells) cell.background = unknownBackground;
+        }
+        at_ = FramePosition{0, 0};
+        known_ = true;
+    }
+    if (!next.cursor && cursorShown_ != false) {
+        out += traits_.hideCursor;
+        cursorShown_ = false;
+    }
+    for (int row = 0; row < next.rows; ++row) {
+        for (int column = 0; column < next.columns; ++column) {
+            // Where the last column wraps at once, the last cell would scroll the whole screen.
+            bool scrolls =
+                traits_.autoMargins && !traits_.eatNewlineGlitch && row == next.rows - 1 && column == next.columns - 1;
+            if (scrolls || shown_.at(row, column) == next.at(row, column)) continue;
+            write(out, row, column, next.at(row, column));
+        }
+    }
+    if (next.cursor) {
+        moveTo(out, *next.cursor);
+        if (cursorShown_ != true) out += traits_.showCursor;
+        cursorShown_ = true;
+    }
+    shown_.cursor = next.cursor;
+    return out;
+}
+
+}  // namespace numcross

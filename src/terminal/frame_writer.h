@@ -1,0 +1,86 @@
+// What to send a terminal to turn the frame it shows into the next one: only the cells that
+// changed, reached by the shortest move, with colours set only where they differ from the
+// terminal's. Works from a description of the terminal, so it needs no terminal library.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "terminal/text_frame.h"
+
+namespace numcross {
+
+// What the writer needs to know of a terminal; the strings are its own control sequences, empty
+// where it has none. Rows and columns are 0-based.
+struct TerminalTraits {
+    int colors = 8;            // 8: the bright foregrounds are the base colours in bold
+    bool directColor = false;  // the palette's own colours as 24-bit SGR
+    bool unicode = true;       // glyphs as UTF-8; otherwise ASCII, line drawing and '?'
+    bool backColorErase = false;
+    bool autoMargins = true;
+    bool eatNewlineGlitch = true;  // writing the last column does not wrap at once
+
+    std::function<std::string(int row, int column)> cursorAddress;  // must be given
+    std::function<std::string(int column)> columnAddress;
+    std::function<std::string(int count)> cursorRight;
+    std::string carriageReturn;
+    std::string cursorLeft;
+    std::string clearScreen;  // blanks every cell and homes the cursor; must be given
+    std::string hideCursor;
+    std::string showCursor;
+    std::string enterLineDrawing;
+    std::string exitLineDrawing;
+    std::string lineDrawingChars;  // pairs of a VT100 line-drawing character and the terminal's own
+};
+
+// The SGR parameters for a PC colour as a foreground or as a background on such a terminal.
+std::string foregroundCode(int pcColor, const TerminalTraits& traits);
+std::string backgroundCode(int pcColor, const TerminalTraits& traits);
+
+class FrameWriter {
+public:
+    explicit FrameWriter(TerminalTraits traits);
+
+    // The bytes that make the terminal show the frame; the first frame, and one of another size,
+    // clears the terminal first. The attributes stay as the last cell left them.
+    std::string draw(const TextFrame& next);
+    // The terminal may show anything now (it was resized, or the game had left it): the next frame
+    // is drawn whole.
+    void forget();
+    // Plain attributes and the usual character set, for whoever has the terminal next.
+    std::string release();
+
+private:
+    struct Pen {
+        std::uint8_t foreground = 7;
+        std::uint8_t background = 0;
+        bool blink = false;
+        bool operator==(const Pen&) const = default;
+    };
+    struct Glyph {
+        char bytes[4] = {};
+        std::uint8_t length = 0;
+        bool lineDrawing = false;
+        std::string_view text() const { return {bytes, length}; }
+    };
+
+    Glyph glyphFor(char32_t glyph) const;
+    bool bold(const Pen& pen) const;
+    void setPen(std::string& out, const Pen& pen);
+    void setLineDrawing(std::string& out, bool on);
+    void moveTo(std::string& out, FramePosition target);
+    std::optional<std::string> retyped(int row, int from, int to) const;
+    void write(std::string& out, int row, int column, const FrameCell& cell);
+
+    TerminalTraits traits_;
+    TextFrame shown_;  // a cell of background unknownBackground may show anything
+    bool known_ = false;
+    std::optional<FramePosition> at_;  // the terminal's cursor, where it is known
+    std::optional<Pen> pen_;
+    bool lineDrawing_ = false;  // a terminal starts in its usual character set, and is left in it
+    std::optional<bool> cursorShown_;
+};
+
+}  // namespace numcross

@@ -1,0 +1,377 @@
+#include "terminal/terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/end_request.h"
+#include "posix/wakeup.h"
+#include "terminal/text_frame.h"
+
+// Last: terminfo defines a macro for every capability's long name.
+#include <curses.h>
+#include <term.h>
+
+namespace numcross {
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t resized = 0;
+
+void onStop(int) {
+    stopRequested = 1;
+    wakeup::post();
+}
+void onContinue(int) {
+    continued = 1;
+    wakeup::post();
+}
+void onResize(int) {
+    resized = 1;
+    wakeup::post();
+}
+
+void catchSignal(int signalNumber, void (*handler)(int), struct sigaction* old) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // a poll still ends early; reads and writes elsewhere go on
+    sigaction(signalNumber, &action, old);
+}
+
+// The key sequences the terminal's description gives, for keys whose sequence is not of the
+// common forms on some terminal.
+KeySequences terminalSequences() {
+    const std::pair<const char*, RawKey> capabilities[] = {
+        {"kcuu1", {true, scanUp}},     {"kcud1", {true, scanDown}},   {"kcub1", {true, scanLeft}},
+        {"kcuf1", {true, scanRight}},  {"khome", {true, scanHome}},   {"kend", {true, scanEnd}},
+        {"kpp", {true, scanPageUp}},   {"knp", {true, scanPageDown}}, {"kich1", {true, scanInsert}},
+        {"kdch1", {true, scanDelete}}, {"kf1", functionKey(1)},       {"kf2", functionKey(2)},
+        {"kf3", functionKey(3)},       {"kf4", functionKey(4)},       {"kf5", functionKey(5)},
+        {"kf6", functionKey(6)},       {"kf7", functionKey(7)},       {"kf8", functionKey(8)},
+        {"kf9", functionKey(9)},       {"kf10", functionKey(10)},     {"kf11", {true, scanF11}},
+        {"kf12", {true, scanF12}},
+    };
+    KeySequences sequences;
+    for (const auto& [name, key] : capabilities) {
+        char* sequence = tigetstr(name);
+        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) sequences.emplace_back(sequence, key);
+    }
+    return sequences;
+}
+
+// The DECSCUSR shape of the PC's text cursor: a blinking underline.
+constexpr int underlineCursorShape = 3;
+
+double secondsNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool capabilityGiven(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<char*>(-1);
+}
+
+std::string* expansion = nullptr;
+int appendToExpansion(int c) {
+    expansion->push_back(static_cast<char>(c));
+    return c;
+}
+
+// A capability as the bytes to send, its padding done as the terminal's description says.
+std::string expanded(const char* sequence) {
+    std::string out;
+    if (!capabilityGiven(sequence)) return out;
+    expansion = &out;
+    tputs(sequence, 1, appendToExpansion);
+    expansion = nullptr;
+    return out;
+}
+
+std::string capability(const char* name) { return expanded(tigetstr(name)); }
+
+bool directColorWanted() {
+    const char* colorTerm = std::getenv("COLORTERM");
+    if (colorTerm == nullptr) return false;
+    std::string_view value(colorTerm);
+    return value == "truecolor" || value == "24bit";
+}
+
+// The border, the colours for what comes next and the label-line flag draw nothing themselves.
+bool sameLook(const Screen& a, const Screen& b) {
+    return a.width == b.width && a.cells == b.cells && a.cursorVisible == b.cursorVisible &&
+           a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn;
+}
+
+// What the frame writer needs of this terminal, from its terminfo description.
+TerminalTraits traitsOfTerminal() {
+    TerminalTraits traits;
+    traits.colors = tigetnum("colors");
+    // Terminals with 24-bit colour say so in the environment; their TERM names a 256-colour type.
+    traits.directColor = directColorWanted();
+    traits.unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+    traits.backColorErase = tigetflag("bce") > 0;
+    traits.autoMargins = tigetflag("am") > 0;
+    traits.eatNewlineGlitch = tigetflag("xenl") > 0;
+    std::string address = tigetstr("cup");
+    traits.cursorAddress = [address](int row, int column) { return expanded(tiparm(address.c_str(), row, column)); };
+    if (char* column = tigetstr("hpa"); capabilityGiven(column)) {
+        traits.columnAddress = [address = std::string(column)](int to) {
+            return expanded(tiparm(address.c_str(), to));
+        };
+    }
+    if (char* right = tigetstr("cuf"); capabilityGiven(right)) {
+        traits.cursorRight = [move = std::string(right)](int count) { return expanded(tiparm(move.c_str(), count)); };
+    }
+    traits.carriageReturn = capability("cr");
+    traits.cursorLeft = capability("cub1");
+    traits.clearScreen = capability("clear");
+    traits.hideCursor = capability("civis");
+    traits.showCursor = capability("cnorm");
+    traits.enterLineDrawing = capability("smacs");
+    traits.exitLineDrawing = capability("rmacs");
+    if (char* pairs = tigetstr("acsc"); capabilityGiven(pairs)) traits.lineDrawingChars = pairs;
+    return traits;
+}
+
+}  // namespace
+
+Terminal::SignalHandlers::SignalHandlers() {
+    stopRequested = 0;
+    continued = 0;
+    resized = 0;
+    // A game started with Ctrl-Z ignored (by a shell without job control) keeps ignoring it.
+    sigaction(SIGTSTP, nullptr, &stop);
+    if (stop.sa_handler != SIG_IGN) catchSignal(SIGTSTP, onStop, &stop);
+    catchSignal(SIGCONT, onContinue, &resume);
+    catchSignal(SIGWINCH, onResize, &resize);
+}
+
+Terminal::SignalHandlers::~SignalHandlers() {
+    sigaction(SIGTSTP, &stop, nullptr);
+    sigaction(SIGCONT, &resume, nullptr);
+    sigaction(SIGWINCH, &resize, nullptr);
+}
+
+Terminal::Terminal() {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') throw std::runtime_error("cannot open the terminal: TERM is not set");
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        throw std::runtime_error(std::string("cannot open the terminal: unknown terminal type \"") + type + "\"");
+    }
+    auto refuse = [type](const std::string& why) {
+        del_curterm(cur_term);
+        throw std::runtime_error(std::string("the terminal \"") + type + "\" " + why);
+    };
+    if (tigetnum("colors") < 8 || !capabilityGiven(tigetstr("setaf"))) {
+        refuse("has no colours: the game needs a colour terminal");
+    }
+    if (!capabilityGiven(tigetstr("cup")) || !capabilityGiven(tigetstr("clear"))) {
+        refuse("cannot place its cursor: the game needs a terminal that can");
+    }
+    writer_.emplace(traitsOfTerminal());
+    cursorShapeSet_ = capabilityGiven(tigetstr("Ss"));
+    decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences());
+    modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
+    takeTerminal();
+    takeNewSize();
+    paint();
+}
+
+Terminal::~Terminal() {
+    releaseTerminal();
+    del_curterm(cur_term);
+}
+
+void Terminal::takeTerminal() {
+    if (modesSaved_) {
+        termios modes = shellModes_;
+        // Not raw: Ctrl-C still raises SIGINT, which ends the program. Enter comes as a carriage
+        // return, and Ctrl-S and Ctrl-Q are keys like any other, not a stop of the output.
+        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+        modes.c_lflag |= ISIG;
+        modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON | IXOFF);
+        modes.c_cc[VMIN] = 1;
+        modes.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    }
+    send(capability("smcup") + capability("smkx"));
+    sendCursorShape(true);
+    writer_->forget();
+}
+
+void Terminal::releaseTerminal() {
+    // The cursor is shown whatever the last frame left: a signal can end the game between a frame
+    // that hid it and the one that would have shown it again.
+    send(writer_->release() + capability("rmkx") + capability("rmcup") + capability("cnorm"));
+    sendCursorShape(false);
+    if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+}
+
+void Terminal::send(const std::string& bytes) {
+    std::size_t sent = 0;
+    int interruptions = 0;
+    while (sent < bytes.size()) {
+        ssize_t count = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+        if (count > 0) {
+            sent += static_cast<std::size_t>(count);
+            continue;
+        }
+        // A signal that ends the game may interrupt a terminal that takes nothing: try a few times,
+        // then leave it. What the terminal shows is not known any more.
+        if (count < 0 && errno == EINTR && ++interruptions < 4) continue;
+        writer_->forget();
+        return;
+    }
+}
+
+void Terminal::sendCursorShape(bool game) {
+    if (!cursorShapeSet_) return;
+    if (game) {
+        send(expanded(tiparm(tigetstr("Ss"), underlineCursorShape)));
+        return;
+    }
+    char* reset = tigetstr("Se");
+    send(capabilityGiven(reset) ? expanded(reset) : expanded(tiparm(tigetstr("Ss"), 0)));
+}
+
+void Terminal::show(const Screen& screen) {
+    if (shown_ && sameLook(*shown_, screen)) return;
+    shown_ = screen;
+    paint();
+}
+
+void Terminal::paint() {
+    int width = shown_ ? std::clamp(shown_->width, 1, Screen::maxColumns) : Screen::maxColumns;
+    noticeShown_ = layoutFor(columns_, rows_, width).tooSmall;
+    send(writer_->draw(frameFor(shown_ ? &*shown_ : nullptr, columns_, rows_)));
+}
+
+void Terminal::serviceSignals() {
+    if (stopRequested) {
+        stopRequested = 0;
+        suspend();
+    }
+    if (continued) {
+        continued = 0;  // stopped by other means than Ctrl-Z: the shell may have had the terminal
+        takeBack();
+    }
+    if (resized) {
+        resized = 0;
+        takeNewSize();
+        paint();
+    }
+}
+
+void Terminal::suspend() {
+    // The shell gets the terminal as it was before the game, cursor and all; then the stop
+    // itself, by the default action.
+    releaseTerminal();
+    struct sigaction standard {
+    }, ours{};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGTSTP, &standard, &ours);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+    continued = 0;
+    takeBack();
+}
+
+void Terminal::takeBack() {
+    // Whatever the terminal showed meanwhile, and whatever size it has now, the frame is drawn whole.
+    takeTerminal();
+    takeNewSize();
+    paint();
+}
+
+void Terminal::takeNewSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rows_ = size.ws_row;
+        columns_ = size.ws_col;
+    } else {
+        rows_ = std::max(tigetnum("lines"), 1);
+        columns_ = std::max(tigetnum("cols"), 1);
+    }
+    writer_->forget();
+}
+
+void Terminal::pullInput() {
+    // A bounded number of reads: a flood of input must not keep the game from its next step.
+    for (int reads = 0; reads < 16; ++reads) {
+        pollfd terminal{STDIN_FILENO, POLLIN, 0};
+        if (poll(&terminal, 1, 0) <= 0) return;
+        if ((terminal.revents & POLLIN) != 0) {
+            char bytes[256];
+            ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+            if (count > 0) {
+                decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), secondsNow());
+                continue;
+            }
+            if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+        }
+        requestEnd(SIGHUP);  // the terminal has gone: nothing would ever come from it again
+        wakeup::post();
+        return;
+    }
+}
+
+std::optional<RawKey> Terminal::read() {
+    serviceSignals();
+    pullInput();
+    for (;;) {
+        double now = secondsNow();
+        std::optional<DecodedKey> decoded = decoder_.take();
+        if (!decoded) {
+            decoder_.expire(now);
+            decoded = decoder_.take();
+        }
+        std::optional<RawKey> key = decoded ? escapes_.fold(decoded->key, decoded->time) : escapes_.expire(now);
+        if (!decoded && !key) return std::nullopt;
+        if (!key) continue;
+        // While only the size notice is up, keys would be acted on blind; F9 still ends the game.
+        if (noticeShown_ && *key != functionKey(9)) continue;
+        return key;
+    }
+}
+
+void Terminal::waitUntil(double deadline) {
+    serviceSignals();
+    pullInput();
+    if (decoder_.ready()) return;
+    double now = secondsNow();
+    for (auto keyDeadline : {decoder_.deadline(), escapes_.deadline()}) {
+        if (keyDeadline) deadline = std::min(deadline, *keyDeadline);
+    }
+    int milliseconds = -1;  // no deadline: sleep until input or a signal
+    if (deadline != forever) {
+        if (deadline <= now) return;
+        milliseconds = static_cast<int>(std::ceil(std::min(deadline - now, 3600.0) * 1000));
+    }
+    // A signal (a resize, Ctrl-C, Ctrl-Z) wakes the poll through the wake-up pipe, even one that
+    // came just before it; the next read takes it from there.
+    pollfd waits[] = {{STDIN_FILENO, POLLIN, 0}, {wakeup::fd(), POLLIN, 0}};
+    if (poll(waits, 2, milliseconds) > 0 && (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        requestEnd(SIGHUP);  // the terminal has gone: nothing would ever wake the wait again
+    }
+    wakeup::drain();
+}
+
+}  // namespace numcross

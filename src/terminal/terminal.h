@@ -1,0 +1,67 @@
+// The real screen and keyboard: a text terminal described by terminfo, in modes of the game's own.
+// The 25-row text screen stands centred in the terminal, a 40-column cell two terminal cells wide
+// so that the board looks square, and the keys come as the PC keyboard would give them.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <optional>
+#include <string>
+
+#include "base/screen.h"
+#include "devices/devices.h"
+#include "devices/escape_folder.h"
+#include "terminal/frame_writer.h"
+#include "terminal/key_decoder.h"
+
+namespace numcross {
+
+class Terminal : public Display, public Keyboard {
+public:
+    Terminal();  // throws std::runtime_error when the terminal cannot be used
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    void show(const Screen& screen) override;
+    std::optional<RawKey> read() override;
+    void waitUntil(double deadline) override;
+
+private:
+    // Ctrl-Z, fg and a resize, caught while the terminal is the game's: the handlers only set
+    // flags, which the keyboard acts on. The handlers found before come back at the end.
+    struct SignalHandlers {
+        SignalHandlers();
+        ~SignalHandlers();
+        SignalHandlers(const SignalHandlers&) = delete;
+        SignalHandlers& operator=(const SignalHandlers&) = delete;
+        struct sigaction stop {
+        }, resume{}, resize{};
+    };
+
+    void serviceSignals();
+    void takeTerminal();     // the game's modes, the alternate screen, keypad transmit, its cursor
+    void releaseTerminal();  // all of it as it was before the game
+    void suspend();
+    void takeBack();
+    void takeNewSize();
+    void pullInput();
+    void sendCursorShape(bool game);
+    void paint();
+    void send(const std::string& bytes);
+
+    SignalHandlers signals_;  // first: caught before the terminal is the game's
+    termios shellModes_{};
+    bool modesSaved_ = false;
+    std::optional<FrameWriter> writer_;
+    std::optional<Screen> shown_;  // what a resize repaints
+    int rows_ = Screen::rows;
+    int columns_ = Screen::maxColumns;
+    bool cursorShapeSet_ = false;
+    bool noticeShown_ = false;  // the terminal is too small: the game cannot be seen
+    KeyDecoder decoder_;
+    EscapeFolder escapes_;
+};
+
+}  // namespace numcross

@@ -1,0 +1,293 @@
+// The printer as a file or device, with the ways a destination can fail, and a printer that takes
+// nothing in the middle of a game.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "base/end_request.h"
+#include "files.h"
+#include "harness.h"
+#include "posix/printer_file.h"
+
+namespace numcross::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- FilePrinter ----
+
+TEST(FilePrinter, OpensAtTheFirstByteAndAppends) {
+    TempDir dir;
+    std::string path = dir / "out.prn";
+    { FilePrinter unused(path); }
+    EXPECT_FALSE(fs::exists(path));
+
+    FilePrinter printer(path);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(printer.send("AB", 1), 2u);
+    EXPECT_EQ(readFile(path), "AB");  // there when send returns
+    EXPECT_EQ(printer.send("C\r\n", 1), 3u);
+    EXPECT_EQ(readFile(path), "ABC\r\n");
+
+    writeFile(dir / "old.prn", "old\r\n");
+    FilePrinter appending(dir / "old.prn");
+    appending.send("new\r\n", 1);
+    EXPECT_EQ(readFile(dir / "old.prn"), "old\r\nnew\r\n");
+}
+
+TEST(FilePrinter, DestinationsThatCannotPrint) {
+    TempDir dir;
+    struct Case {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {dir / "missing/out.prn", "Device timeout"},
+        {"/dev/full", "Out of paper"},
+    };
+    for (const Case& c : cases) {
+        if (c.path == "/dev/full" && !fs::exists(c.path)) continue;
+        SCOPED_TRACE(c.path);
+        FilePrinter printer(c.path);
+        try {
+            printer.send("NUMBER CROSS PUZZLE\r\n", 1);
+            ADD_FAILURE() << "the send did not fail";
+        } catch (const PrinterFailure& failure) {
+            EXPECT_STREQ(failure.what(), c.message);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST(FilePrinter, ErrorNumbersBecomeThePrintersMessages) {
+    struct Case {
+        int error;
+        const char* message;
+    } cases[] = {
+        {ENOSPC, "Out of paper"}, {EDQUOT, "Out of paper"},  {EPIPE, "Device fault"},
+        {ENXIO, "Device fault"},  {EIO, "Device I/O error"}, {EACCES, "Device I/O error"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(printerMessage(c.error), c.message) << c.error;
+}
+
+// A FIFO whose reader holds it open and never reads, filled to the last page.
+struct FullPipe {
+    TempDir dir;
+    std::string path = dir / "fifo";
+    int reader = -1;
+    FullPipe() {
+        if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int filler = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        std::string page(4096, '.');
+        while (write(filler, page.data(), page.size()) > 0) {}
+        close(filler);
+    }
+    ~FullPipe() { close(reader); }
+    void drain() {
+        char buffer[4096];
+        while (read(reader, buffer, sizeof buffer) > 0) {}
+    }
+};
+
+TEST(FilePrinter, ADeviceWithoutRoomTakesNothingUntilItHasRoomAgain) {
+    FullPipe pipe;
+    FilePrinter printer(pipe.path);
+    EXPECT_EQ(printer.send("NUMBER CROSS PUZZLE\r\n", 0.05), 0u);
+    EXPECT_EQ(printer.send("NUMBER CROSS PUZZLE\r\n", 0.05), 0u);
+    pipe.drain();
+    EXPECT_EQ(printer.send("NUMBER CROSS PUZZLE\r\n", 0.05), 21u);
+}
+
+TEST(FilePrinter, ASignalEndsTheWaitForRoom) {
+    FullPipe pipe;
+    FilePrinter printer(pipe.path);
+    struct sigaction action {
+    }, before{};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // as the program has it: no restart
+    sigaction(SIGUSR1, &action, &before);
+    std::atomic<bool> done{false};
+    pthread_t waiting = pthread_self();
+    std::thread signaller([&] {
+        while (!done) {  // again and again, in case the first comes before the wait
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pthread_kill(waiting, SIGUSR1);
+        }
+    });
+    auto start = std::chrono::steady_clock::now();
+    std::size_t taken = printer.send("NUMBER CROSS PUZZLE\r\n", 60);
+    auto waited = std::chrono::steady_clock::now() - start;
+    done = true;
+    signaller.join();
+    sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_EQ(taken, 0u);
+    EXPECT_LT(waited, std::chrono::seconds(30));  // the signal ended it, not the minute
+}
+
+// ---- A printer that takes nothing, in a game ----
+
+bool shows(const GameRun& run, const std::string& text) {
+    for (int row = 1; row <= 25; ++row) {
+        if (run.text(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+constexpr std::size_t stallAt = 1000;  // a byte in the puzzle grid of the printout
+
+// F5 in play at second 1 on a printer that stalls; notes when the printout began and when the
+// failure report showed, on the virtual clock.
+struct StalledPrintout {
+    GameRun run;
+    std::optional<double> printing, reported;
+    explicit StalledPrintout(std::vector<std::pair<std::size_t, double>> stalls) {
+        for (auto [after, seconds] : stalls) run.devices.printer.stallAfter(after, seconds);
+        run.keys().at(1, F(5)).stopWhen([this] {
+            double now = run.devices.clock.now();
+            if (!printing && !run.printout().empty()) printing = now;
+            if (!reported && shows(run, "Device timeout")) reported = now;
+            return false;
+        });
+    }
+    double now() { return run.devices.clock.now(); }
+};
+
+TEST(StalledPrinter, FiveSecondsWithoutAByteIsADeviceTimeout) {
+    // One printer line of 19 characters from second 0; its CR LF is a second send.
+    constexpr double never = PrinterCapture::never;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, double>> stalls;
+        std::optional<double> failsAt;
+        std::size_t taken;
+    } cases[] = {
+        {"4.9 s", {{5, 4.9}}, std::nullopt, 21},
+        {"4 s, some bytes of the same line, 4 s again", {{5, 4}, {10, 4}}, std::nullopt, 21},
+        {"4 s, some bytes, never again", {{5, 4}, {10, never}}, 9, 10},
+        {"5.05 s", {{5, 5.05}}, 5, 5},
+        {"never", {{5, never}}, 5, 5},
+        {"never a byte", {{0, never}}, 5, 0},
+        {"at the line's end", {{19, never}}, 5, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessDevices devices;
+        Console con(devices.devices());
+        for (auto [after, seconds] : c.stalls) devices.printer.stallAfter(after, seconds);
+        bool ended = false;
+        try {
+            con.printerLine("NUMBER CROSS PUZZLE");
+        } catch (const ScriptEnded&) {  // the failure report waits for a key that never comes
+            ended = true;
+        }
+        EXPECT_EQ(devices.printer.bytes(), std::string("NUMBER CROSS PUZZLE\r\n").substr(0, c.taken));
+        EXPECT_EQ(ended, c.failsAt.has_value());
+        if (!c.failsAt) continue;
+        // Within one wait on the printer after the five seconds.
+        EXPECT_GE(devices.clock.now(), *c.failsAt - 1e-9);
+        EXPECT_LT(devices.clock.now(), *c.failsAt + 0.1);
+        EXPECT_EQ(con.screen().text(24, 1, 14), "Device timeout");
+        EXPECT_EQ(con.screen().text(25, 1, 31), "Hit any key to return to system");
+    }
+}
+
+TEST(StalledPrinter, TheTimeoutEndsTheGameWithItsReportAndAKey) {
+    StalledPrintout stalled({{stallAt, PrinterCapture::never}});
+    stalled.run.keys().type("x", 30);
+    stalled.run.start();
+    ASSERT_EQ(stalled.run.exitStatus, 1);
+    EXPECT_EQ(stalled.run.exitMessage, "Device timeout");
+    ASSERT_TRUE(stalled.printing && stalled.reported);
+    EXPECT_NEAR(*stalled.reported - *stalled.printing, 5, 0.1);
+    EXPECT_GE(stalled.now(), 30);  // the report waited for the key
+    EXPECT_TRUE(shows(stalled.run, "Device timeout"));
+    EXPECT_TRUE(shows(stalled.run, "Hit any key to return to system"));
+    EXPECT_EQ(stalled.run.printout(), printoutAtExampleTime().substr(0, stallAt));
+}
+
+TEST(StalledPrinter, F9EndsTheProgramAtOnceEvenBehindAnotherKey) {
+    StalledPrintout stalled({{stallAt, PrinterCapture::never}});
+    stalled.run.keys().at(2, F(1)).at(3, F(9));
+    stalled.run.start();
+    ASSERT_EQ(stalled.run.exitStatus, 0);
+    EXPECT_LT(stalled.now(), 3.1);
+    EXPECT_EQ(stalled.run.printout().size(), stallAt);
+    EXPECT_EQ(stalled.run.screen().width, 80);
+    EXPECT_TRUE(stalled.run.screen().keyLabelLine);
+    for (int row = 1; row <= 24; ++row) EXPECT_EQ(stalled.run.text(row), std::string(80, ' ')) << row;
+    EXPECT_FALSE(stalled.reported);
+}
+
+TEST(StalledPrinter, OtherKeysWaitUntilThePrinterHasTakenTheLine) {
+    // F5 again: one more whole printout after the first.
+    StalledPrintout again({{stallAt, 3}});
+    again.run.keys().at(2, F(5));
+    again.run.start();
+    ASSERT_FALSE(again.run.exitStatus);
+    EXPECT_EQ(again.run.printout(), printoutAtExampleTime() + printoutAtExampleTime());
+
+    // F1: the solution comes once the stalled line is through, and the printout stops there.
+    StalledPrintout solution({{stallAt, 3}});
+    solution.run.keys().at(2, F(1));
+    solution.run.start();
+    ASSERT_FALSE(solution.run.exitStatus);
+    EXPECT_EQ(solution.run.text(3, 7, 8), "SOLUTION");
+    const std::string& printout = solution.run.printout();
+    EXPECT_GT(printout.size(), stallAt);
+    EXPECT_TRUE(printout.ends_with("\r\n"));
+    EXPECT_TRUE(printoutAtExampleTime().starts_with(printout));
+
+    // An ordinary key: kept in the type-ahead and played after the printout, as if typed then.
+    StalledPrintout typed({{stallAt, 3}});
+    typed.run.keys().at(2, down()).at(2, down());
+    typed.run.start();
+    GameRun reference;
+    reference.keys().at(1, F(5)).at(2, down()).at(2, down());
+    reference.start();
+    ASSERT_FALSE(typed.run.exitStatus);
+    EXPECT_EQ(typed.run.printout(), printoutAtExampleTime());
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(typed.run.text(row), reference.text(row)) << row;
+    EXPECT_EQ(typed.run.screen().cursorRow, reference.screen().cursorRow);
+}
+
+TEST(StalledPrinter, ASignalEndsTheProgramAtOnce) {
+    struct ClearRequest {
+        ~ClearRequest() { requestEnd(0); }
+    } clear;
+    StalledPrintout stalled({{stallAt, PrinterCapture::never}});
+    stalled.run.keys().at(2, key('x'));
+    stalled.run.keys().stopWhen([&] {
+        if (stalled.now() >= 2) requestEnd(SIGTERM);
+        return false;
+    });
+    stalled.run.start();
+    EXPECT_EQ(stalled.run.exitStatus, 128 + SIGTERM);
+    EXPECT_LT(stalled.now(), 2.1);
+    EXPECT_EQ(stalled.run.printout().size(), stallAt);
+}
+
+TEST(StalledPrinter, PrintingWithoutAScreenEndsWithTheTimeoutAndNoWait) {
+    GameRun run;
+    run.devices.printer.stallAfter(stallAt, PrinterCapture::never);
+    run.console.setFailuresOnScreen(false);
+    run.until([&] { printWithoutPlaying(run.game); });
+    ASSERT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.exitMessage, "Device timeout");
+    EXPECT_FALSE(shows(run, "Hit any key to return to system"));
+    EXPECT_EQ(run.printout().size(), stallAt);
+}
+
+}  // namespace
+}  // namespace numcross::testing

@@ -1,0 +1,433 @@
+// The web page end to end, in the chromium installed on the machine: the start screen against the
+// headless console's cells, a MATCH and a NO GOOD with their tunes, F5's download byte for byte,
+// F1, F9, the address's time, the colours of a screenshot, the keys of a touch screen, and a page
+// that does no work while the game waits. Exits 77 (skipped) when the browser or the built page
+// is not there.
+//   node run.mjs BUILD_WEB_DIR FIXTURES_DIR
+import { spawn, spawnSync } from "node:child_process";
+import { readFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = resolve(process.argv[2] ?? join(here, "../../build-web"));
+const fixtures = resolve(process.argv[3] ?? join(here, "../fixtures"));
+const skip = (why) => {
+  console.log(`SKIP: ${why}`);
+  process.exit(77);
+};
+
+const chromiumPath =
+  process.env.CHROMIUM ?? spawnSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).stdout.trim();
+if (!chromiumPath || !existsSync(chromiumPath)) skip("no chromium (set CHROMIUM or install chromium)");
+if (!existsSync(join(site, "numcross.wasm"))) skip(`no built page in ${site} (make web)`);
+let chromium;
+try {
+  ({ chromium } = await import("playwright-core"));
+} catch {
+  skip("playwright-core is not installed (npm ci in tests/web)");
+}
+
+const exampleTime = "12:34:56.78";
+const printoutFixture = readFileSync(join(fixtures, "printout-12.34.56.78.prn"));
+const startScreenFixture = readFileSync(join(fixtures, "start-screen-12.34.56.78.cells"), "utf8");
+
+// ---- The solution, read from the printout's solved grid ----
+
+// Lines of the solved grid: after "SOLUTION TO PUZZLE", the lines that start with a vertical bar
+// (0xB3) hold the 15 cells, two bytes each between bars: a blank and a digit, or a black square.
+function solvedGrid(printout) {
+  const lines = printout.toString("latin1").split("\r\n");
+  const from = lines.indexOf("SOLUTION TO PUZZLE");
+  const rows = lines.slice(from).filter((line) => line.charCodeAt(0) === 0xb3).slice(0, 15);
+  return rows.map((line) => Array.from({ length: 15 }, (_, c) => Number(line[2 + 3 * c]) || 0));
+}
+const grid = solvedGrid(printoutFixture);
+
+// Where a number fits, by the game's rule: its digits equal the cells from there on.
+function fitFor(number) {
+  const digits = String(number).split("").map(Number);
+  for (const direction of ["A", "D"])
+    for (let row = 0; row < 15; row++)
+      for (let column = 0; column < 15; column++) {
+        const fits = digits.every((digit, i) => {
+          const r = direction === "D" ? row + i : row;
+          const c = direction === "A" ? column + i : column;
+          return r < 15 && c < 15 && grid[r][c] === digit;
+        });
+        if (fits) return { row, column, direction };
+      }
+  return null;
+}
+
+// ---- The page ----
+
+const server = spawn(process.execPath, [join(here, "../../src/web/serve.mjs"), site, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+const origin = await new Promise((resolve, reject) => {
+  server.stdout.on("data", (data) => {
+    const found = /http:\/\/localhost:\d+\//.exec(String(data));
+    if (found) resolve(found[0]);
+  });
+  server.on("exit", () => reject(new Error("the server did not start")));
+});
+
+const profile = mkdtempSync(join(tmpdir(), "numcross-chromium-"));
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  chromiumSandbox: process.getuid?.() !== 0,
+  args: [
+    "--headless",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    `--disk-cache-dir=${join(profile, "cache")}`,
+  ],
+});
+
+async function openGame(query = `?t=${exampleTime}`, contextOptions = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1024, height: 800 }, ...contextOptions });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  await page.goto(origin + query);
+  await waitForKeyWait(page, 1);
+  return { page, context, errors };
+}
+
+// Until the game has waited for a key that many times in all, and waits again.
+async function waitForKeyWait(page, count) {
+  await page.waitForFunction((n) => window.numcross && numcross.stats().keyWaits >= n && numcross.stats().waiting, count, {
+    timeout: 15000,
+  });
+}
+
+// The cells in the fixture's form: width, cursor, then a line a row of six hex digits a cell.
+async function cellDump(page) {
+  const screen = await page.evaluate(() => numcross.cells());
+  const hex = (n) => n.toString(16).padStart(2, "0");
+  let dump = `width ${screen.width}\ncursor ${screen.cursor.row} ${screen.cursor.column} ${screen.cursor.visible ? 1 : 0}\n`;
+  for (const row of screen.rows) dump += row.map(([c, f, b]) => hex(c) + hex(f) + hex(b)).join(" ") + "\n";
+  return dump;
+}
+
+async function screenText(page, row, column, length) {
+  const screen = await page.evaluate(() => numcross.cells());
+  return String.fromCharCode(...screen.rows[row - 1].slice(column - 1, column - 1 + length).map(([c]) => c));
+}
+
+// Presses keys one by one, each once the game has read the last and waits again.
+async function keys(page, ...names) {
+  for (const name of names) {
+    const before = await page.evaluate(() => numcross.stats().keyWaits);
+    await page.keyboard.press(name);
+    await waitForKeyWait(page, before + 1);
+  }
+}
+
+// ---- The checks ----
+
+const checks = [];
+const check = (name, body, query = `?t=${exampleTime}`, options = {}) => checks.push({ name, body, query, options });
+const assert = (condition, message) => {
+  if (!condition) throw new Error(message);
+};
+const equal = (actual, expected, what) =>
+  assert(JSON.stringify(actual) === JSON.stringify(expected), `${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+
+check("the start screen has the headless console's cells", async ({ page }) => {
+  const dump = await cellDump(page);
+  if (dump !== startScreenFixture) {
+    const got = dump.split("\n"), want = startScreenFixture.split("\n");
+    const line = got.findIndex((l, i) => l !== want[i]);
+    throw new Error(`line ${line + 1} differs:\n  got  ${got[line]}\n  want ${want[line]}`);
+  }
+  equal(new URL(page.url()).search, `?t=${exampleTime}`, "the address");
+});
+
+check("a placed number is a MATCH, a misplaced one NO GOOD with a guess counted", async ({ page }) => {
+  const first = Number((await screenText(page, 20, 31, 9)).trim());  // the readout: entry 1
+  const fit = fitFor(first);
+  assert(fit, `no place for ${first}`);
+  await keys(page, "n");
+  for (let r = 0; r < fit.row; r++) await keys(page, "ArrowDown");
+  for (let c = 0; c < fit.column; c++) await keys(page, "ArrowRight");
+  await keys(page, fit.direction === "A" ? "a" : "d");
+  const placed = [];
+  for (let i = 0; i < String(first).length; i++) {
+    const r = fit.direction === "D" ? fit.row + i : fit.row, c = fit.direction === "A" ? fit.column + i : fit.column;
+    placed.push(await screenText(page, r + 4, c + 26, 1));
+  }
+  equal(placed.join(""), String(first), "the digits on the board");
+  equal(await screenText(page, 21, 28, 9), "         ", "the guess line before a miss");
+
+  // The next entry, placed across from the first cell of the top row that differs from its
+  // first digit (a black square, at the latest).
+  await keys(page, "ArrowDown");
+  const second = Number((await screenText(page, 20, 31, 9)).trim());
+  const miss = grid[0].findIndex((digit) => digit !== Number(String(second)[0]));
+  await keys(page, "n", ...Array(miss).fill("ArrowRight"), "a");
+  equal(await screenText(page, 21, 28, 10), "GUESSES= 1", "the guess line");
+
+  const tunes = await page.evaluate(() => numcross.tunes());
+  equal(tunes.slice(-2), [
+    [[262, 0.5], [330, 0.5], [0, 0.5]],
+    [[1047, 0.5], [0, 1]],
+  ], "the tunes of MATCH and NO GOOD");
+});
+
+check("F5 downloads the printout at once, byte for byte, and lists it with a print page", async ({ page, context }) => {
+  await page.evaluate(() => (window.notReloaded = true));
+  const download = page.waitForEvent("download");
+  let popups = 0;
+  context.on("page", () => popups++);
+  await keys(page, "F5");
+  const file = await download;
+  equal(file.suggestedFilename(), "numcross-12.34.56.78.prn", "the file name");
+  const bytes = readFileSync(await file.path());
+  assert(Buffer.compare(bytes, printoutFixture) === 0, `the download differs from the printout (${bytes.length} bytes)`);
+  assert(await page.evaluate(() => window.notReloaded === true), "F5 reloaded the page");
+  equal(popups, 0, "pages opened without a click");
+
+  equal(await page.locator("#printouts li").count(), 1, "printouts listed");
+  const again = page.waitForEvent("download");
+  await page.locator("#printouts a", { hasText: "download" }).click();
+  assert(Buffer.compare(readFileSync(await (await again).path()), printoutFixture) === 0, "the listed download");
+
+  const opened = context.waitForEvent("page");
+  await page.locator("#printouts a", { hasText: "print" }).click();
+  const printPage = await opened;
+  await printPage.waitForLoadState();
+  const lines = await printPage.locator("pre").innerText();
+  const text = lines.split("\n");
+  assert(text.includes("SOLUTION TO PUZZLE"), "the print page's lines");
+  assert(text.some((line) => line.startsWith("┌──┬──┬")), "box drawing on the print page");
+  const font = await printPage.locator("pre").evaluate((pre) => getComputedStyle(pre).fontFamily);
+  assert(/monospace/.test(font), `the print page's font: ${font}`);
+});
+
+check("F1 shows the solution", async ({ page }) => {
+  await keys(page, "F1");
+  equal(await screenText(page, 3, 7, 8), "SOLUTION", "the heading");
+  for (let r = 0; r < 15; r++) {
+    const row = await screenText(page, r + 4, 4, 15);
+    const want = grid[r].map((d) => (d ? String(d) : null));
+    want.forEach((d, c) => d && assert(row[c] === d, `solution row ${r + 1}: ${row}`));
+  }
+});
+
+check("Escape then 9 ends the program on the cleared 80-column screen, with a new puzzle link", async ({ page }) => {
+  await page.keyboard.press("Escape");
+  await page.keyboard.press("9");
+  await page.waitForFunction(() => numcross.stats().ended);
+  const screen = await page.evaluate(() => numcross.cells());
+  equal(screen.width, 80, "the width");
+  for (let r = 0; r < 24; r++) assert(screen.rows[r].every(([c, f, b]) => c === 32 && f === 15 && b === 0), `row ${r + 1} is not blank`);
+  assert(await page.locator("#ended").isVisible(), "the end line");
+  equal(await page.locator("#new-puzzle").getAttribute("href"), "/", "the new puzzle link");
+});
+
+// The address's time: what the page plays, what it says under the screen, what the address becomes.
+const anyTime = /^\?t=\d\d:\d\d:\d\d\.\d\d$/;
+for (const { query, puzzle, notice, address } of [
+  { query: "", puzzle: /^puzzle \d\d:\d\d:\d\d\.\d\d$/, notice: null, address: anyTime },
+  { query: "?t=12:34:56", puzzle: /^puzzle 12:34:56\.00$/, notice: null, address: /^\?t=12:34:56$/ },
+  { query: "?t=25:61:00", puzzle: /^puzzle \d\d:\d\d:\d\d\.\d\d$/, notice: /"25:61:00" is not a time of day/, address: anyTime },
+  { query: "?t=", puzzle: /^puzzle \d\d:\d\d:\d\d\.\d\d$/, notice: /"" is not a time of day/, address: anyTime },
+]) {
+  check(`the address ${JSON.stringify(query)} plays its puzzle and says what it must`, async ({ page }) => {
+    const shown = await page.locator("#puzzle").innerText();
+    assert(puzzle.test(shown), `the puzzle line: ${shown}`);
+    const search = new URL(page.url()).search;
+    assert(address.test(search), `the address: ${search}`);
+    if (address === anyTime) equal(search, "?t=" + shown.slice("puzzle ".length), "the address and the puzzle");
+    if (notice) assert(notice.test(await page.locator("#notice").innerText()), "the notice");
+    else assert(await page.locator("#notice").isHidden(), "a notice without cause");
+  }, query);
+}
+
+check("a screenshot has the palette's cyan at a board cell and brown at a black square", async ({ page }) => {
+  const box = await page.locator("#screen").boundingBox();
+  equal(Math.round((box.width / box.height) * 300), 400, "the screen's proportions");
+  const shot = await page.screenshot({ clip: box });
+  // The colours under the middle of the top scan line of two board cells (blank there).
+  const at = (row, column) => ({
+    x: ((18 + (column - 1) * 18 + 9) / 756) * box.width,
+    y: ((10 + (row - 1) * 16 + 0.5) / 420) * box.height,
+  });
+  const colours = await page.evaluate(
+    async ({ png, points }) => {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))]), {
+        colorSpaceConversion: "none",
+      });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(bitmap, 0, 0);
+      const scale = bitmap.width / points.width;
+      return points.at.map(({ x, y }) => Array.from(context.getImageData(Math.floor(x * scale), Math.floor(y * scale), 1, 1).data.slice(0, 3)));
+    },
+    { png: shot.toString("base64"), points: { width: box.width, at: [at(4, 26), at(4, 30)] } },
+  );
+  const cells = (await page.evaluate(() => numcross.cells())).rows;
+  equal([cells[3][25][2], cells[3][29][2]], [3, 14], "the cells' backgrounds");
+  equal(colours, [[0x00, 0xaa, 0xaa], [0xaa, 0x55, 0x00]], "cyan and brown");
+});
+
+check("the touch keys send the game's keys", async ({ page }) => {
+  assert(await page.locator("#touch-keys").isVisible(), "the touch keys are hidden");
+  const before = await page.evaluate(() => numcross.stats().keyWaits);
+  await page.locator('#touch-keys button[data-key="315"]').tap();  // F1
+  await waitForKeyWait(page, before + 1);
+  equal(await screenText(page, 3, 7, 8), "SOLUTION", "after the F1 button");
+}, `?t=${exampleTime}`, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+
+check("the mute button silences the tunes and leaves the keys with the game", async ({ page }) => {
+  await keys(page, "n");  // the first key starts the audio
+  assert((await page.evaluate(() => numcross.stats())).sounding, "no sound after the first key");
+  await page.locator("#mute").click();
+  const stats = await page.evaluate(() => numcross.stats());
+  assert(stats.muted && !stats.sounding, "still sounding");
+  await keys(page, "ArrowRight");  // the placement cursor moves: the game still has the keys
+  equal((await page.evaluate(() => numcross.cells())).cursor, { row: 4, column: 27, visible: true }, "the cursor");
+});
+
+check("a waiting game costs nothing, blinking included", async ({ page }) => {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const taskTime = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const before = { task: await taskTime(), stats: await page.evaluate(() => numcross.stats()) };
+  await page.waitForTimeout(5000);
+  const after = { task: await taskTime(), stats: await page.evaluate(() => numcross.stats()) };
+  const task = after.task - before.task;
+  console.log(`    task time over 5 s idle: ${task.toFixed(4)} s`);
+  assert(task < 0.1, `task time ${task} s`);
+  equal(after.stats.wakeups - before.stats.wakeups, 0, "game wake-ups");
+  equal(after.stats.waits - before.stats.waits, 0, "game waits");
+  equal(after.stats.shows - before.stats.shows, 0, "screens shown");
+  // The cursor blinks all the same, as an animation that the compositor runs.
+  const blinking = await page.evaluate(() =>
+    document.getAnimations().filter((a) => a.playState === "running" && a.effect.getComputedTiming().duration > 200).length);
+  assert(blinking >= 1, "the cursor does not blink");
+});
+
+// A whole game at another time of day: the numbers read from the screen, each placed where the
+// solution of a separate native --print run has it, after two deliberate misses; then every entry
+// is magenta, every white cell shows its digit and the guess line reads 2.
+const nativeBinary = process.argv[4];
+const wholeGameTime = "19:07:41.23";
+if (nativeBinary && existsSync(nativeBinary)) {
+  check(`a whole game of ${wholeGameTime}, played with the keys`, async ({ page }) => {
+    const printed = spawnSync(nativeBinary, ["--print", "--seed-time", wholeGameTime, "--printer", "-"]);
+    equal(printed.status, 0, "the native printout's status");
+    const solution = solvedGrid(printed.stdout);
+    const fits = (number, row, column, across) =>
+      String(number).split("").every((d, i) => {
+        const r = across ? row : row + i, c = across ? column + i : column;
+        return r < 15 && c < 15 && solution[r][c] === Number(d);
+      });
+    // Runs of two or more white cells, across and down, each one number's place.
+    const runs = [];
+    for (const across of [true, false])
+      for (let a = 0; a < 15; a++)
+        for (let b = 0; b < 15; ) {
+          const cell = (i) => (across ? solution[a][i] : solution[i][a]);
+          if (!cell(b)) { b++; continue; }
+          const start = b;
+          while (b < 15 && cell(b)) b++;
+          if (b - start >= 2)
+            runs.push({ value: Number(Array.from({ length: b - start }, (_, i) => cell(start + i)).join("")),
+                        row: across ? a : start, column: across ? start : a, across });
+        }
+    equal(runs.length, 78, "runs in the solution");
+    // The list as the screen shows it: four panel columns of fields, a used entry in magenta.
+    const panel = [[1, 1, 4, 20], [6, 5, 9, 20], [11, 10, 15, 20], [17, 16, 23, 18]];
+    const screen = (await page.evaluate(() => numcross.cells())).rows;
+    const entries = [];
+    for (const [cursorColumn, first, last, count] of panel)
+      for (let row = 4; row < 4 + count; row++) {
+        const field = screen[row - 1].slice(first - 1, last);
+        const digits = field.filter(([c]) => c !== 32);
+        entries.push({ value: Number(String.fromCharCode(...digits.map(([c]) => c))), row, column: cursorColumn,
+                       used: digits.every(([, f]) => f === 5) });
+      }
+    // The starter's run is the down run whose digits the board shows from the start.
+    const free = [...runs];
+    for (const entry of entries.filter((e) => e.used)) {
+      const at = free.findIndex((r) => r.value === entry.value && !r.across &&
+        String(r.value).split("").every((d, i) => screen[r.row + i + 3][r.column + 25][0] === d.charCodeAt(0)));
+      assert(at >= 0, `the used entry ${entry.value} is not the starter on the board`);
+      free.splice(at, 1);
+    }
+    const columns = panel.map(([c]) => c);
+    let cursor = { row: 4, column: 1 };
+    const toSlot = async (row, column) => {
+      const moves = [];
+      if (column !== cursor.column) {
+        for (; cursor.row > 21; cursor.row--) moves.push("ArrowUp");  // rows 22 and 23 have three panel columns
+        const steps = (columns.indexOf(column) - columns.indexOf(cursor.column) + 4) % 4;
+        moves.push(...Array(steps).fill("ArrowRight"));
+      }
+      moves.push(...Array(Math.abs(row - cursor.row)).fill(row > cursor.row ? "ArrowDown" : "ArrowUp"));
+      cursor = { row, column };
+      await keys(page, ...moves);
+    };
+    const place = (row, column, across) =>
+      keys(page, "n", ...Array(row).fill("ArrowDown"), ...Array(column).fill("ArrowRight"), across ? "a" : "d");
+    let misses = 0;
+    for (const entry of entries.filter((e) => !e.used)) {
+      await toSlot(entry.row, entry.column);
+      equal(Number((await screenText(page, 20, 31, 7)).trim()), entry.value, "the readout");
+      if (misses < 2) {
+        const across = misses === 0;
+        let wrong = 0;
+        while (fits(entry.value, Math.floor(wrong / 15), wrong % 15, across)) wrong++;
+        await place(Math.floor(wrong / 15), wrong % 15, across);
+        misses++;
+        equal(await screenText(page, 21, 28, 10), `GUESSES= ${misses}`, "the guess line after a miss");
+      }
+      const run = free.splice(free.findIndex((r) => r.value === entry.value), 1)[0];
+      await place(run.row, run.column, run.across);
+    }
+    const end = (await page.evaluate(() => numcross.cells())).rows;
+    for (const [cursorColumn, first, last, count] of panel)
+      for (let row = 4; row < 4 + count; row++)
+        assert(end[row - 1].slice(first - 1, last).every(([c, f]) => c === 32 || f === 5), `row ${row}, column ${cursorColumn} is not magenta`);
+    for (let r = 0; r < 15; r++)
+      for (let c = 0; c < 15; c++)
+        if (solution[r][c]) equal(String.fromCharCode(end[r + 3][c + 25][0]), String(solution[r][c]), `grid cell (${r + 1}, ${c + 1})`);
+    equal(await screenText(page, 21, 28, 10), "GUESSES= 2", "the guess line at the end");
+    await page.keyboard.press("F9");
+    await page.waitForFunction(() => numcross.stats().ended);
+  }, `?t=${wholeGameTime}`);
+}
+
+// ---- Run ----
+
+let failed = 0;
+try {
+  for (const { name, body, query, options } of checks) {
+    let game;
+    try {
+      game = await openGame(query, options);
+      await body(game);
+      assert(game.errors.length === 0, `errors on the page: ${game.errors.join("; ")}`);
+      console.log(`ok - ${name}`);
+    } catch (error) {
+      failed++;
+      console.log(`not ok - ${name}\n    ${String(error.message ?? error).replace(/\n/g, "\n    ")}`);
+    } finally {
+      await game?.context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(`${checks.length - failed} of ${checks.length} checks passed`);
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,192 @@
+// The window device on SDL's offscreen driver: keys as the PC gives them, what the window shows
+// (the 4:3 picture, the border colour around it, the blink), and closing it.
+#include "sdl/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "render/palette.h"
+#include "render/renderer.h"
+
+namespace numcross::testing {
+namespace {
+
+TEST(WindowKeys, AsThePcKeyboardGivesThem) {
+    struct Case {
+        const char* what;
+        int scancode, keycode;
+        unsigned modifiers;
+        std::optional<RawKey> key;
+    };
+    const RawKey up{true, scanUp}, left{true, scanLeft}, right{true, scanRight}, down{true, scanDown};
+    auto ordinary = [](char c) { return RawKey{false, static_cast<unsigned char>(c)}; };
+    const Case cases[] = {
+        {"up", SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, up},
+        {"left", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE, left},
+        {"right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NONE, right},
+        {"down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, down},
+        {"keypad 8 without Num Lock", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, up},
+        {"keypad 4 without Num Lock", SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NONE, left},
+        {"keypad 6 without Num Lock", SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NONE, right},
+        {"keypad 2 without Num Lock", SDL_SCANCODE_KP_2, SDLK_KP_2, KMOD_NONE, down},
+        {"keypad 5 without Num Lock", SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NONE, std::nullopt},
+        {"keypad 8 with Num Lock", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, ordinary('8')},
+        {"keypad 0 with Num Lock", SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, ordinary('0')},
+        {"F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, functionKey(1)},
+        {"F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_NONE, functionKey(5)},
+        {"F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, functionKey(10)},
+        {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, std::nullopt},
+        {"n", SDL_SCANCODE_N, SDLK_n, KMOD_NONE, ordinary('n')},
+        {"shift a", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, ordinary('A')},
+        {"caps lock d", SDL_SCANCODE_D, SDLK_d, KMOD_CAPS, ordinary('D')},
+        {"shift with caps lock", SDL_SCANCODE_D, SDLK_d, KMOD_CAPS | KMOD_RSHIFT, ordinary('d')},
+        {"a letter where the layout puts it", SDL_SCANCODE_Q, SDLK_a, KMOD_NONE, ordinary('a')},
+        {"a digit", SDL_SCANCODE_9, SDLK_9, KMOD_NONE, ordinary('9')},
+        {"Escape, for folding", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, escapeKey},
+        {"Return", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, std::nullopt},
+        {"Shift alone", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(windowKey(c.scancode, c.keycode, c.modifiers), c.key) << c.what;
+}
+
+class SetClock : public Clock {
+public:
+    TimeOfDay timeOfDay() override { return {}; }
+    double now() override { return now_; }
+    double now_ = 100;
+};
+
+// Every glyph but the blank is a solid 8 x 16 block, so a cell's middle shows its foreground.
+Font blockFont() {
+    std::vector<std::uint8_t> bytes{0x36, 0x04, 0x00, Font::glyphHeight};
+    for (int c = 0; c < 256; ++c)
+        for (int line = 0; line < Font::glyphHeight; ++line) bytes.push_back(c == ' ' ? 0x00 : 0xFF);
+    return Font::fromBytes(bytes);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    SetClock clock;
+    Window window{clock, blockFont(), functionKey(9), true};
+
+    // The middle of a 40-column cell's glyph, in the window's default size.
+    static std::pair<int, int> middleOf(int row, int column) {
+        double x = borderDots + (column - 1) * 2 * cellDots + 8, y = borderLines + (row - 1) * cellLines + 8;
+        return {static_cast<int>(x * defaultWindowWidth / pictureWidth),
+                static_cast<int>(y * defaultWindowHeight / pictureHeight)};
+    }
+    Rgb shownAt(int row, int column) {
+        auto [x, y] = middleOf(row, column);
+        return window.shownPicture().at(x, y);
+    }
+
+    static void press(SDL_Scancode scancode, SDL_Keycode keycode) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = keycode;
+        SDL_PushEvent(&event);
+    }
+    std::vector<RawKey> readAll() {
+        std::vector<RawKey> keys;
+        while (auto key = window.read()) keys.push_back(*key);
+        return keys;
+    }
+};
+
+Screen boardCorner() {
+    Screen screen;
+    screen.width = 40;
+    screen.border = 1;
+    screen.at(4, 26) = {' ', 15, 14};  // a black square: background 14 shows brown
+    screen.at(4, 27) = {'4', 14, 3};   // a placed digit
+    screen.at(1, 9) = {'N', 15, 0};    // the title
+    screen.at(5, 27) = {' ', 0, 3};    // an open cell
+    return screen;
+}
+
+TEST_F(WindowTest, TheScreenFillsTheWindowAtFourByThreeInThePalettesColours) {
+    window.show(boardCorner());
+    Picture shown = window.shownPicture();
+    ASSERT_EQ(shown.width, defaultWindowWidth);
+    ASSERT_EQ(shown.height, defaultWindowHeight);
+    EXPECT_EQ(shownAt(4, 26), (Rgb{0xAA, 0x55, 0x00}));
+    EXPECT_EQ(shownAt(4, 27), (Rgb{0xFF, 0xFF, 0x55}));
+    EXPECT_EQ(shownAt(1, 9), (Rgb{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(shownAt(5, 27), (Rgb{0x00, 0xAA, 0xAA}));
+    EXPECT_EQ(shown.at(2, 2), (Rgb{0x00, 0x00, 0xAA}));  // the border, blue here
+    EXPECT_EQ(shown.at(defaultWindowWidth - 3, defaultWindowHeight - 3), (Rgb{0x00, 0x00, 0xAA}));
+}
+
+TEST_F(WindowTest, TheCursorBlinksWithTheFramesAndOnlyThen) {
+    Screen screen = boardCorner();
+    screen.cursorVisible = true;
+    screen.cursorRow = 5;
+    screen.cursorColumn = 27;  // an open cell: black underline on cyan
+    window.show(screen);
+    auto [x, y] = middleOf(5, 27);
+    int underline = (borderLines + 5 * cellLines - 1) * defaultWindowHeight / pictureHeight;
+    EXPECT_EQ(window.shownPicture().at(x, underline), (Rgb{0x00, 0x00, 0x00}));
+    EXPECT_EQ(window.shownPicture().at(x, y), (Rgb{0x00, 0xAA, 0xAA}));
+
+    window.waitUntil(clock.now_);  // the window system's own events: shown, exposed
+    int before = window.presents();
+    clock.now_ += 0.5 / framesPerSecond;  // still frame 0: nothing to draw
+    window.waitUntil(clock.now_);
+    EXPECT_EQ(window.presents(), before);
+    clock.now_ += 8.0 / framesPerSecond;  // frame 8: the cursor is off
+    window.waitUntil(clock.now_);
+    EXPECT_EQ(window.presents(), before + 1);
+    EXPECT_EQ(window.shownPicture().at(x, underline), (Rgb{0x00, 0xAA, 0xAA}));
+    clock.now_ += 8.0 / framesPerSecond;
+    window.waitUntil(clock.now_);
+    EXPECT_EQ(window.shownPicture().at(x, underline), (Rgb{0x00, 0x00, 0x00}));
+}
+
+TEST_F(WindowTest, KeysAreQueuedAndEscapeThenADigitIsAFunctionKey) {
+    window.show(boardCorner());
+    press(SDL_SCANCODE_N, SDLK_n);
+    press(SDL_SCANCODE_KP_6, SDLK_KP_6);
+    press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    press(SDL_SCANCODE_5, SDLK_5);
+    press(SDL_SCANCODE_F9, SDLK_F9);
+    window.waitUntil(forever);  // returns: keys are there
+    EXPECT_EQ(readAll(), (std::vector<RawKey>{{false, 'n'}, {true, scanRight}, functionKey(5), functionKey(9)}));
+    EXPECT_FALSE(window.closeRequested());
+}
+
+TEST_F(WindowTest, AnEscapeThatNoKeyFollowsInTimeComesOutAsItself) {
+    window.show(boardCorner());
+    press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    window.waitUntil(clock.now_);
+    EXPECT_EQ(readAll(), std::vector<RawKey>{});
+    clock.now_ += 0.6;
+    window.waitUntil(forever);  // returns: the Escape is there
+    EXPECT_EQ(readAll(), std::vector<RawKey>{escapeKey});
+}
+
+TEST_F(WindowTest, AClosedWindowGivesItsCloseKeyOnceAfterEveryWait) {
+    window.show(boardCorner());
+    press(SDL_SCANCODE_A, SDLK_a);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(readAll(), (std::vector<RawKey>{{false, 'a'}, functionKey(9)}));
+    EXPECT_TRUE(window.closeRequested());
+    window.waitUntil(forever);  // at once
+    EXPECT_EQ(readAll(), std::vector<RawKey>{functionKey(9)});
+}
+
+TEST(WindowDrivers, TheOffscreenDriverIsNoWindowForAPlayer) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SetClock clock;
+    EXPECT_THROW(Window(clock, blockFont(), functionKey(9)), WindowError);
+}
+
+}  // namespace
+}  // namespace numcross::testing
