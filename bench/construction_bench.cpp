@@ -29,12 +29,7 @@ void BM_Construction(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         HeadlessDevices devices(times[next++ % times.size()]);
-        Console console(devices.devices());
-        Game game(console);
-        try {
-            runProgram(game);
-        } catch (const ScriptEnded&) {}
-        benchmark::DoNotOptimize(game.NumberList);
+        playOn(devices.devices(), [](const Console& console) { benchmark::DoNotOptimize(console.screen()); });
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("per puzzle");

@@ -1,23 +1,18 @@
-# The window front end over SDL2: the window, drawn by the renderer, and the sound, which the
-# terminal plays its tunes with too. Beside it the pictures written as PNG files (libpng): the
-# screenshots and the icon. Without SDL2 the game has its terminal and silent tunes on the same
-# clock; without libpng, no window and no screenshots.
+# The window front end over SDL2: the window, drawn by the renderer in a font that zlib unpacks,
+# and the sound, which the terminal plays its tunes with too. Beside it the pictures written as
+# PNG files (libpng): the screenshots and the icon. Without SDL2 the game has its terminal and
+# silent tunes on the same clock; without libpng, no screenshots.
 find_package(SDL2 CONFIG QUIET)
 find_package(PNG QUIET)
 set(NUMCROSS_PICTURES ${PNG_FOUND})
-if(SDL2_FOUND)
+if(SDL2_FOUND AND ZLIB_FOUND)
   set(NUMCROSS_SDL ON)
   set(NUMCROSS_SOUND "SDL2 ${SDL2_VERSION}")  # what --version says
 else()
   set(NUMCROSS_SDL OFF)
   set(NUMCROSS_SOUND "none")
 endif()
-if(SDL2_FOUND AND PNG_FOUND AND ZLIB_FOUND)
-  set(NUMCROSS_WINDOW ON)
-else()
-  set(NUMCROSS_WINDOW OFF)
-endif()
-message(STATUS "sound: ${NUMCROSS_SOUND}")
+message(STATUS "window and sound: ${NUMCROSS_SOUND}")
 
 if(NUMCROSS_PICTURES)
   add_library(numcross_png STATIC src/render/png.cpp)
@@ -25,18 +20,14 @@ if(NUMCROSS_PICTURES)
   add_executable(numcross_write_icon src/render/write_icon.cpp)
   target_link_libraries(numcross_write_icon PRIVATE numcross_png)
 else()
-  message(STATUS "libpng not found: no screenshots and no window")
+  message(STATUS "libpng not found: no screenshots")
 endif()
 
 if(NUMCROSS_SDL)
-  add_library(numcross_sdl STATIC src/sdl/sdl_audio.cpp)
-  if(NUMCROSS_WINDOW)
-    target_sources(numcross_sdl PRIVATE src/sdl/window.cpp)
-  endif()
-  target_include_directories(numcross_sdl PRIVATE ${NUMCROSS_GENERATED})
+  # The rest of the program reaches it through src/sdl/front_end.h alone.
+  add_library(numcross_sdl STATIC src/sdl/front_end.cpp src/sdl/sdl_audio.cpp src/sdl/window.cpp)
   target_link_libraries(numcross_sdl PUBLIC numcross_render numcross_posix PRIVATE SDL2::SDL2)
 endif()
-message(STATUS "window: ${NUMCROSS_WINDOW}")
 
 if(BUILD_TESTING AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
   add_executable(numcross_window_tests)
@@ -50,8 +41,6 @@ if(BUILD_TESTING AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
     target_link_libraries(numcross_window_tests PRIVATE numcross_sdl SDL2::SDL2)
     add_test(NAME e2e.sound COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sound.sh $<TARGET_FILE:numcross>)
     set_tests_properties(e2e.sound PROPERTIES TIMEOUT 90)
-  endif()
-  if(NUMCROSS_WINDOW)
     target_sources(numcross_window_tests PRIVATE tests/window/window_test.cpp)
     # The window under Xvfb, read back from the X screen; skipped without the X tools.
     add_test(NAME e2e.window
@@ -69,7 +58,7 @@ endif()
 
 # On the desktop: an entry that starts the window, the metainfo of software centres, and the
 # icon, drawn by the game's own renderer in the console-data font when the font is there.
-if(NUMCROSS_WINDOW)
+if(NUMCROSS_SDL)
   install(FILES data/numcross.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES data/example.numcross.Numcross.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   set(NUMCROSS_ICON_FONT /usr/share/consolefonts/default8x16.psf.gz)

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -17,8 +19,9 @@
 
 #include "app/cell_dump.h"
 #include "app/front_end.h"
+#include "app/open_front_end.h"
 #include "app/options.h"
-#include "app/sound.h"
+#include "app/screenshot.h"
 #include "config.h"
 #include "console/console.h"
 #include "devices/headless.h"
@@ -27,16 +30,7 @@
 #include "posix/clock.h"
 #include "posix/printer_file.h"
 #include "posix/signals.h"
-#include "posix/stderr_capture.h"
 #include "shell/program.h"
-#include "terminal/terminal.h"
-#if NUMCROSS_PICTURES
-#include "app/screenshot.h"
-#include "render/png.h"
-#endif
-#if NUMCROSS_WINDOW
-#include "sdl/window.h"
-#endif
 
 namespace {
 
@@ -92,18 +86,6 @@ int printOnly(const Options& options) {
     return 0;
 }
 
-// Plays one game on these devices; how it ended, for the caller to say once the devices are gone.
-ProgramEnd playOn(const Devices& devices) {
-    Console console(devices);
-    Game game(console);
-    try {
-        runProgram(game);
-    } catch (const ProgramEnd& ended) {
-        return ended;
-    }
-    return {};  // runProgram never returns: the program ends only by ProgramEnd
-}
-
 // The device the console shows on, or the device and the file that NUMCROSS_CELL_DUMP names.
 Display& shownOn(Display& device, std::optional<CellDumpDisplay>& dump) {
     const char* path = std::getenv("NUMCROSS_CELL_DUMP");
@@ -111,99 +93,28 @@ Display& shownOn(Display& device, std::optional<CellDumpDisplay>& dump) {
     return dump.emplace(device, path);
 }
 
-int playInTerminal(const Options& options) {
+// Plays one game in the front end that `open` opens, on the clock and the printer file beside
+// it; says how the game ended once the front end is closed, and returns the exit status.
+int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, const Options& options) {
     SystemClock clock(options.seedTime());
     FilePrinter printer(options.printer);
     ProgramEnd end;
     std::string noSound;
     {
-        StderrCapture quiet;  // what libraries print (ALSA without a sound card) would tear the screen
-        SoundOutput sound(options.mute);
-        {
-            std::optional<Terminal> terminal;
-            try {
-                terminal.emplace();
-            } catch (const std::runtime_error& error) {  // the terminal cannot run the game
-                std::cerr << "numcross: " << error.what() << "\n";
-                return 2;
-            }
-            std::optional<CellDumpDisplay> dump;
-            end = playOn({shownOn(*terminal, dump), *terminal, sound.tone(), printer, clock});
-        }  // the terminal is restored here, before anything is said on standard error
-        noSound = sound.failure();
-    }  // and what was collected meanwhile comes out
-    if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
-    return finish(end, options);
-}
-
-// ---- The window and the screenshot ----
-
-#if NUMCROSS_PICTURES
-constexpr bool windowBuilt =
-#if NUMCROSS_WINDOW
-    true;
-#else
-    false;
-#endif
-
-// The window's font; nullopt when there is none, which has been said.
-std::optional<Font> screenFont(const Options& options) {
-    try {
-        return options.font.empty() ? Font::console() : Font::fromFile(options.font);
-    } catch (const FontError& error) {
-        std::cerr << "numcross: " << error.what() << "\n";
-        return std::nullopt;
-    }
-}
-
-int screenshot(const Options& options) {
-    std::optional<Font> font = screenFont(options);
-    if (!font) return 2;
-    TimeOfDay time = options.seedTime().value_or(SystemClock().timeOfDay());
-    try {
-        writePng(firstScreenOfPlay(time, *font), options.screenshot);
-    } catch (const PngError& error) {
-        std::cerr << "numcross: " << error.what() << "\n";
-        return 1;
-    }
-    return 0;
-}
-#else
-constexpr bool windowBuilt = false;
-
-int screenshot(const Options&) {
-    std::cerr << "numcross: --screenshot: this numcross was built without the screen renderer (it needs libpng)\n";
-    return 2;
-}
-#endif
-
-#if NUMCROSS_WINDOW
-int playInWindow(const Options& options) {
-    std::optional<Font> font = screenFont(options);
-    if (!font) return 2;
-    SystemClock clock(options.seedTime());
-    FilePrinter printer(options.printer);
-    ProgramEnd end;
-    std::string noSound;
-    {
-        std::optional<Window> window;
+        std::unique_ptr<FrontEndDevices> frontEnd;
         try {
-            window.emplace(clock, std::move(*font), functionKey(9));  // closing it is F9: the game ends
-        } catch (const WindowError& error) {
+            frontEnd = open(clock);
+        } catch (const std::runtime_error& error) {  // the front end cannot run the game
             std::cerr << "numcross: " << error.what() << "\n";
             return 2;
         }
-        SoundOutput sound(options.mute);  // made after the window, so it leaves SDL first
         std::optional<CellDumpDisplay> dump;
-        end = playOn({shownOn(*window, dump), *window, sound.tone(), printer, clock});
-        noSound = sound.failure();
-    }
+        end = playOn({shownOn(frontEnd->display(), dump), frontEnd->keyboard(), frontEnd->tone(), printer, clock});
+        noSound = frontEnd->tone().failure();
+    }  // the front end is closed here, the terminal restored, before anything is said on standard error
     if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
     return finish(end, options);
 }
-#else
-int playInWindow(const Options&) { return 2; }  // never chosen: chooseFrontEnd knows it is not built
-#endif
 
 int play(const Options& options) {
     FrontEndChoice choice = chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess(windowBuilt));
@@ -211,7 +122,9 @@ int play(const Options& options) {
         std::cerr << "numcross: " << choice.error << "\n";
         return 2;
     }
-    return choice.frontEnd == FrontEnd::window ? playInWindow(options) : playInTerminal(options);
+    if (choice.frontEnd == FrontEnd::window)
+        return playIn([&](Clock& clock) { return openWindow(clock, options.font, options.mute); }, options);
+    return playIn([&](Clock&) { return openTerminal(options.mute); }, options);
 }
 
 int run(int argc, char** argv) {
@@ -225,9 +138,9 @@ int run(int argc, char** argv) {
     }
     if (options.help) return writeStandardOutput(usageText);
     if (options.version)
-        return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + SoundOutput::builtIn() + "\n").c_str());
+        return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n").c_str());
     installSignalHandlers(options.printer == "-");
-    if (!options.screenshot.empty()) return screenshot(options);
+    if (!options.screenshot.empty()) return writeScreenshot(options);
     return options.print ? printOnly(options) : play(options);
 }
 

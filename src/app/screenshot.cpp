@@ -1,23 +1,38 @@
 #include "app/screenshot.h"
 
-#include "console/console.h"
+#include <iostream>
+
+#include "app/open_front_end.h"
 #include "devices/headless.h"
-#include "game/game.h"
+#include "posix/clock.h"
+#include "render/png.h"
 #include "render/renderer.h"
 #include "shell/program.h"
 
 namespace numcross {
 
-Picture firstScreenOfPlay(TimeOfDay time, const Font& font) {
-    // With no keys scripted, the headless keyboard ends the run at the first wait for a key;
-    // the waits with a deadline before it (the starter's pauses) pass on the virtual clock.
-    HeadlessDevices devices(time);
-    Console console(devices.devices());
-    Game game(console);
+int writeScreenshot(const Options& options) {
+    Picture picture;
     try {
-        runProgram(game);
-    } catch (const ScriptEnded&) {}
-    return letterboxed(renderScreen(console.screen(), font, 0), defaultWindowWidth, defaultWindowHeight);
+        Font font = screenFont(options.font);
+        TimeOfDay time = options.seedTime().value_or(SystemClock().timeOfDay());
+        // With no keys scripted, the headless keyboard ends the run at the first wait for a key;
+        // the waits with a deadline before it (the starter's pauses) pass on the virtual clock.
+        HeadlessDevices devices(time);
+        playOn(devices.devices(), [&](const Console& console) {
+            picture = letterboxed(renderScreen(console.screen(), font, 0), defaultWindowWidth, defaultWindowHeight);
+        });
+    } catch (const FontError& error) {
+        std::cerr << "numcross: " << error.what() << "\n";
+        return 2;
+    }
+    try {
+        writePng(picture, options.screenshot);
+    } catch (const PngError& error) {
+        std::cerr << "numcross: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace numcross

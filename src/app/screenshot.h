@@ -1,14 +1,13 @@
 // A picture of the game's first screen of play, as the window shows it, taken without a display.
 #pragma once
 
-#include "console/random.h"
-#include "render/font.h"
-#include "render/picture.h"
+#include "app/options.h"
 
 namespace numcross {
 
-// Plays the puzzle of that time on the headless devices up to the command loop's first wait for
-// a key and draws that screen at the window's size when it opens.
-Picture firstScreenOfPlay(TimeOfDay time, const Font& font);
+// Plays the puzzle of the asked time (or the clock's) on the headless devices up to the command
+// loop's first wait for a key, and writes that screen, at the window's size when it opens, as
+// the PNG file --screenshot names. The exit status; a failure has been said on standard error.
+int writeScreenshot(const Options& options);
 
 }  // namespace numcross

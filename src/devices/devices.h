@@ -50,6 +50,7 @@ public:
     virtual ~ToneGenerator() = default;
     virtual void start(const std::vector<Sound>& sounds) = 0;  // returns at once
     virtual void stop() = 0;                                   // silence now; the tune is over
+    virtual std::string failure() const { return {}; }         // why a wanted sound is not heard
 };
 
 // What a printer port reports when it cannot take the output; the text is the message shown.

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "devices/square_wave.h"
+#include "sdl/front_end.h"
 
 namespace numcross {
 

@@ -13,9 +13,6 @@
 
 namespace numcross {
 
-// The SDL2 library the program runs with, as "SDL2 2.26.5".
-std::string sdlVersion();
-
 // All of SDL's work happens on a thread of its own with every signal blocked (SDL's threads,
 // created from it, inherit that), so that opening a device never holds up the game and every
 // signal reaches the thread that waits for keys. An open device keeps SDL's audio thread awake
@@ -32,7 +29,7 @@ public:
     void stop() override;
 
     // Why there is no sound, once SDL has failed to give a device; empty while all is well.
-    std::string failure() const;
+    std::string failure() const override;
 
     static constexpr int rate = 44100;
     static constexpr double linger = 0.25;  // seconds the device stays open for a following tune

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "devices/headless.h"
 #include "numberlist/panel.h"
 #include "output/printout.h"
 #include "output/solution.h"
@@ -56,6 +57,19 @@ void printWithoutPlaying(Game& game) {
     makeStarter(game);
     extractNumbers(game);
     printPuzzle(game);
+}
+
+ProgramEnd playOn(const Devices& devices, const std::function<void(const Console&)>& atEnd) {
+    Console console(devices);
+    Game game(console);
+    ProgramEnd end;
+    try {
+        runProgram(game);
+    } catch (const ProgramEnd& ended) {
+        end = ended;
+    } catch (const ScriptEnded&) {}
+    if (atEnd) atEnd(console);
+    return end;
 }
 
 }  // namespace numcross

@@ -1,6 +1,8 @@
 // The program's entry: start-up, the function keys, the phases in their order, and quitting.
 #pragma once
 
+#include <functional>
+
 #include "game/game.h"
 
 namespace numcross {
@@ -11,5 +13,10 @@ namespace numcross {
 // Builds the puzzle as a game would (the same draws, the same starter) with nothing to show it,
 // then prints it: the batch printout.
 void printWithoutPlaying(Game& game);
+
+// A whole program on these devices: a console and a game on it, run until the program ends (or a
+// headless keyboard's script does). How it ended is returned, for the caller to report once its
+// devices are closed; `atEnd`, when given, sees the console as the program left it.
+ProgramEnd playOn(const Devices& devices, const std::function<void(const Console&)>& atEnd = {});
 
 }  // namespace numcross

@@ -1,5 +1,5 @@
 // The devices of a web page: the canvas, the page's keys, WebAudio and downloads. Each reaches the
-// page through the functions of web/page.js; the waits are the page's promises, so a waiting game
+// page through the functions of src/web/page.js; the waits are the page's promises, so a waiting game
 // gives the browser back its thread.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include "devices/devices.h"
 #include "devices/escape_folder.h"
+#include "devices/front_end.h"
 #include "render/font.h"
 #include "render/picture.h"
 
@@ -61,5 +62,20 @@ public:
 
 // The font the page has loaded for the game.
 Font pageFont();
+
+// The page's own devices as one front end: the canvas in the page's font, its keys and WebAudio.
+class BrowserFrontEnd final : public FrontEndDevices {
+public:
+    BrowserFrontEnd(Clock& clock, BrowserPrinter& printer) : screen_(pageFont()), keyboard_(clock, printer) {}
+
+    Display& display() override { return screen_; }
+    Keyboard& keyboard() override { return keyboard_; }
+    ToneGenerator& tone() override { return tone_; }
+
+private:
+    BrowserScreen screen_;
+    BrowserKeyboard keyboard_;
+    BrowserTone tone_;
+};
 
 }  // namespace numcross

@@ -6,8 +6,6 @@
 #include <exception>
 #include <string>
 
-#include "console/console.h"
-#include "game/game.h"
 #include "posix/clock.h"
 #include "shell/program.h"
 #include "web/browser.h"
@@ -56,17 +54,10 @@ int main() {
         TimeOfDay time = puzzleTime();
         SystemClock clock(time);
         BrowserPrinter printer("numcross-" + timeText(time, '.') + ".prn");
-        BrowserKeyboard keyboard(clock, printer);
-        BrowserScreen screen(pageFont());
-        BrowserTone tone;
-        Console console({screen, keyboard, tone, printer, clock});
-        Game game(console);
-        try {
-            runProgram(game);
-        } catch (const ProgramEnd& end) {
-            printer.finishPrintout();  // F9 right after F5 still gives the printout
-            if (end.status != 0) failure = end.message;
-        }
+        BrowserFrontEnd page(clock, printer);
+        ProgramEnd end = playOn({page.display(), page.keyboard(), page.tone(), printer, clock});
+        printer.finishPrintout();  // F9 right after F5 still gives the printout
+        if (end.status != 0) failure = end.message;
     } catch (const std::exception& error) {
         failure = error.what();
     }

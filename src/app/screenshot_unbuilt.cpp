@@ -1,0 +1,13 @@
+// --screenshot in a build without libpng: there is nothing to write the picture with.
+#include <iostream>
+
+#include "app/screenshot.h"
+
+namespace numcross {
+
+int writeScreenshot(const Options&) {
+    std::cerr << "numcross: --screenshot: this numcross was built without the screen renderer (it needs libpng)\n";
+    return 2;
+}
+
+}  // namespace numcross

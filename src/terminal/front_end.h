@@ -1,0 +1,30 @@
+// The terminal front end: the terminal as display and keyboard, with the tone it is given and
+// the capture of what libraries print on standard error while the game has the screen.
+#pragma once
+
+#include <memory>
+
+#include "devices/front_end.h"
+#include "posix/stderr_capture.h"
+#include "terminal/terminal.h"
+
+namespace numcross {
+
+class TerminalFrontEnd final : public FrontEndDevices {
+public:
+    // Throws std::runtime_error when the terminal cannot run the game.
+    explicit TerminalFrontEnd(const ToneOpener& openTone) : tone_(openTone()) {}
+
+    Display& display() override { return terminal_; }
+    Keyboard& keyboard() override { return terminal_; }
+    ToneGenerator& tone() override { return *tone_; }
+
+private:
+    // What libraries print (ALSA without a sound card) would tear the screen: collected from
+    // before the sound opens until after the terminal is restored, and then written out.
+    StderrCapture quiet_;
+    std::unique_ptr<ToneGenerator> tone_;
+    Terminal terminal_;
+};
+
+}  // namespace numcross
