@@ -27,121 +27,50 @@ void endIfRequested() {
 
 }  // namespace
 
-Console::Console(Devices devices) : devices_(devices) {
-    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
-}
-
-void Console::blankScreen() {
-    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
-    if (screen_.keyLabelLine) drawKeyLabels();
-    screen_.cursorRow = 1;
-    screen_.cursorColumn = 1;
-    dirty_ = true;
-}
+Console::Console(Devices devices) : devices_(devices) {}
 
 // ---- Screen ----
 
 void Console::setScreenWidth(int columns) {
     checkEvents();
-    if (columns != 40 && columns != 80) return;
-    if (columns == screen_.width) return;
-    screen_.width = columns;
-    blankScreen();
+    text_.setWidth(columns);
 }
 
 void Console::setKeyLabelLine(bool on) {
     checkEvents();
-    screen_.keyLabelLine = on;
-    if (on) {
-        drawKeyLabels();
-        screen_.cursorRow = std::min(screen_.cursorRow, lastRow());
-    } else {
-        blankRow(Screen::rows);
-    }
-    dirty_ = true;
+    text_.setKeyLabelLine(on);
 }
 
 void Console::setColor(int foreground, int background, std::optional<int> border) {
     checkEvents();
-    screen_.foreground = std::clamp(foreground, 0, 31);
-    screen_.background = std::clamp(background, 0, 15);
-    if (border) screen_.border = std::clamp(*border, 0, 15);
-    dirty_ = true;
+    text_.setColor(foreground, background, border);
 }
 
 void Console::clearScreen() {
     checkEvents();
-    blankScreen();
+    text_.clear();
 }
 
 void Console::locate(int row, int column, std::optional<bool> cursorVisible) {
     checkEvents();
-    screen_.cursorRow = std::clamp(row, 1, lastRow());
-    screen_.cursorColumn = std::clamp(column, 1, screen_.width);
-    if (cursorVisible) screen_.cursorVisible = *cursorVisible;
-    dirty_ = true;
+    text_.locate(row, column, cursorVisible);
 }
 
 void Console::printText(std::string_view text) {
     checkEvents();
-    // An item that does not fit on the rest of the row starts on the next one.
-    if (screen_.cursorColumn + textLength(text) - 1 > screen_.width && screen_.cursorColumn != 1) newLine();
-    putText(text);
+    text_.printText(text);
 }
 
 void Console::printTextLine(std::string_view text) {
     printText(text);
-    newLine();
+    text_.newLine();
 }
 
 void Console::printNumber(double value) { printText(numberText(value) + " "); }
 
 void Console::printField(std::string_view format, double value) {
     checkEvents();
-    putText(fieldText(format, value));
-}
-
-void Console::putText(std::string_view text) {
-    for (char c : text) putCharacter(static_cast<unsigned char>(c));
-    dirty_ = true;
-}
-
-void Console::putCharacter(unsigned char c) {
-    if (screen_.cursorColumn > screen_.width) newLine();
-    Cell& cell = screen_.at(screen_.cursorRow, screen_.cursorColumn);
-    cell = {c, static_cast<unsigned char>(screen_.foreground), static_cast<unsigned char>(screen_.background)};
-    ++screen_.cursorColumn;
-}
-
-void Console::newLine() {
-    screen_.cursorColumn = 1;
-    if (screen_.cursorRow >= lastRow())
-        scrollUp();
-    else
-        ++screen_.cursorRow;
-    dirty_ = true;
-}
-
-void Console::scrollUp() {
-    for (int row = 1; row < lastRow(); ++row) screen_.cells[row] = screen_.cells[row + 1];
-    blankRow(lastRow());
-}
-
-void Console::blankRow(int row) {
-    Cell blank{' ', static_cast<unsigned char>(screen_.foreground), static_cast<unsigned char>(screen_.background)};
-    std::fill(screen_.cells[row].begin(), screen_.cells[row].end(), blank);
-}
-
-void Console::drawKeyLabels() {
-    // The console's own labels: each key's number and a reversed space for its (unset) text.
-    constexpr int labelWidth = 8;
-    auto& row = screen_.cells[Screen::rows];
-    std::fill(row.begin(), row.end(), Cell{' ', 7, 0});
-    for (int key = 1; key * labelWidth <= screen_.width && key <= 10; ++key) {
-        int column = (key - 1) * labelWidth + 1;
-        row[column] = Cell{static_cast<unsigned char>('0' + key % 10), 7, 0};
-        for (int c = column + 1; c < column + labelWidth - 1; ++c) row[c] = Cell{' ', 0, 7};
-    }
+    text_.writeText(fieldText(format, value));
 }
 
 // ---- Keyboard and events ----
@@ -182,43 +111,72 @@ void Console::drainKeyboard() {
     }
 }
 
-std::string Console::pollKey() {
-    checkEvents();
-    if (typed_.empty()) return {};
+std::optional<RawKey> Console::takeTyped() {
+    if (typed_.empty()) return std::nullopt;
     RawKey key = typed_.front();
     typed_.pop_front();
-    if (key.extended) return std::string(1, '\0') + static_cast<char>(key.code);
-    return std::string(1, static_cast<char>(key.code));
+    return key;
+}
+
+namespace {
+
+std::string keyText(std::optional<RawKey> key) {
+    if (!key) return {};
+    if (key->extended) return std::string(1, '\0') + static_cast<char>(key->code);
+    return std::string(1, static_cast<char>(key->code));
+}
+
+}  // namespace
+
+std::string Console::pollKey() {
+    checkEvents();
+    return keyText(takeTyped());
 }
 
 std::string Console::waitKey() {
-    for (;;) {
-        if (auto key = pollKey(); !key.empty()) return key;
-        if (events_.hasReady()) continue;
-        waitUntil(forever);
-    }
+    std::optional<RawKey> key;
+    auto typed = [&] { return (key = takeTyped()).has_value(); };
+    while (waitUntil(forever, Servicing::everyKey, typed) != Wait::ready) {}
+    return keyText(key);
 }
 
-void Console::idle() {
-    checkEvents();
-    if (events_.hasReady()) return;
-    waitUntil(forever);
-}
+void Console::idle() { waitUntil(forever, Servicing::everyKey); }
 
 void Console::delay(double seconds) {
     // Function keys are serviced as they come; after a handler returns the pause runs on to its end.
     double deadline = devices_.clock.now() + seconds;
-    for (;;) {
-        checkEvents();
-        if (events_.hasReady()) continue;
-        if (devices_.clock.now() >= deadline) return;
-        waitUntil(deadline);
-    }
+    while (waitUntil(deadline, Servicing::everyKey) != Wait::deadlinePassed) {}
 }
 
-void Console::waitUntil(double deadline) {
+Console::Wait Console::waitUntil(double deadline, Servicing level, const std::function<bool()>& ready) {
+    switch (level) {
+        case Servicing::everyKey: checkEvents(); break;
+        case Servicing::keysRecorded:
+            endIfRequested();
+            drainKeyboard();
+            break;
+        case Servicing::endKey:
+            endIfRequested();
+            if (!eventsStopped_) {
+                drainKeyboard();
+                events_.serviceKey(endKey);
+            }
+            break;
+        case Servicing::nothing: endIfRequested(); break;
+    }
+    if (ready && ready()) return Wait::ready;
+    if (level == Servicing::everyKey && events_.hasReady()) return Wait::handlerWaiting;
+    if (deadline != forever && devices_.clock.now() >= deadline) return Wait::deadlinePassed;
+    if (level == Servicing::keysRecorded && devices_.keyboard.closeRequested()) {
+        // A closed window ends the program at once, as the end key does, even in a tune;
+        // before that key is live, the close is serviced at the next step.
+        if (!eventsStopped_) events_.serviceKey(endKey);
+        return Wait::closed;
+    }
+    if (level == Servicing::endKey) return Wait::serviced;  // the printer port sleeps in its slices
     present();
     devices_.keyboard.waitUntil(deadline);
+    return Wait::slept;
 }
 
 // ---- Sound ----
@@ -237,18 +195,7 @@ void Console::playTune(std::string_view tune) {
         ~Silence() { tone.stop(); }  // also when a signal ends the program in the middle
     } silence{devices_.tone};
     // The tune blocks the game: keys typed meanwhile are only recorded, and serviced after it.
-    for (;;) {
-        endIfRequested();
-        drainKeyboard();
-        if (devices_.clock.now() >= deadline) return;
-        if (devices_.keyboard.closeRequested()) {
-            // A closed window ends the program at once, as the end key does, even in a tune;
-            // before that key is live, the close is serviced at the next step.
-            if (!eventsStopped_) events_.serviceKey(endKey);
-            return;
-        }
-        devices_.keyboard.waitUntil(deadline);
-    }
+    while (waitUntil(deadline, Servicing::keysRecorded) == Wait::slept) {}
 }
 
 // ---- Printer ----
@@ -286,41 +233,30 @@ void Console::send(std::string_view bytes) {
         }
         bytes.remove_prefix(std::min(taken, bytes.size()));
         if (taken > 0) lastTaken = devices_.clock.now();
-        if (!bytes.empty()) waitedOnPrinter(lastTaken);  // the game is held up by the printer
+        if (bytes.empty()) break;
+        // The game is held up by the printer: a signal or F9 ends the program now.
+        auto timedOut = [&] { return devices_.clock.now() - lastTaken >= printerTimeout; };
+        if (waitUntil(forever, Servicing::endKey, timedOut) == Wait::ready)
+            printerFailed(PrinterFailure("Device timeout"));
     }
-}
-
-void Console::waitedOnPrinter(double lastTaken) {
-    endIfRequested();
-    if (!eventsStopped_) {
-        drainKeyboard();  // presses are recorded for the next event check, as during a tune
-        events_.serviceKey(endKey);
-    }
-    if (devices_.clock.now() - lastTaken >= printerTimeout) printerFailed(PrinterFailure("Device timeout"));
 }
 
 void Console::printerFailed(const PrinterFailure& failure) {
     std::string message = failure.what();
     if (!failuresOnScreen_) throw ProgramEnd{1, message};
     eventsStopped_ = true;
-    screen_.keyLabelLine = false;
-    screen_.foreground = 15;
-    screen_.background = 0;
-    blankRow(Screen::rows - 1);
-    blankRow(Screen::rows);
-    screen_.cursorRow = Screen::rows - 1;
-    screen_.cursorColumn = 1;
-    putText(message);
-    screen_.cursorRow = Screen::rows;
-    screen_.cursorColumn = 1;
-    putText("Hit any key to return to system");
+    text_.setColor(15, 0);
+    text_.setKeyLabelLine(false);
+    text_.blankRow(Screen::rows - 1);
+    text_.locate(Screen::rows - 1, 1);
+    text_.writeText(message);
+    text_.locate(Screen::rows, 1);
+    text_.writeText("Hit any key to return to system");
     present();
     while (devices_.keyboard.read()) {}  // keys typed before the failure do not count
-    for (;;) {
-        endIfRequested();
-        if (devices_.keyboard.read()) break;  // any input at all, a key the game never sees too
-        devices_.keyboard.waitUntil(forever);
-    }
+    // Any input at all ends it, a key the game never sees too.
+    auto input = [&] { return devices_.keyboard.read().has_value(); };
+    while (waitUntil(forever, Servicing::nothing, input) != Wait::ready) {}
     throw ProgramEnd{1, message};
 }
 
@@ -352,9 +288,9 @@ void Console::endProgram() {
 }
 
 void Console::present() {
-    if (!dirty_) return;
-    devices_.display.show(screen_);
-    dirty_ = false;
+    if (!text_.changed()) return;
+    devices_.display.show(text_.screen());
+    text_.shown();
 }
 
 }  // namespace numcross

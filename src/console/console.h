@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "base/time_of_day.h"
 #include "console/events.h"
 #include "console/random.h"
+#include "console/text_screen.h"
 #include "console/tune.h"
 #include "devices/devices.h"
 
@@ -72,28 +74,33 @@ public:
     // caller, for runs that have no screen.
     void setFailuresOnScreen(bool onScreen) { failuresOnScreen_ = onScreen; }
 
-    const Screen& screen() const { return screen_; }
+    const Screen& screen() const { return text_.screen(); }
     const RandomState& random() const { return random_; }
     const TuneSettings& tuneSettings() const { return tune_; }
     void present();  // hands the screen to the display
 
 private:
-    int lastRow() const { return screen_.keyLabelLine ? Screen::rows - 1 : Screen::rows; }
+    // What a wait services before it sleeps.
+    enum class Servicing {
+        everyKey,      // every key: a waiting handler runs (waitKey, idle, delay)
+        keysRecorded,  // presses are only recorded, and a closed window ends the program (a tune)
+        endKey,        // presses are recorded and the end key's handler runs (a printer that takes nothing)
+        nothing,       // only a requested end is acted on (the report of a failed printer)
+    };
+    // How a pass of the wait ended.
+    enum class Wait { ready, handlerWaiting, deadlinePassed, closed, serviced, slept };
+    // The one wait: one pass that services what `level` allows and then, unless `ready` says the
+    // wait is over, a handler waits to run, the deadline has passed or the window was closed,
+    // shows the screen and sleeps in the keyboard until input, a signal or the deadline. While
+    // the printer holds the game up its port sleeps in slices of its own, so that pass only services.
+    Wait waitUntil(double deadline, Servicing level, const std::function<bool()>& ready = {});
     void drainKeyboard();
-    void waitUntil(double deadline);  // the screen shown, then the keyboard's wait
-    void blankScreen();
-    void putText(std::string_view text);  // character by character, without the fit test
-    void putCharacter(unsigned char c);
-    void newLine();
-    void scrollUp();
-    void blankRow(int row);
-    void drawKeyLabels();
-    void send(std::string_view bytes);       // waits while the printer takes nothing, up to its timeout
-    void waitedOnPrinter(double lastTaken);  // between waits: a signal or F9 ends the program now
+    std::optional<RawKey> takeTyped();
+    void send(std::string_view bytes);  // waits while the printer takes nothing, up to its timeout
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
     Devices devices_;
-    Screen screen_;
+    TextScreen text_;
     EventTable events_;
     std::deque<RawKey> typed_;
     TuneSettings tune_;
@@ -101,7 +108,6 @@ private:
     int printerColumn_ = 0;
     bool eventsStopped_ = false;
     bool failuresOnScreen_ = true;
-    bool dirty_ = true;
 };
 
 }  // namespace numcross

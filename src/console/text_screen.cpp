@@ -1,0 +1,103 @@
+#include "console/text_screen.h"
+
+#include <algorithm>
+
+#include "console/text.h"
+
+namespace numcross {
+
+TextScreen::TextScreen() {
+    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+}
+
+void TextScreen::blankScreen() {
+    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+    if (screen_.keyLabelLine) drawKeyLabels();
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+    changed_ = true;
+}
+
+void TextScreen::setWidth(int columns) {
+    if (columns != 40 && columns != 80) return;
+    if (columns == screen_.width) return;
+    screen_.width = columns;
+    blankScreen();
+}
+
+void TextScreen::setKeyLabelLine(bool on) {
+    screen_.keyLabelLine = on;
+    if (on) {
+        drawKeyLabels();
+        screen_.cursorRow = std::min(screen_.cursorRow, lastRow());
+    } else {
+        blankRow(Screen::rows);
+    }
+    changed_ = true;
+}
+
+void TextScreen::setColor(int foreground, int background, std::optional<int> border) {
+    screen_.foreground = std::clamp(foreground, 0, 31);
+    screen_.background = std::clamp(background, 0, 15);
+    if (border) screen_.border = std::clamp(*border, 0, 15);
+    changed_ = true;
+}
+
+void TextScreen::clear() { blankScreen(); }
+
+void TextScreen::locate(int row, int column, std::optional<bool> cursorVisible) {
+    screen_.cursorRow = std::clamp(row, 1, lastRow());
+    screen_.cursorColumn = std::clamp(column, 1, screen_.width);
+    if (cursorVisible) screen_.cursorVisible = *cursorVisible;
+    changed_ = true;
+}
+
+void TextScreen::printText(std::string_view text) {
+    if (screen_.cursorColumn + textLength(text) - 1 > screen_.width && screen_.cursorColumn != 1) newLine();
+    writeText(text);
+}
+
+void TextScreen::writeText(std::string_view text) {
+    for (char c : text) putCharacter(static_cast<unsigned char>(c));
+    changed_ = true;
+}
+
+void TextScreen::putCharacter(unsigned char c) {
+    if (screen_.cursorColumn > screen_.width) newLine();
+    Cell& cell = screen_.at(screen_.cursorRow, screen_.cursorColumn);
+    cell = {c, static_cast<unsigned char>(screen_.foreground), static_cast<unsigned char>(screen_.background)};
+    ++screen_.cursorColumn;
+}
+
+void TextScreen::newLine() {
+    screen_.cursorColumn = 1;
+    if (screen_.cursorRow >= lastRow())
+        scrollUp();
+    else
+        ++screen_.cursorRow;
+    changed_ = true;
+}
+
+void TextScreen::scrollUp() {
+    for (int row = 1; row < lastRow(); ++row) screen_.cells[row] = screen_.cells[row + 1];
+    blankRow(lastRow());
+}
+
+void TextScreen::blankRow(int row) {
+    Cell blank{' ', static_cast<unsigned char>(screen_.foreground), static_cast<unsigned char>(screen_.background)};
+    std::fill(screen_.cells[row].begin(), screen_.cells[row].end(), blank);
+}
+
+void TextScreen::drawKeyLabels() {
+    // The console's own labels: each key's number and a reversed space for its (unset) text.
+    constexpr int labelWidth = 8;
+    auto& row = screen_.cells[Screen::rows];
+    std::fill(row.begin(), row.end(), Cell{' ', 7, 0});
+    for (int key = 1; key * labelWidth <= screen_.width && key <= 10; ++key) {
+        int column = (key - 1) * labelWidth + 1;
+        row[column] = Cell{static_cast<unsigned char>('0' + key % 10), 7, 0};
+        for (int c = column + 1; c < column + labelWidth - 1; ++c) row[c] = Cell{' ', 0, 7};
+    }
+}
+
+}  // namespace numcross

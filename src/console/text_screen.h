@@ -1,0 +1,41 @@
+// The rules of the text screen, with no device behind it: the cell buffer, the cursor and the
+// colours, the fit test of a printed item, the scroll at the last row, the key label line.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "base/screen.h"
+
+namespace numcross {
+
+class TextScreen {
+public:
+    TextScreen();
+
+    void setWidth(int columns);  // 40 or 80, blanking the screen when it changes; others are ignored
+    void setKeyLabelLine(bool on);
+    void setColor(int foreground, int background, std::optional<int> border = std::nullopt);
+    void clear();
+    void locate(int row, int column, std::optional<bool> cursorVisible = std::nullopt);
+    void printText(std::string_view text);  // an item that does not fit on the row starts the next
+    void writeText(std::string_view text);  // character by character, without the fit test
+    void newLine();
+    void blankRow(int row);  // in the colours set
+
+    const Screen& screen() const { return screen_; }
+    bool changed() const { return changed_; }  // since it was last shown
+    void shown() { changed_ = false; }
+
+private:
+    int lastRow() const { return screen_.keyLabelLine ? Screen::rows - 1 : Screen::rows; }
+    void blankScreen();
+    void putCharacter(unsigned char c);
+    void scrollUp();
+    void drawKeyLabels();
+
+    Screen screen_;
+    bool changed_ = true;
+};
+
+}  // namespace numcross
