@@ -21,7 +21,7 @@ if(BUILD_TESTING)
   add_library(numcross_failing_new SHARED tests/e2e/failing_new.cpp)
 
   # The real binary in tmux, read back from the terminal with its colours, and from the shell.
-  foreach(script startup play output command_line endings keys terminal printer_stall)
+  foreach(script startup play output command_line endings keys terminal printer_stall shared_printer)
     add_test(NAME e2e.${script}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh $<TARGET_FILE:numcross>
               ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)

@@ -175,6 +175,7 @@ Console::Wait Console::waitUntil(double deadline, Servicing level, const std::fu
     }
     if (level == Servicing::endKey) return Wait::serviced;  // the printer port sleeps in its slices
     present();
+    suspendPrintout();
     devices_.keyboard.waitUntil(deadline);
     return Wait::slept;
 }
@@ -189,6 +190,7 @@ void Console::playTune(std::string_view tune) {
     for (const Sound& sound : sounds) length += sound.seconds;
     present();  // what the tune answers is on the screen before it sounds
     double deadline = devices_.clock.now() + length;
+    suspendPrintout();
     devices_.tone.start(sounds);
     struct Silence {
         ToneGenerator& tone;
@@ -222,12 +224,31 @@ void Console::printerLine(std::string_view text) {
 
 void Console::printerField(std::string_view format, double value) { printerText(fieldText(format, value)); }
 
+void Console::beginPrintout() {
+    checkEvents();
+    printout_ = PrintoutState::begun;  // the printer is made ours at the first byte
+}
+
+void Console::endPrintout() {
+    suspendPrintout();
+    printout_ = PrintoutState::none;
+}
+
+void Console::suspendPrintout() {
+    if (printout_ != PrintoutState::held) return;
+    devices_.printer.endPrintout();
+    printout_ = PrintoutState::begun;
+}
+
 void Console::send(std::string_view bytes) {
     double lastTaken = devices_.clock.now();
     while (!bytes.empty()) {
         std::size_t taken = 0;
         try {
-            taken = devices_.printer.send(bytes, printerSlice);
+            // Until the printer is ours, it takes nothing.
+            if (printout_ == PrintoutState::begun && devices_.printer.beginPrintout(printerSlice))
+                printout_ = PrintoutState::held;
+            if (printout_ != PrintoutState::begun) taken = devices_.printer.send(bytes, printerSlice);
         } catch (const PrinterFailure& failure) {
             printerFailed(failure);
         }
@@ -243,6 +264,7 @@ void Console::send(std::string_view bytes) {
 
 void Console::printerFailed(const PrinterFailure& failure) {
     std::string message = failure.what();
+    suspendPrintout();
     if (!failuresOnScreen_) throw ProgramEnd{1, message};
     eventsStopped_ = true;
     text_.setColor(15, 0);

@@ -62,6 +62,10 @@ public:
     void printerText(std::string_view text);
     void printerLine(std::string_view text = {});
     void printerField(std::string_view format, double value);
+    // The lines sent between these two make one printout, which the printer takes whole: the
+    // first byte waits, as for a printer that takes nothing, until no one else prints there.
+    void beginPrintout();
+    void endPrintout();
 
     // Random numbers and time
     float nextRandom();
@@ -97,6 +101,7 @@ private:
     void drainKeyboard();
     std::optional<RawKey> takeTyped();
     void send(std::string_view bytes);  // waits while the printer takes nothing, up to its timeout
+    void suspendPrintout();             // a wait in the middle: others may print meanwhile
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
     Devices devices_;
@@ -106,8 +111,21 @@ private:
     TuneSettings tune_;
     RandomState random_;
     int printerColumn_ = 0;
+    enum class PrintoutState { none, begun, held } printout_ = PrintoutState::none;  // held: the printer is ours
     bool eventsStopped_ = false;
     bool failuresOnScreen_ = true;
+};
+
+// One printout for the length of a scope, however it is left.
+class Printout {
+public:
+    explicit Printout(Console& console) : console_(console) { console_.beginPrintout(); }
+    ~Printout() { console_.endPrintout(); }
+    Printout(const Printout&) = delete;
+    Printout& operator=(const Printout&) = delete;
+
+private:
+    Console& console_;
 };
 
 }  // namespace numcross

@@ -66,6 +66,12 @@ public:
     // any; returns how many it took (0 when it took none in that time, or a signal came). What it
     // took has reached the device. A device that cannot print throws PrinterFailure.
     virtual std::size_t send(std::string_view bytes, double maxWait) = 0;
+    // A printout is to begin: the device becomes its own until endPrintout (a file that other
+    // programs print to is locked against them), so that the printout lands whole. False when it
+    // is not free within maxWait seconds; it is asked again, as a send that took nothing is.
+    virtual bool beginPrintout(double /*maxWait*/) { return true; }
+    // The printout is over, whole or cut short: others may print again.
+    virtual void endPrintout() {}
 };
 
 class Clock {

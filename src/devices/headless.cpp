@@ -1,6 +1,7 @@
 #include "devices/headless.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace numcross {
 
@@ -91,6 +92,21 @@ std::size_t PrinterCapture::send(std::string_view bytes, double maxWait) {
     }
     bytes_.append(bytes);
     return bytes.size();
+}
+
+bool PrinterCapture::beginPrintout(double maxWait) {
+    if (heldFor_) heldUntil_ = clock_.now() + *std::exchange(heldFor_, std::nullopt);
+    if (heldUntil_ && clock_.now() < *heldUntil_) {  // as with a stall, the wait that reaches its end took nothing
+        clock_.advanceTo(std::min(*heldUntil_, clock_.now() + maxWait));
+        return false;
+    }
+    heldUntil_.reset();
+    printouts_.emplace_back(bytes_.size(), std::string::npos);
+    return true;
+}
+
+void PrinterCapture::endPrintout() {
+    if (!printouts_.empty() && printouts_.back().second == std::string::npos) printouts_.back().second = bytes_.size();
 }
 
 void PrinterCapture::failAfter(std::size_t bytes, std::string message) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/sound.h"
@@ -106,6 +107,13 @@ public:
     void stallAfter(std::size_t bytes, double seconds);
     static constexpr double never = std::numeric_limits<double>::infinity();
 
+    bool beginPrintout(double maxWait) override;
+    void endPrintout() override;
+    // Someone else prints on it: the next printout waits that many seconds from its first try.
+    void heldElsewhere(double seconds) { heldFor_ = seconds; }
+    // The bytes of each printout, from its first to one past its last (npos while it goes on).
+    const std::vector<std::pair<std::size_t, std::size_t>>& printouts() const { return printouts_; }
+
 private:
     VirtualClock& clock_;
     std::string bytes_;
@@ -117,6 +125,8 @@ private:
         std::optional<double> until;  // set when the stall begins
     };
     std::deque<Stall> stalls_;
+    std::optional<double> heldFor_, heldUntil_;
+    std::vector<std::pair<std::size_t, std::size_t>> printouts_;
 };
 
 // The whole set, wired to one virtual clock.

@@ -32,6 +32,7 @@ std::string digitCell(int digit) { return rightChars(numberText(digit), 2) + edg
 
 void printPuzzle(Game& game) {
     Console& con = game.console;
+    Printout whole(con);  // lands in one piece where others print too
     con.printerLine("NUMBER CROSS PUZZLE");
     printGrid(game, PrintMode::puzzle);
     for (int n = 1; n <= 10; ++n) con.printerLine();

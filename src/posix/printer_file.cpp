@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,13 +36,36 @@ void FilePrinter::open() {
         fd_ = STDOUT_FILENO;
         int flags = fcntl(fd_, F_GETFL);
         nonBlocking_ = flags != -1 && (flags & O_NONBLOCK) != 0;
-        return;
+    } else {
+        // Non-blocking for good: a FIFO with no reader fails at once instead of waiting for one,
+        // and a device that takes nothing leaves the wait to send, where it can end.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd_ < 0) throw PrinterFailure("Device timeout");
+        nonBlocking_ = true;
     }
-    // Non-blocking for good: a FIFO with no reader fails at once instead of waiting for one, and
-    // a device that takes nothing leaves the wait to send, where it can end.
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd_ < 0) throw PrinterFailure("Device timeout");
-    nonBlocking_ = true;
+    struct stat file {};
+    regularFile_ = fstat(fd_, &file) == 0 && S_ISREG(file.st_mode);
+}
+
+bool FilePrinter::beginPrintout(double maxWait) {
+    if (fd_ < 0) open();
+    if (!regularFile_) return true;
+    // The lock is asked for without blocking, so that the wait for it is spent in slices like
+    // the wait for room, between which the console looks at keys, signals and the timeout.
+    auto lock = [this] {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return locked_ = true;
+        // Where the file system has no locks, printing goes on without one.
+        return errno != EWOULDBLOCK && errno != EINTR;
+    };
+    if (lock()) return true;
+    ::poll(nullptr, 0, static_cast<int>(std::ceil(std::max(maxWait, 0.0) * 1000)));
+    return lock();
+}
+
+void FilePrinter::endPrintout() {
+    if (!locked_) return;
+    ::flock(fd_, LOCK_UN);
+    locked_ = false;
 }
 
 std::size_t FilePrinter::send(std::string_view bytes, double maxWait) {

@@ -1,4 +1,6 @@
-// The printer port as a file or device, opened for appending at the first byte sent.
+// The printer port as a file or device, opened for appending at the first byte sent. A regular
+// file is locked (flock) for the length of each printout, so that games printing to one file
+// at once each get their printouts in whole; a device takes its lines as they come.
 #pragma once
 
 #include <optional>
@@ -16,6 +18,8 @@ public:
     FilePrinter& operator=(const FilePrinter&) = delete;
 
     std::size_t send(std::string_view bytes, double maxWait) override;
+    bool beginPrintout(double maxWait) override;
+    void endPrintout() override;
     const std::string& path() const { return path_; }
 
 private:
@@ -25,6 +29,8 @@ private:
     std::string path_;
     int fd_ = -1;
     bool nonBlocking_ = false;
+    bool regularFile_ = false;
+    bool locked_ = false;
 };
 
 // The printer's report of a failed write, from its error number.

@@ -1,8 +1,9 @@
-// The printer as a file or device, with the ways a destination can fail, and a printer that takes
-// nothing in the middle of a game.
+// The printer as a file or device, with the ways a destination can fail, a printer that takes
+// nothing in the middle of a game, and a printer file that other programs print to.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,37 @@ TEST(FilePrinter, ADeviceWithoutRoomTakesNothingUntilItHasRoomAgain) {
     EXPECT_EQ(printer.send("NUMBER CROSS PUZZLE\r\n", 0.05), 0u);
     pipe.drain();
     EXPECT_EQ(printer.send("NUMBER CROSS PUZZLE\r\n", 0.05), 21u);
+}
+
+TEST(FilePrinter, ARegularFileIsLockedForEachPrintoutAndADeviceIsNot) {
+    TempDir dir;
+    std::string path = dir / "shared.prn";
+    writeFile(path, "");
+    int other = open(path.c_str(), O_WRONLY | O_CLOEXEC);  // another program printing there
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    FilePrinter printer(path);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(printer.beginPrintout(0.05));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));  // one slice, spent
+    flock(other, LOCK_UN);
+    ASSERT_TRUE(printer.beginPrintout(0.05));
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);  // ours until the printout ends
+    EXPECT_EQ(printer.send("AB\r\n", 1), 4u);
+    printer.endPrintout();
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(readFile(path), "AB\r\n");
+    close(other);
+
+    // A device takes its lines as they come, whoever else holds it.
+    FullPipe pipe;
+    pipe.drain();
+    int holder = open(pipe.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    FilePrinter device(pipe.path);
+    EXPECT_TRUE(device.beginPrintout(0.05));
+    EXPECT_EQ(device.send("AB\r\n", 1), 4u);
+    device.endPrintout();
+    close(holder);
 }
 
 TEST(FilePrinter, ASignalEndsTheWaitForRoom) {
@@ -287,6 +319,92 @@ TEST(StalledPrinter, PrintingWithoutAScreenEndsWithTheTimeoutAndNoWait) {
     EXPECT_EQ(run.exitMessage, "Device timeout");
     EXPECT_FALSE(shows(run, "Hit any key to return to system"));
     EXPECT_EQ(run.printout().size(), stallAt);
+}
+
+// ---- A printer that someone else prints on ----
+
+TEST(SharedPrinter, APrintoutWaitsForThePrinterUpToTheTimeout) {
+    constexpr double never = PrinterCapture::never;
+    const std::size_t whole = printoutAtExampleTime().size();
+    struct Case {
+        const char* what;
+        double held;
+        std::optional<double> failsAfter;  // seconds after F5
+    } cases[] = {
+        {"free", 0, std::nullopt},
+        {"held for 4.9 s", 4.9, std::nullopt},
+        {"held for 5.05 s", 5.05, 5},
+        {"never free", never, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun run;
+        run.devices.printer.heldElsewhere(c.held);
+        std::optional<double> printing, reported;
+        run.keys().at(1, F(5)).type("x", 30).stopWhen([&] {
+            if (!printing && !run.printout().empty()) printing = run.devices.clock.now();
+            if (!reported && shows(run, "Device timeout")) reported = run.devices.clock.now();
+            return false;
+        });
+        run.start();
+        if (c.failsAfter) {
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_EQ(run.exitMessage, "Device timeout");
+            ASSERT_TRUE(reported);
+            EXPECT_NEAR(*reported - 1, *c.failsAfter, 0.1);
+            EXPECT_TRUE(shows(run, "Hit any key to return to system"));
+            EXPECT_EQ(run.printout(), "");
+            EXPECT_TRUE(run.devices.printer.printouts().empty());
+        } else {
+            EXPECT_FALSE(run.exitStatus);
+            EXPECT_FALSE(reported);
+            ASSERT_TRUE(printing);
+            EXPECT_NEAR(*printing - 1, c.held, 0.06);  // the first byte within a slice of the printer's release
+            EXPECT_EQ(run.printout(), printoutAtExampleTime());
+            using Span = std::pair<std::size_t, std::size_t>;
+            EXPECT_EQ(run.devices.printer.printouts(), std::vector<Span>{Span(0, whole)});
+        }
+    }
+
+    // Without a screen, as --print runs: the same timeout, said only to the caller.
+    GameRun batch;
+    batch.devices.printer.heldElsewhere(never);
+    batch.console.setFailuresOnScreen(false);
+    batch.until([&] { printWithoutPlaying(batch.game); });
+    EXPECT_EQ(batch.exitStatus, 1);
+    EXPECT_EQ(batch.exitMessage, "Device timeout");
+    EXPECT_EQ(batch.printout(), "");
+}
+
+TEST(SharedPrinter, EachPrintoutHoldsThePrinterFromItsFirstByteToItsLast) {
+    using Span = std::pair<std::size_t, std::size_t>;
+    const std::size_t whole = printoutAtExampleTime().size();
+    // F5 during a printout: the second printout is one of its own.
+    StalledPrintout again({{stallAt, 3}});
+    again.run.keys().at(2, F(5));
+    again.run.start();
+    EXPECT_EQ(again.run.devices.printer.printouts(), (std::vector<Span>{{0, whole}, {whole, 2 * whole}}));
+
+    // F1 in the middle: the printout stops, and the solution's wait leaves the printer to others.
+    GameRun solution;
+    solution.devices.printer.stallAfter(stallAt, 3);
+    std::vector<Span> whileShown;
+    solution.keys().at(1, F(5)).at(2, F(1)).at(20, key('x')).stopWhen([&] {
+        if (solution.devices.clock.now() >= 20) whileShown = solution.devices.printer.printouts();
+        return solution.devices.clock.now() >= 20;
+    });
+    solution.start();
+    ASSERT_EQ(solution.text(3, 7, 8), "SOLUTION");
+    EXPECT_EQ(whileShown, std::vector<Span>{Span(0, solution.printout().size())});
+
+    // F9 while the printout waits for the printer ends the program at once.
+    GameRun quit;
+    quit.devices.printer.heldElsewhere(PrinterCapture::never);
+    quit.keys().at(1, F(5)).at(2, key('x')).at(3, F(9));
+    quit.start();
+    EXPECT_EQ(quit.exitStatus, 0);
+    EXPECT_LT(quit.devices.clock.now(), 3.1);
+    EXPECT_EQ(quit.printout(), "");
 }
 
 }  // namespace
