@@ -1,5 +1,5 @@
-// Files for the tests that print to real destinations: a folder of their own that goes with
-// them, a file read or written whole, and the printout of the example time.
+// Files for the tests that write real ones: a temporary folder of their own that goes with them
+// (the one way a test makes one), a file read or written whole, and the printout of the example time.
 #pragma once
 
 #include <stdlib.h>
@@ -29,7 +29,7 @@ inline const std::string& printoutAtExampleTime() {
 struct TempDir {
     std::string path;
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "numcross-printer-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "numcross-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }

@@ -1,6 +1,7 @@
 // Standard error while the screen is up: collected, and written out in order once it is down.
 #include "posix/stderr_capture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,15 +11,18 @@
 #include <iostream>
 #include <sstream>
 
+#include "files.h"
+
 namespace numcross::testing {
 namespace {
 
 // Standard error goes to a file of the test's for the fixture's life: it stands for the terminal.
 struct StderrCaptureTest : ::testing::Test {
-    char path[64] = "/tmp/numcross-stderr-test-XXXXXX";
+    TempDir dir;
+    std::string path = dir / "terminal";
     int real = -1;
     void SetUp() override {
-        int terminal = mkstemp(path);
+        int terminal = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         std::fflush(stderr);
         real = dup(STDERR_FILENO);
         dup2(terminal, STDERR_FILENO);
@@ -28,7 +32,6 @@ struct StderrCaptureTest : ::testing::Test {
         std::fflush(stderr);
         dup2(real, STDERR_FILENO);
         close(real);
-        unlink(path);
     }
     std::string terminal() const {
         std::ifstream in(path);

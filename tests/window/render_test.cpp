@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "files.h"
 #include "harness.h"
 #include "render/icon.h"
 #include "render/png.h"
@@ -23,17 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "numcross-render-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
 
 // ---- Hand-made fonts ----
 

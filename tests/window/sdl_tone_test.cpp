@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "devices/headless.h"
+#include "files.h"
 #include "posix/clock.h"
 #include "sdl/sdl_audio.h"
 #include "wave_analysis.h"
@@ -41,19 +42,12 @@ int threads() {
 }
 
 struct SdlToneTest : ::testing::Test {
-    std::string dir;
-    std::string audioFile;
+    TempDir dir;
+    std::string audioFile = dir / "audio.raw";
 
     void SetUp() override {
-        char pattern[] = "/tmp/numcross-sound-XXXXXX";
-        dir = mkdtemp(pattern);
-        audioFile = dir + "/audio.raw";
         setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
-    }
-    void TearDown() override {
-        std::remove(audioFile.c_str());
-        rmdir(dir.c_str());
     }
 
     std::vector<std::int16_t> written() const {
