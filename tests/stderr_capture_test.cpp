@@ -71,8 +71,13 @@ TEST_F(StderrCaptureTest, MoreThanAPipeCouldHoldDoesNotBlockTheWriter) {
 
 // The capture is made wherever TMPDIR points, a folder that is not there or one that takes no files.
 TEST_F(StderrCaptureTest, CollectsWhateverTmpdirSays) {
-    const char* before = std::getenv("TMPDIR");
-    std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    struct RestoredTmpdir {
+        std::optional<std::string> value;
+        RestoredTmpdir() {
+            if (const char* set = std::getenv("TMPDIR")) value = set;
+        }
+        ~RestoredTmpdir() { value ? setenv("TMPDIR", value->c_str(), 1) : unsetenv("TMPDIR"); }
+    } restored;
     for (const char* tmpdir : {"/nonexistent", "/proc"}) {
         setenv("TMPDIR", tmpdir, 1);
         {
@@ -84,8 +89,6 @@ TEST_F(StderrCaptureTest, CollectsWhateverTmpdirSays) {
         ASSERT_EQ(ftruncate(STDERR_FILENO, 0), 0);
         lseek(STDERR_FILENO, 0, SEEK_SET);
     }
-    if (saved) setenv("TMPDIR", saved->c_str(), 1);
-    else unsetenv("TMPDIR");
 }
 
 // Without a file to collect in, what is written while the screen is up is lost, not shown.
