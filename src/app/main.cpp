@@ -1,5 +1,6 @@
 // numcross: the number crossword puzzle. Reads the command line, picks the devices and runs the
 // game; every way the game ends comes back here, so the terminal is always restored.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sysexits.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "platform/printer_file.h"
 #include "platform/stderr_capture.h"
 #include "platform/terminal.h"
+#include "platform/wakeup.h"
 #include "shell/program.h"
 #ifdef NUMCROSS_RENDER
 #include "app/screenshot.h"
@@ -40,6 +42,19 @@
 namespace {
 
 using namespace numcross;
+
+// A standard stream the game was started without is given /dev/null, before anything else opens
+// a descriptor: the next file opened (the wake-up pipe, the capture of standard error, a printer)
+// would otherwise take its number, and what is meant for the stream would land in it. Standard
+// output gets /dev/null for reading only, so that a write to it still fails as on the closed
+// stream: --printer - is then a printer that does not work, and --help a write that failed.
+void openClosedStandardStreams() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lower ones are open by now, so this one takes the stream's number.
+        [[maybe_unused]] int opened = open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
+    }
+}
 
 // A printer on the game's own terminal would write into the screen the game draws, for good.
 bool isOwnTerminal(const std::string& path) {
@@ -63,7 +78,11 @@ int writeStandardOutput(const char* text) {
 }
 
 int finish(const ProgramEnd& end, const Options& options) {
-    if (!end.message.empty()) std::cerr << "numcross: " << end.message << " (" << options.printer << ")\n";
+    if (!end.message.empty()) {
+        std::cerr << "numcross: " << end.message;
+        if (end.byPrinter) std::cerr << " (" << options.printer << ")";
+        std::cerr << "\n";
+    }
     if (end.signal != 0) endBySignal(end.signal);
     return end.status;
 }
@@ -121,7 +140,7 @@ int playInTerminal(const Options& options) {
         {
             std::optional<Terminal> terminal;
             try {
-                terminal.emplace();
+                terminal.emplace(clock);
             } catch (const std::runtime_error& error) {  // the terminal cannot run the game
                 std::cerr << "numcross: " << error.what() << "\n";
                 return 2;
@@ -225,6 +244,7 @@ int run(int argc, char** argv) {
     if (options.help) return writeStandardOutput(usageText);
     if (options.version)
         return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + SoundOutput::builtIn() + "\n").c_str());
+    wakeup::open();  // before a handler can post to it
     installSignalHandlers(options.printer == "-");
     if (!options.screenshot.empty()) return screenshot(options);
     return options.print ? printOnly(options) : play(options);
@@ -233,6 +253,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    openClosedStandardStreams();
     // Whatever else goes wrong unwinds to here, so the terminal is restored on the way.
     try {
         return run(argc, argv);

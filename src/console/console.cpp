@@ -323,7 +323,7 @@ void Console::waitedOnPrinter(double lastTaken) {
 void Console::printerFailed(const PrinterFailure& failure) {
     std::string message = failure.what();
     suspendPrintout();
-    if (!failuresOnScreen_) throw ProgramEnd{1, message};
+    if (!failuresOnScreen_) throw ProgramEnd{1, message, 0, true};
     eventsStopped_ = true;
     screen_.keyLabelLine = false;
     screen_.foreground = 15;
@@ -343,7 +343,7 @@ void Console::printerFailed(const PrinterFailure& failure) {
         if (devices_.keyboard.read()) break;  // any input at all, a key the game never sees too
         devices_.keyboard.waitUntil(forever);
     }
-    throw ProgramEnd{1, message};
+    throw ProgramEnd{1, message, 0, true};
 }
 
 // ---- Random numbers and time ----
