@@ -1,12 +1,25 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +44,247 @@ constexpr std::size_t typeAheadLimit = 256;
 constexpr int smallestWidth = 320, smallestHeight = 240;
 
 std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// ---- Opening: which display, and whether it answers ----
+
+std::string environment(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value ? value : "";
+}
+
+// The one line a player reads when no window opens.
+std::string noDisplay() {
+    std::string where = environment("DISPLAY");
+    if (where.empty()) where = environment("WAYLAND_DISPLAY");
+    if (where.empty()) return "cannot open a window: no display is named (DISPLAY, WAYLAND_DISPLAY); try --terminal";
+    return "cannot open a window: no display answers at \"" + where + "\"; try --terminal";
+}
+
+// How long an X server has to take the connection and answer its first request. A server that
+// takes it and never answers would hold the X libraries, and the game with them, for ever.
+constexpr auto answerTime = std::chrono::seconds(4);
+using Deadline = std::chrono::steady_clock::time_point;
+
+int millisecondsLeft(Deadline deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+bool ready(int fd, short events, Deadline deadline) {
+    for (;;) {
+        pollfd watch{fd, events, 0};
+        int count = poll(&watch, 1, millisecondsLeft(deadline));
+        if (count < 0 && errno == EINTR) continue;
+        return count > 0 && (watch.revents & events) != 0;
+    }
+}
+
+// A socket connected to the address by the deadline, or -1 with errno.
+int connectBy(int family, const sockaddr* address, socklen_t length, Deadline deadline) {
+    int fd = socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (connect(fd, address, length) == 0) return fd;
+    if (errno == EINPROGRESS && ready(fd, POLLOUT, deadline)) {
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) return fd;
+        errno = error != 0 ? error : ETIMEDOUT;
+    } else if (errno == EINPROGRESS) {
+        errno = ETIMEDOUT;
+    }
+    int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+}
+
+int connectLocal(std::string_view path, bool abstract, Deadline deadline) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::size_t offset = abstract ? 1 : 0;  // an abstract name starts with a zero byte
+    if (path.size() + offset >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path + offset, path.data(), path.size());
+    auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    return connectBy(AF_UNIX, reinterpret_cast<sockaddr*>(&address), length, deadline);
+}
+
+int connectTcp(const std::string& host, int port, Deadline deadline) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+    int fd = -1;
+    for (addrinfo* at = found; at && fd < 0; at = at->ai_next)
+        fd = connectBy(at->ai_family, at->ai_addr, at->ai_addrlen, deadline);
+    freeaddrinfo(found);
+    return fd;
+}
+
+// A connection to the X server that DISPLAY names, made as the X libraries make it: [protocol/]
+// [host]:display[.screen], a local socket (its abstract name first) for no host or "unix", TCP
+// on port 6000 + display otherwise; -1 when the name means nothing or nobody takes the call.
+int connectX(std::string name, Deadline deadline) {
+    std::string protocol;
+    if (std::size_t slash = name.find('/'); slash != std::string::npos && slash != 0 && slash < name.rfind(':')) {
+        protocol = name.substr(0, slash);
+        name.erase(0, slash + 1);
+    }
+    std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return -1;
+    std::string host = name.substr(0, colon);
+    std::string number = name.substr(colon + 1);
+    if (std::size_t dot = number.find('.'); dot != std::string::npos) {
+        std::string screen = number.substr(dot + 1);
+        if (screen.empty() || screen.find_first_not_of("0123456789") != std::string::npos) return -1;
+        number.erase(dot);
+    }
+    if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos) return -1;
+    int display = std::stoi(number);
+    if (!host.empty() && host.front() == '/') return connectLocal(host, false, deadline);  // a socket's own path
+    bool local = protocol == "unix" || protocol == "local" || (protocol.empty() && (host.empty() || host == "unix"));
+    if (local) {
+        std::string path = "/tmp/.X11-unix/X" + number;
+        int fd = connectLocal(path, true, deadline);
+        if (fd >= 0 || (errno != ENOENT && errno != ECONNREFUSED)) return fd;
+        return connectLocal(path, false, deadline);
+    }
+    if (!protocol.empty() && protocol != "tcp" && protocol != "inet" && protocol != "inet6") return -1;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty() || host.back() == ':') return -1;  // DECnet's "host::0" is long gone
+    return connectTcp(host, 6000 + display, deadline);
+}
+
+// Whether an X server at the name answers the first request of a connection in time. Any
+// answer will do (the request carries no credentials, so a server that wants them refuses
+// it): it shows the server is there and awake.
+bool xServerAnswers(const std::string& name) {
+    Deadline deadline = std::chrono::steady_clock::now() + answerTime;
+    int fd = connectX(name, deadline);
+    if (fd < 0) return false;
+    // Least significant byte first, protocol 11.0, no authorisation.
+    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::size_t sent = 0;
+    while (sent < sizeof setup && ready(fd, POLLOUT, deadline)) {
+        ssize_t count = send(fd, setup + sent, sizeof setup - sent, MSG_NOSIGNAL);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (count <= 0) break;
+        sent += static_cast<std::size_t>(count);
+    }
+    bool answered = false;
+    while (sent == sizeof setup && ready(fd, POLLIN, deadline)) {
+        unsigned char first;
+        ssize_t count = recv(fd, &first, 1, 0);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        answered = count == 1;
+        break;
+    }
+    close(fd);
+    return answered;
+}
+
+// SDL's video drivers and the libraries beneath them tell standard error what they tried and
+// what failed ("XDG_RUNTIME_DIR is invalid or not set"). While the window opens it goes to
+// /dev/null: a window that does not open is said in one line of the game's own.
+class Hushed {
+public:
+    Hushed() {
+        int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet < 0) return;
+        std::fflush(stderr);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0 && dup2(quiet, STDERR_FILENO) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+        close(quiet);
+    }
+    ~Hushed() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    Hushed(const Hushed&) = delete;
+    Hushed& operator=(const Hushed&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// ---- An X server that goes away ----
+// Xlib ends the process when its connection breaks, with a message of its own and status 1. The
+// game ends instead with the terminal it was started from as it found it, one line and status 2.
+// libX11 is reached through the copy SDL has loaded: the game does not link it.
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int startTerminal = -1;  // the terminal the game was started from, if it was
+termios startModes{};
+
+[[noreturn]] void displayWentAway() {
+    if (startTerminal >= 0) tcsetattr(startTerminal, TCSANOW, &startModes);
+    static const char line[] = "numcross: the display went away\n";
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
+    _exit(2);
+}
+
+using IoErrorHandler = int (*)(::Display*);
+using IoErrorExitHandler = void (*)(::Display*, void*);
+using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+using SetIoErrorExitHandler = void (*)(::Display*, IoErrorExitHandler, void*);
+
+bool exitHandlerSet = false;
+SetIoErrorHandler setIoErrorHandler = nullptr;
+IoErrorHandler previousIoErrorHandler = nullptr;
+
+// Xlib's own handler would say "X connection to :0 broken"; this one says nothing and leaves the
+// end to the exit handler, or, with a libX11 older than 1.7 that has none, ends here.
+int quietIoError(::Display*) {
+    if (!exitHandlerSet) displayWentAway();
+    return 0;
+}
+
+void lostDisplay(::Display*, void*) { displayWentAway(); }
+
+void* xlibFunction(const char* name) {
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    void* function = library ? dlsym(library, name) : nullptr;
+    if (library) dlclose(library);  // SDL's reference keeps it loaded
+    return function ? function : dlsym(RTLD_DEFAULT, name);
+}
+
+void watchDisplay(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (isatty(fd) && tcgetattr(fd, &startModes) == 0) {
+            startTerminal = fd;
+            break;
+        }
+    }
+    setIoErrorHandler = reinterpret_cast<SetIoErrorHandler>(xlibFunction("XSetIOErrorHandler"));
+    auto setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(xlibFunction("XSetIOErrorExitHandler"));
+    if (setExitHandler) {
+        setExitHandler(info.info.x11.display, lostDisplay, nullptr);
+        exitHandlerSet = true;
+    }
+    if (setIoErrorHandler) previousIoErrorHandler = setIoErrorHandler(quietIoError);
+}
+
+void unwatchDisplay() {
+    if (setIoErrorHandler) setIoErrorHandler(previousIoErrorHandler);
+    setIoErrorHandler = nullptr;
+    previousIoErrorHandler = nullptr;
+    exitHandlerSet = false;
+    startTerminal = -1;
+}
+#else
+void watchDisplay(SDL_Window*) {}
+void unwatchDisplay() {}
+#endif
 
 }  // namespace
 
@@ -77,7 +331,17 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     // own surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot open a window"));
+    // The X server is asked first, with a deadline of ours: SDL would wait for ever on one that
+    // takes the connection and never answers. A Wayland display may still be there without it.
+    std::string askedDriver = environment("SDL_VIDEODRIVER");
+    std::string xDisplay = environment("DISPLAY");
+    if ((askedDriver.empty() || askedDriver == "x11") && !xDisplay.empty() && !xServerAnswers(xDisplay)) {
+        if (!askedDriver.empty() || environment("WAYLAND_DISPLAY").empty()) throw WindowError(noDisplay());
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    }
+    std::optional<Hushed> hushed(std::in_place);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowError(askedDriver.empty() ? noDisplay() : sdlError("cannot open a window"));
     auto fail = [this](const std::string& message) {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -86,8 +350,12 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
         throw WindowError(message);
     };
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!headlessDriverAllowed && (driver == "dummy" || driver == "offscreen"))
-        fail("cannot open a window: SDL's \"" + std::string(driver) + "\" video driver shows nothing");
+    if (!headlessDriverAllowed && (driver == "dummy" || driver == "offscreen")) {
+        // Asked for by name, the driver is said; otherwise SDL fell back on it for want of a display.
+        if (askedDriver == driver)
+            fail("cannot open a window: SDL's \"" + std::string(driver) + "\" video driver shows nothing");
+        fail(noDisplay());
+    }
     window_ = SDL_CreateWindow("numcross", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWindowWidth,
                                defaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail(sdlError("cannot open a window"));
@@ -102,6 +370,8 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
     SDL_StopTextInput();  // keys, not text: no input method in between
+    hushed.reset();
+    watchDisplay(window_);
 
     Picture icon = renderIcon(font_);
     if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
@@ -139,6 +409,7 @@ Window::~Window() {
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
+    unwatchDisplay();
     leaveSdl();
 }
 
