@@ -4,22 +4,17 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstddef>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,131 +55,6 @@ std::string noDisplay() {
     return "cannot open a window: no display answers at \"" + where + "\"; try --terminal";
 }
 
-// How long an X server has to take the connection and answer its first request. A server that
-// takes it and never answers would hold the X libraries, and the game with them, for ever.
-constexpr auto answerTime = std::chrono::seconds(4);
-using Deadline = std::chrono::steady_clock::time_point;
-
-int millisecondsLeft(Deadline deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-}
-
-bool ready(int fd, short events, Deadline deadline) {
-    for (;;) {
-        pollfd watch{fd, events, 0};
-        int count = poll(&watch, 1, millisecondsLeft(deadline));
-        if (count < 0 && errno == EINTR) continue;
-        return count > 0 && (watch.revents & events) != 0;
-    }
-}
-
-// A socket connected to the address by the deadline, or -1 with errno.
-int connectBy(int family, const sockaddr* address, socklen_t length, Deadline deadline) {
-    int fd = socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (connect(fd, address, length) == 0) return fd;
-    if (errno == EINPROGRESS && ready(fd, POLLOUT, deadline)) {
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) return fd;
-        errno = error != 0 ? error : ETIMEDOUT;
-    } else if (errno == EINPROGRESS) {
-        errno = ETIMEDOUT;
-    }
-    int error = errno;
-    close(fd);
-    errno = error;
-    return -1;
-}
-
-int connectLocal(std::string_view path, bool abstract, Deadline deadline) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::size_t offset = abstract ? 1 : 0;  // an abstract name starts with a zero byte
-    if (path.size() + offset >= sizeof address.sun_path) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    std::memcpy(address.sun_path + offset, path.data(), path.size());
-    auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
-    return connectBy(AF_UNIX, reinterpret_cast<sockaddr*>(&address), length, deadline);
-}
-
-int connectTcp(const std::string& host, int port, Deadline deadline) {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
-    int fd = -1;
-    for (addrinfo* at = found; at && fd < 0; at = at->ai_next)
-        fd = connectBy(at->ai_family, at->ai_addr, at->ai_addrlen, deadline);
-    freeaddrinfo(found);
-    return fd;
-}
-
-// A connection to the X server that DISPLAY names, made as the X libraries make it: [protocol/]
-// [host]:display[.screen], a local socket (its abstract name first) for no host or "unix", TCP
-// on port 6000 + display otherwise; -1 when the name means nothing or nobody takes the call.
-int connectX(std::string name, Deadline deadline) {
-    std::string protocol;
-    if (std::size_t slash = name.find('/'); slash != std::string::npos && slash != 0 && slash < name.rfind(':')) {
-        protocol = name.substr(0, slash);
-        name.erase(0, slash + 1);
-    }
-    std::size_t colon = name.rfind(':');
-    if (colon == std::string::npos) return -1;
-    std::string host = name.substr(0, colon);
-    std::string number = name.substr(colon + 1);
-    if (std::size_t dot = number.find('.'); dot != std::string::npos) {
-        std::string screen = number.substr(dot + 1);
-        if (screen.empty() || screen.find_first_not_of("0123456789") != std::string::npos) return -1;
-        number.erase(dot);
-    }
-    if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos) return -1;
-    int display = std::stoi(number);
-    if (!host.empty() && host.front() == '/') return connectLocal(host, false, deadline);  // a socket's own path
-    bool local = protocol == "unix" || protocol == "local" || (protocol.empty() && (host.empty() || host == "unix"));
-    if (local) {
-        std::string path = "/tmp/.X11-unix/X" + number;
-        int fd = connectLocal(path, true, deadline);
-        if (fd >= 0 || (errno != ENOENT && errno != ECONNREFUSED)) return fd;
-        return connectLocal(path, false, deadline);
-    }
-    if (!protocol.empty() && protocol != "tcp" && protocol != "inet" && protocol != "inet6") return -1;
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    if (host.empty() || host.back() == ':') return -1;  // DECnet's "host::0" is long gone
-    return connectTcp(host, 6000 + display, deadline);
-}
-
-// Whether an X server at the name answers the first request of a connection in time. Any
-// answer will do (the request carries no credentials, so a server that wants them refuses
-// it): it shows the server is there and awake.
-bool xServerAnswers(const std::string& name) {
-    Deadline deadline = std::chrono::steady_clock::now() + answerTime;
-    int fd = connectX(name, deadline);
-    if (fd < 0) return false;
-    // Least significant byte first, protocol 11.0, no authorisation.
-    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::size_t sent = 0;
-    while (sent < sizeof setup && ready(fd, POLLOUT, deadline)) {
-        ssize_t count = send(fd, setup + sent, sizeof setup - sent, MSG_NOSIGNAL);
-        if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (count <= 0) break;
-        sent += static_cast<std::size_t>(count);
-    }
-    bool answered = false;
-    while (sent == sizeof setup && ready(fd, POLLIN, deadline)) {
-        unsigned char first;
-        ssize_t count = recv(fd, &first, 1, 0);
-        if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        answered = count == 1;
-        break;
-    }
-    close(fd);
-    return answered;
-}
-
 // SDL's video drivers and the libraries beneath them tell standard error what they tried and
 // what failed ("XDG_RUNTIME_DIR is invalid or not set"). While the window opens it goes to
 // /dev/null: a window that does not open is said in one line of the game's own.
@@ -201,6 +71,7 @@ public:
         }
         close(quiet);
     }
+    int standardError() const { return saved_ >= 0 ? saved_ : STDERR_FILENO; }  // the real one
     ~Hushed() {
         if (saved_ < 0) return;
         std::fflush(stderr);
@@ -212,6 +83,39 @@ public:
 
 private:
     int saved_ = -1;
+};
+
+// A display that takes the connection and never answers would hold SDL, and the game with it,
+// for ever. A window not open within this time is no window: the watch says so and ends the
+// game, which has nothing yet to restore (the window is the first device it opens).
+constexpr auto openingTime = std::chrono::seconds(6);
+
+class OpeningWatch {
+public:
+    explicit OpeningWatch(int standardError) {
+        watch_ = std::thread([this, standardError, line = "numcross: " + noDisplay() + "\n"] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (opened_.wait_for(lock, openingTime, [this] { return done_; })) return;
+            [[maybe_unused]] ssize_t written = ::write(standardError, line.data(), line.size());
+            _exit(2);
+        });
+    }
+    ~OpeningWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        opened_.notify_one();
+        watch_.join();
+    }
+    OpeningWatch(const OpeningWatch&) = delete;
+    OpeningWatch& operator=(const OpeningWatch&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool done_ = false;
+    std::thread watch_;
 };
 
 // ---- An X server that goes away ----
@@ -235,14 +139,15 @@ using IoErrorExitHandler = void (*)(::Display*, void*);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
 using SetIoErrorExitHandler = void (*)(::Display*, IoErrorExitHandler, void*);
 
-bool exitHandlerSet = false;
+::Display* watched = nullptr;  // the window's connection, whose exit handler is ours
 SetIoErrorHandler setIoErrorHandler = nullptr;
 IoErrorHandler previousIoErrorHandler = nullptr;
 
 // Xlib's own handler would say "X connection to :0 broken"; this one says nothing and leaves the
-// end to the exit handler, or, with a libX11 older than 1.7 that has none, ends here.
-int quietIoError(::Display*) {
-    if (!exitHandlerSet) displayWentAway();
+// end to the window's exit handler. Another connection of SDL's, or a libX11 older than 1.7 that
+// has no exit handlers, ends here.
+int quietIoError(::Display* display) {
+    if (display == nullptr || display != watched) displayWentAway();
     return 0;
 }
 
@@ -269,7 +174,7 @@ void watchDisplay(SDL_Window* window) {
     auto setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(xlibFunction("XSetIOErrorExitHandler"));
     if (setExitHandler) {
         setExitHandler(info.info.x11.display, lostDisplay, nullptr);
-        exitHandlerSet = true;
+        watched = info.info.x11.display;
     }
     if (setIoErrorHandler) previousIoErrorHandler = setIoErrorHandler(quietIoError);
 }
@@ -278,7 +183,7 @@ void unwatchDisplay() {
     if (setIoErrorHandler) setIoErrorHandler(previousIoErrorHandler);
     setIoErrorHandler = nullptr;
     previousIoErrorHandler = nullptr;
-    exitHandlerSet = false;
+    watched = nullptr;
     startTerminal = -1;
 }
 #else
@@ -331,17 +236,13 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     // own surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // The X server is asked first, with a deadline of ours: SDL would wait for ever on one that
-    // takes the connection and never answers. A Wayland display may still be there without it.
     std::string askedDriver = environment("SDL_VIDEODRIVER");
-    std::string xDisplay = environment("DISPLAY");
-    if ((askedDriver.empty() || askedDriver == "x11") && !xDisplay.empty() && !xServerAnswers(xDisplay)) {
-        if (!askedDriver.empty() || environment("WAYLAND_DISPLAY").empty()) throw WindowError(noDisplay());
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    }
     std::optional<Hushed> hushed(std::in_place);
+    std::optional<OpeningWatch> watch(std::in_place, hushed->standardError());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw WindowError(askedDriver.empty() ? noDisplay() : sdlError("cannot open a window"));
+        throw WindowError(askedDriver.empty() || askedDriver == "x11" || askedDriver == "wayland"
+                              ? noDisplay()
+                              : sdlError("cannot open a window"));
     auto fail = [this](const std::string& message) {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -370,6 +271,7 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
     SDL_StopTextInput();  // keys, not text: no input method in between
+    watch.reset();
     hushed.reset();
     watchDisplay(window_);
 

@@ -41,7 +41,7 @@ no_window() {  # name, the display's name or "-" for none, the line expected
     elapsed=$((($(date +%s%N) - started) / 1000000))
     expect "$1: status 2 (got $status)" test "$status" = 2
     expect "$1: the one line '$3' (got '$(cat "$work/err")')" test "$(cat "$work/err")" = "$3"
-    expect "$1: said within 8 s (took $elapsed ms)" test "$elapsed" -lt 8000
+    expect "$1: said within 10 s (took $elapsed ms)" test "$elapsed" -lt 10000
 }
 
 free=$(python3 "$work/display_number.py" free)
