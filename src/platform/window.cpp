@@ -40,7 +40,7 @@ constexpr int smallestWidth = 320, smallestHeight = 240;
 
 std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
 
-// ---- Opening: which display, and whether it answers ----
+// ---- Opening: what is said when no window opens ----
 
 std::string environment(const char* variable) {
     const char* value = std::getenv(variable);

@@ -3,6 +3,7 @@
 # nobody listens at, one that takes the connection and never answers; and an X server that goes
 # away under a running game. Each is one line of the game's own and status 2, nothing else on
 # standard error, and no wait longer than a few seconds (a game still waiting after 20 is killed).
+# The display numbers are free ones above 4000; the deaf display is an abstract socket, no file.
 # Usage: display.sh path/to/numcross. Exits 77 (skipped) without Xvfb and xdotool.
 source "$(dirname "$0")/lib.sh"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
