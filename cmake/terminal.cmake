@@ -13,7 +13,8 @@ target_link_libraries(numcross_terminal PUBLIC numcross_terminal_text numcross_p
 
 if(BUILD_TESTING)
   add_executable(numcross_terminal_tests
-    tests/terminal/key_decoder_test.cpp tests/terminal/terminal_output_test.cpp tests/terminal/terminal_test.cpp)
+    tests/terminal/key_decoder_test.cpp tests/terminal/terminal_output_test.cpp tests/terminal/terminal_test.cpp
+    tests/terminal/terminal_wait_test.cpp)
   numcross_gtest(numcross_terminal_tests)
   target_link_libraries(numcross_terminal_tests PRIVATE numcross_terminal)
 
@@ -21,7 +22,7 @@ if(BUILD_TESTING)
   add_library(numcross_failing_new SHARED tests/e2e/failing_new.cpp)
 
   # The real binary in tmux, read back from the terminal with its colours, and from the shell.
-  foreach(script startup play output command_line endings keys terminal printer_stall shared_printer)
+  foreach(script startup play output command_line endings keys terminal printer_stall shared_printer streams)
     add_test(NAME e2e.${script}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh $<TARGET_FILE:numcross>
               ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)

@@ -48,6 +48,10 @@ if(BUILD_TESTING AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
               ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
     set_tests_properties(e2e.window PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77
       ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
+    # No display to open a window on, and an X server that goes away under the game.
+    add_test(NAME e2e.display COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/display.sh $<TARGET_FILE:numcross>)
+    set_tests_properties(e2e.display PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
     # A whole game in the window, read back from the cells the game writes for tests.
     add_test(NAME e2e.whole_game.window
       COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --window $<TARGET_FILE:numcross> 14:15:16.17 2)

@@ -1,5 +1,6 @@
 // numcross: the number crossword puzzle. Reads the command line, picks the devices and runs the
 // game; every way the game ends comes back here, so the terminal is always restored.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sysexits.h>
 #include <unistd.h>
@@ -30,11 +31,25 @@
 #include "posix/clock.h"
 #include "posix/printer_file.h"
 #include "posix/signals.h"
+#include "posix/wakeup.h"
 #include "shell/program.h"
 
 namespace {
 
 using namespace numcross;
+
+// A standard stream the game was started without is given /dev/null, before anything else opens
+// a descriptor: the next file opened (the wake-up pipe, the capture of standard error, a printer)
+// would otherwise take its number, and what is meant for the stream would land in it. Standard
+// output gets /dev/null for reading only, so that a write to it still fails as on the closed
+// stream: --printer - is then a printer that does not work, and --help a write that failed.
+void openClosedStandardStreams() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lower ones are open by now, so this one takes the stream's number.
+        [[maybe_unused]] int opened = open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
+    }
+}
 
 // A printer on the game's own terminal would write into the screen the game draws, for good.
 bool isOwnTerminal(const std::string& path) {
@@ -58,7 +73,11 @@ int writeStandardOutput(const char* text) {
 }
 
 int finish(const ProgramEnd& end, const Options& options) {
-    if (!end.message.empty()) std::cerr << "numcross: " << end.message << " (" << options.printer << ")\n";
+    if (!end.message.empty()) {
+        std::cerr << "numcross: " << end.message;
+        if (end.byPrinter) std::cerr << " (" << options.printer << ")";
+        std::cerr << "\n";
+    }
     if (end.signal != 0) endBySignal(end.signal);
     return end.status;
 }
@@ -124,7 +143,7 @@ int play(const Options& options) {
     }
     if (choice.frontEnd == FrontEnd::window)
         return playIn([&](Clock& clock) { return openWindow(clock, options.font, options.mute); }, options);
-    return playIn([&](Clock&) { return openTerminal(options.mute); }, options);
+    return playIn([&](Clock& clock) { return openTerminal(clock, options.mute); }, options);
 }
 
 int run(int argc, char** argv) {
@@ -139,6 +158,7 @@ int run(int argc, char** argv) {
     if (options.help) return writeStandardOutput(usageText);
     if (options.version)
         return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n").c_str());
+    wakeup::open();  // before a handler can post to it
     installSignalHandlers(options.printer == "-");
     if (!options.screenshot.empty()) return writeScreenshot(options);
     return options.print ? printOnly(options) : play(options);
@@ -147,6 +167,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    openClosedStandardStreams();
     // Whatever else goes wrong unwinds to here, so the terminal is restored on the way.
     try {
         return run(argc, argv);

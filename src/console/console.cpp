@@ -265,7 +265,7 @@ void Console::send(std::string_view bytes) {
 void Console::printerFailed(const PrinterFailure& failure) {
     std::string message = failure.what();
     suspendPrintout();
-    if (!failuresOnScreen_) throw ProgramEnd{1, message};
+    if (!failuresOnScreen_) throw ProgramEnd{1, message, 0, true};
     eventsStopped_ = true;
     text_.setColor(15, 0);
     text_.setKeyLabelLine(false);
@@ -279,7 +279,7 @@ void Console::printerFailed(const PrinterFailure& failure) {
     // Any input at all ends it, a key the game never sees too.
     auto input = [&] { return devices_.keyboard.read().has_value(); };
     while (waitUntil(forever, Servicing::nothing, input) != Wait::ready) {}
-    throw ProgramEnd{1, message};
+    throw ProgramEnd{1, message, 0, true};
 }
 
 // ---- Random numbers and time ----

@@ -23,8 +23,9 @@ namespace numcross {
 // Thrown to end the program; caught where the devices are owned, so they are restored.
 struct ProgramEnd {
     int status = 0;
-    std::string message;  // for standard error, when the end is a failure
-    int signal = 0;       // the signal that asked for the end: raised again once the devices are restored
+    std::string message;     // for standard error, when the end is a failure
+    int signal = 0;          // the signal that asked for the end: raised again once the devices are restored
+    bool byPrinter = false;  // the printer failed: the message is the printer's report
 };
 
 class Console {

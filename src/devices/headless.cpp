@@ -47,7 +47,6 @@ std::optional<RawKey> ScriptedKeyboard::read() {
 }
 
 void ScriptedKeyboard::waitUntil(double deadline) {
-    double before = clock_.now();
     if (closeRequested()) {
         closeKeyGiven_ = false;  // once more after every wait, until the program has ended
         return;
@@ -65,7 +64,6 @@ void ScriptedKeyboard::waitUntil(double deadline) {
         if (deadline == forever) throw ScriptEnded{};
         clock_.advanceTo(deadline);
     }
-    waited_ += clock_.now() - before;
 }
 
 void ToneLog::start(const std::vector<Sound>& sounds) {

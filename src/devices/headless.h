@@ -50,7 +50,6 @@ public:
     void waitUntil(double deadline) override;  // moves the virtual clock on to the next key or the deadline
     bool closeRequested() const override { return closeAt_ <= clock_.now(); }
     std::size_t left() const { return script_.size(); }
-    double waited() const { return waited_; }  // virtual seconds spent waiting
 
 private:
     struct Scripted {
@@ -61,7 +60,6 @@ private:
     VirtualClock& clock_;
     std::deque<Scripted> script_;
     std::function<bool()> stop_;
-    double waited_ = 0;
     double closeAt_ = forever;
     RawKey closeKey_;
     bool closeKeyGiven_ = false;

@@ -1,25 +1,24 @@
 #include "posix/stderr_capture.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#include <string>
 
 namespace numcross {
 
-namespace {
-
-int temporaryFile() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/numcross-stderr-XXXXXX";
-    int fd = mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0) unlink(path.c_str());
+// Neither depends on TMPDIR nor is left behind: memory where the kernel gives it, else an unnamed
+// file in /tmp (O_TMPFILE, where its file system can).
+int anonymousFile() {
+    int fd = memfd_create("numcross-stderr", MFD_CLOEXEC);
+    if (fd < 0) fd = open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     return fd;
 }
+
+namespace {
 
 void writeAll(int fd, const char* bytes, ssize_t count) {
     while (count > 0) {
@@ -33,8 +32,10 @@ void writeAll(int fd, const char* bytes, ssize_t count) {
 
 }  // namespace
 
-StderrCapture::StderrCapture() {
-    collected_ = temporaryFile();
+StderrCapture::StderrCapture(int (*collectIn)()) {
+    collected_ = collectIn();
+    collecting_ = collected_ >= 0;
+    if (!collecting_) collected_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (collected_ < 0) return;
     saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     std::cerr.flush();
@@ -43,6 +44,7 @@ StderrCapture::StderrCapture() {
         if (saved_ >= 0) close(saved_);
         close(collected_);
         saved_ = collected_ = -1;
+        collecting_ = false;
     }
 }
 
@@ -55,7 +57,8 @@ StderrCapture::~StderrCapture() {
     char buffer[4096];
     ssize_t count;
     off_t at = 0;
-    while ((count = pread(collected_, buffer, sizeof buffer, at)) > 0 || (count < 0 && errno == EINTR)) {
+    while (collecting_ &&
+           ((count = pread(collected_, buffer, sizeof buffer, at)) > 0 || (count < 0 && errno == EINTR))) {
         if (count < 0) continue;
         writeAll(STDERR_FILENO, buffer, count);
         at += count;

@@ -9,19 +9,26 @@ namespace numcross::wakeup {
 
 namespace {
 
+// Set once, before the handlers that post are installed; a handler only reads it.
 struct Pipe {
     int ends[2] = {-1, -1};
-    Pipe() {
-        if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) ends[0] = ends[1] = -1;
-    }
+    bool tried = false;
 };
 
-// Made before main runs, so a signal handler never has to make it.
 Pipe wake;
 
 }  // namespace
 
-int fd() { return wake.ends[0]; }
+void open() {
+    if (wake.tried) return;
+    wake.tried = true;
+    if (pipe2(wake.ends, O_NONBLOCK | O_CLOEXEC) != 0) wake.ends[0] = wake.ends[1] = -1;
+}
+
+int fd() {
+    open();
+    return wake.ends[0];
+}
 
 void post() {
     if (wake.ends[1] < 0) return;

@@ -1,12 +1,20 @@
 #include "sdl/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +39,157 @@ constexpr std::size_t typeAheadLimit = 256;
 constexpr int smallestWidth = 320, smallestHeight = 240;
 
 std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// ---- Opening: what is said when no window opens ----
+
+std::string environment(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value ? value : "";
+}
+
+// The one line a player reads when no window opens.
+std::string noDisplay() {
+    std::string where = environment("DISPLAY");
+    if (where.empty()) where = environment("WAYLAND_DISPLAY");
+    if (where.empty()) return "cannot open a window: no display is named (DISPLAY, WAYLAND_DISPLAY); try --terminal";
+    return "cannot open a window: no display answers at \"" + where + "\"; try --terminal";
+}
+
+// SDL's video drivers and the libraries beneath them tell standard error what they tried and
+// what failed ("XDG_RUNTIME_DIR is invalid or not set"). While the window opens it goes to
+// /dev/null: a window that does not open is said in one line of the game's own.
+class Hushed {
+public:
+    Hushed() {
+        int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet < 0) return;
+        std::fflush(stderr);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0 && dup2(quiet, STDERR_FILENO) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+        close(quiet);
+    }
+    int standardError() const { return saved_ >= 0 ? saved_ : STDERR_FILENO; }  // the real one
+    ~Hushed() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    Hushed(const Hushed&) = delete;
+    Hushed& operator=(const Hushed&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// A display that takes the connection and never answers would hold SDL, and the game with it,
+// for ever. A window not open within this time is no window: the watch says so and ends the
+// game, which has nothing yet to restore (the window is the first device it opens).
+constexpr auto openingTime = std::chrono::seconds(6);
+
+class OpeningWatch {
+public:
+    explicit OpeningWatch(int standardError) {
+        watch_ = std::thread([this, standardError, line = "numcross: " + noDisplay() + "\n"] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (opened_.wait_for(lock, openingTime, [this] { return done_; })) return;
+            [[maybe_unused]] ssize_t written = ::write(standardError, line.data(), line.size());
+            _exit(2);
+        });
+    }
+    ~OpeningWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        opened_.notify_one();
+        watch_.join();
+    }
+    OpeningWatch(const OpeningWatch&) = delete;
+    OpeningWatch& operator=(const OpeningWatch&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool done_ = false;
+    std::thread watch_;
+};
+
+// ---- An X server that goes away ----
+// Xlib ends the process when its connection breaks, with a message of its own and status 1. The
+// game ends instead with the terminal it was started from as it found it, one line and status 2.
+// libX11 is reached through the copy SDL has loaded: the game does not link it.
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int startTerminal = -1;  // the terminal the game was started from, if it was
+termios startModes{};
+
+[[noreturn]] void displayWentAway() {
+    if (startTerminal >= 0) tcsetattr(startTerminal, TCSANOW, &startModes);
+    static const char line[] = "numcross: the display went away\n";
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
+    _exit(2);
+}
+
+using IoErrorHandler = int (*)(::Display*);
+using IoErrorExitHandler = void (*)(::Display*, void*);
+using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+using SetIoErrorExitHandler = void (*)(::Display*, IoErrorExitHandler, void*);
+
+::Display* watched = nullptr;  // the window's connection, whose exit handler is ours
+SetIoErrorHandler setIoErrorHandler = nullptr;
+IoErrorHandler previousIoErrorHandler = nullptr;
+
+// Xlib's own handler would say "X connection to :0 broken"; this one says nothing and leaves the
+// end to the window's exit handler. Another connection of SDL's, or a libX11 older than 1.7 that
+// has no exit handlers, ends here.
+int quietIoError(::Display* display) {
+    if (display == nullptr || display != watched) displayWentAway();
+    return 0;
+}
+
+void lostDisplay(::Display*, void*) { displayWentAway(); }
+
+void* xlibFunction(const char* name) {
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    void* function = library ? dlsym(library, name) : nullptr;
+    if (library) dlclose(library);  // SDL's reference keeps it loaded
+    return function ? function : dlsym(RTLD_DEFAULT, name);
+}
+
+void watchDisplay(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (isatty(fd) && tcgetattr(fd, &startModes) == 0) {
+            startTerminal = fd;
+            break;
+        }
+    }
+    setIoErrorHandler = reinterpret_cast<SetIoErrorHandler>(xlibFunction("XSetIOErrorHandler"));
+    auto setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(xlibFunction("XSetIOErrorExitHandler"));
+    if (setExitHandler) {
+        setExitHandler(info.info.x11.display, lostDisplay, nullptr);
+        watched = info.info.x11.display;
+    }
+    if (setIoErrorHandler) previousIoErrorHandler = setIoErrorHandler(quietIoError);
+}
+
+void unwatchDisplay() {
+    if (setIoErrorHandler) setIoErrorHandler(previousIoErrorHandler);
+    setIoErrorHandler = nullptr;
+    previousIoErrorHandler = nullptr;
+    watched = nullptr;
+    startTerminal = -1;
+}
+#else
+void watchDisplay(SDL_Window*) {}
+void unwatchDisplay() {}
+#endif
 
 }  // namespace
 
@@ -77,7 +236,13 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     // own surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot open a window"));
+    std::string askedDriver = environment("SDL_VIDEODRIVER");
+    std::optional<Hushed> hushed(std::in_place);
+    std::optional<OpeningWatch> watch(std::in_place, hushed->standardError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowError(askedDriver.empty() || askedDriver == "x11" || askedDriver == "wayland"
+                              ? noDisplay()
+                              : sdlError("cannot open a window"));
     auto fail = [this](const std::string& message) {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -86,8 +251,12 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
         throw WindowError(message);
     };
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!headlessDriverAllowed && (driver == "dummy" || driver == "offscreen"))
-        fail("cannot open a window: SDL's \"" + std::string(driver) + "\" video driver shows nothing");
+    if (!headlessDriverAllowed && (driver == "dummy" || driver == "offscreen")) {
+        // Asked for by name, the driver is said; otherwise SDL fell back on it for want of a display.
+        if (askedDriver == driver)
+            fail("cannot open a window: SDL's \"" + std::string(driver) + "\" video driver shows nothing");
+        fail(noDisplay());
+    }
     window_ = SDL_CreateWindow("numcross", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWindowWidth,
                                defaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail(sdlError("cannot open a window"));
@@ -102,6 +271,9 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
     SDL_StopTextInput();  // keys, not text: no input method in between
+    watch.reset();
+    hushed.reset();
+    watchDisplay(window_);
 
     Picture icon = renderIcon(font_);
     if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
@@ -139,6 +311,7 @@ Window::~Window() {
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
+    unwatchDisplay();
     leaveSdl();
 }
 

@@ -12,8 +12,8 @@ namespace numcross {
 
 class TerminalFrontEnd final : public FrontEndDevices {
 public:
-    // Throws std::runtime_error when the terminal cannot run the game.
-    explicit TerminalFrontEnd(const ToneOpener& openTone) : tone_(openTone()) {}
+    // Deadlines are on the clock's time. Throws std::runtime_error when the terminal cannot run the game.
+    TerminalFrontEnd(Clock& clock, const ToneOpener& openTone) : tone_(openTone()), terminal_(clock) {}
 
     Display& display() override { return terminal_; }
     Keyboard& keyboard() override { return terminal_; }

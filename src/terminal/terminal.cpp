@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -77,11 +76,6 @@ KeySequences terminalSequences() {
 
 // The DECSCUSR shape of the PC's text cursor: a blinking underline.
 constexpr int underlineCursorShape = 3;
-
-double secondsNow() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool capabilityGiven(const char* capability) {
     return capability != nullptr && capability != reinterpret_cast<char*>(-1);
@@ -168,7 +162,7 @@ Terminal::SignalHandlers::~SignalHandlers() {
     sigaction(SIGWINCH, &resize, nullptr);
 }
 
-Terminal::Terminal() {
+Terminal::Terminal(Clock& clock) : clock_(clock) {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') throw std::runtime_error("cannot open the terminal: TERM is not set");
     int error = 0;
@@ -322,7 +316,7 @@ void Terminal::pullInput() {
             char bytes[256];
             ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
             if (count > 0) {
-                decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), secondsNow());
+                decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), clock_.now());
                 continue;
             }
             if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -337,7 +331,7 @@ std::optional<RawKey> Terminal::read() {
     serviceSignals();
     pullInput();
     for (;;) {
-        double now = secondsNow();
+        double now = clock_.now();
         std::optional<DecodedKey> decoded = decoder_.take();
         if (!decoded) {
             decoder_.expire(now);
@@ -356,7 +350,7 @@ void Terminal::waitUntil(double deadline) {
     serviceSignals();
     pullInput();
     if (decoder_.ready()) return;
-    double now = secondsNow();
+    double now = clock_.now();
     for (auto keyDeadline : {decoder_.deadline(), escapes_.deadline()}) {
         if (keyDeadline) deadline = std::min(deadline, *keyDeadline);
     }

@@ -19,7 +19,8 @@ namespace numcross {
 
 class Terminal : public Display, public Keyboard {
 public:
-    Terminal();  // throws std::runtime_error when the terminal cannot be used
+    // Deadlines are on the clock's time. Throws std::runtime_error when the terminal cannot be used.
+    explicit Terminal(Clock& clock);
     ~Terminal() override;
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -51,6 +52,7 @@ private:
     void paint();
     void send(const std::string& bytes);
 
+    Clock& clock_;
     SignalHandlers signals_;  // first: caught before the terminal is the game's
     termios shellModes_{};
     bool modesSaved_ = false;

@@ -22,6 +22,7 @@ struct GameRun {
     Game game{console};
     std::optional<int> exitStatus;  // set when the program ended
     std::string exitMessage;
+    bool exitByPrinter = false;  // the end was the printer's failure
 
     ScriptedKeyboard& keys() { return devices.keyboard; }
     const Screen& screen() const { return console.screen(); }
@@ -40,6 +41,7 @@ struct GameRun {
         } catch (const ProgramEnd& end) {
             exitStatus = end.status;
             exitMessage = end.message;
+            exitByPrinter = end.byPrinter;
         }
         return *this;
     }

@@ -439,6 +439,7 @@ TEST(PrinterFailure, TheMessageShowsTheProgramWaitsForAKeyAndEndsWithIt) {
         run.start();
         ASSERT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.exitMessage, c.message);
+        EXPECT_TRUE(run.exitByPrinter);
         EXPECT_GE(run.devices.clock.now(), 20);
         EXPECT_TRUE(onScreen(run, c.message));
         EXPECT_TRUE(onScreen(run, "Hit any key to return to system"));

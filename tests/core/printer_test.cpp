@@ -241,6 +241,7 @@ TEST(StalledPrinter, TheTimeoutEndsTheGameWithItsReportAndAKey) {
     stalled.run.start();
     ASSERT_EQ(stalled.run.exitStatus, 1);
     EXPECT_EQ(stalled.run.exitMessage, "Device timeout");
+    EXPECT_TRUE(stalled.run.exitByPrinter);  // standard error names the printer
     ASSERT_TRUE(stalled.printing && stalled.reported);
     EXPECT_NEAR(*stalled.reported - *stalled.printing, 5, 0.1);
     EXPECT_GE(stalled.now(), 30);  // the report waited for the key
@@ -254,6 +255,7 @@ TEST(StalledPrinter, F9EndsTheProgramAtOnceEvenBehindAnotherKey) {
     stalled.run.keys().at(2, F(1)).at(3, F(9));
     stalled.run.start();
     ASSERT_EQ(stalled.run.exitStatus, 0);
+    EXPECT_FALSE(stalled.run.exitByPrinter);
     EXPECT_LT(stalled.now(), 3.1);
     EXPECT_EQ(stalled.run.printout().size(), stallAt);
     EXPECT_EQ(stalled.run.screen().width, 80);
@@ -306,6 +308,7 @@ TEST(StalledPrinter, ASignalEndsTheProgramAtOnce) {
     });
     stalled.run.start();
     EXPECT_EQ(stalled.run.exitStatus, 128 + SIGTERM);
+    EXPECT_FALSE(stalled.run.exitByPrinter);  // the end of a stalled printout, but not the printer's
     EXPECT_LT(stalled.now(), 2.1);
     EXPECT_EQ(stalled.run.printout().size(), stallAt);
 }
@@ -317,6 +320,7 @@ TEST(StalledPrinter, PrintingWithoutAScreenEndsWithTheTimeoutAndNoWait) {
     run.until([&] { printWithoutPlaying(run.game); });
     ASSERT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.exitMessage, "Device timeout");
+    EXPECT_TRUE(run.exitByPrinter);
     EXPECT_FALSE(shows(run, "Hit any key to return to system"));
     EXPECT_EQ(run.printout().size(), stallAt);
 }

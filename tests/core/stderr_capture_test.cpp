@@ -3,13 +3,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include "files.h"
 
@@ -18,11 +19,12 @@ namespace {
 
 // Standard error goes to a file of the test's for the fixture's life: it stands for the terminal.
 struct StderrCaptureTest : ::testing::Test {
-    TempDir dir;
-    std::string path = dir / "terminal";
+    TempDir folder;
+    std::string path = folder / "terminal";
     int real = -1;
     void SetUp() override {
-        int terminal = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        int terminal = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(terminal, 0);
         std::fflush(stderr);
         real = dup(STDERR_FILENO);
         dup2(terminal, STDERR_FILENO);
@@ -33,12 +35,7 @@ struct StderrCaptureTest : ::testing::Test {
         dup2(real, STDERR_FILENO);
         close(real);
     }
-    std::string terminal() const {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string terminal() const { return readFile(path); }
 };
 
 TEST_F(StderrCaptureTest, NothingReachesTheTerminalUntilTheCaptureEndsThenAllOfItInOrder) {
@@ -70,6 +67,40 @@ TEST_F(StderrCaptureTest, MoreThanAPipeCouldHoldDoesNotBlockTheWriter) {
         std::cerr << big << std::flush;
     }
     EXPECT_EQ(terminal().size(), big.size());
+}
+
+// The capture is made wherever TMPDIR points, a folder that is not there or one that takes no files.
+TEST_F(StderrCaptureTest, CollectsWhateverTmpdirSays) {
+    struct RestoredTmpdir {
+        std::optional<std::string> value;
+        RestoredTmpdir() {
+            if (const char* set = std::getenv("TMPDIR")) value = set;
+        }
+        ~RestoredTmpdir() { value ? setenv("TMPDIR", value->c_str(), 1) : unsetenv("TMPDIR"); }
+    } restored;
+    for (const char* tmpdir : {"/nonexistent", "/proc"}) {
+        setenv("TMPDIR", tmpdir, 1);
+        {
+            StderrCapture capture;
+            std::cerr << "ALSA lib confmisc.c: cannot find card '0'\n" << std::flush;
+            EXPECT_EQ(terminal(), "") << "TMPDIR=" << tmpdir;
+        }
+        EXPECT_EQ(terminal(), "ALSA lib confmisc.c: cannot find card '0'\n") << "TMPDIR=" << tmpdir;
+        ASSERT_EQ(ftruncate(STDERR_FILENO, 0), 0);
+        lseek(STDERR_FILENO, 0, SEEK_SET);
+    }
+}
+
+// Without a file to collect in, what is written while the screen is up is lost, not shown.
+TEST_F(StderrCaptureTest, WithoutAFileToCollectInNothingReachesTheTerminal) {
+    {
+        StderrCapture capture([] { return -1; });
+        std::cerr << "ALSA lib pcm.c: Unknown PCM default\n" << std::flush;
+        std::fprintf(stderr, "from stdio\n");
+        std::fflush(stderr);
+    }
+    std::cerr << "after\n" << std::flush;
+    EXPECT_EQ(terminal(), "after\n");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ wait_for_text "GUESSES= 1" 40
 counted=$(now)
 # The whole pane: a stray line does not keep to the 40-column screen's cells.
 pane_lacks() { ! screen | grep -qiF -- "$1"; }
+not_in() { ! grep -qF -- "$1" "$2"; }
 expect "the screen shows nothing of the audio library" pane_lacks "ALSA"
 expect "the screen shows nothing of SDL" pane_lacks "audio"
 # The tune's 1.5 s and the second of the idle count, as without sound.
@@ -38,6 +39,42 @@ expect "the terminal's modes are restored" terminal_restored
 if screen | grep -q "numcross: no sound"; then
     echo "without a device, after the game: $(screen | grep -c 'ALSA lib') ALSA line(s) and $(screen | grep 'no sound')"
 fi
+
+# Wherever TMPDIR points, the audio library's complaints are kept off the screen: after a MATCH
+# (the first tune, when SDL opens the device) the screen is the same, cell by cell and colour by
+# colour, and what the library said comes out after the game, the "no sound" line last.
+match_screen() {  # the value of TMPDIR, or nothing to leave it unset
+    if [ -n "$1" ]; then game_env TMPDIR "$1"; else tmx set-environment -gu TMPDIR; fi
+    start_game --seed-time 12:34:56.78
+    wait_for_text "NUMBER LIST"
+    keys Right Down Down Down Down Down Down Down Left Up Up Up Up Up Up Up
+    wait_for_text "#=    136"
+    keys N Right Right Right Right Right Right Right d  # 136 down in grid column 8
+    wait_for_text "MATCH"
+    for _ in $(seq 50); do absent "MATCH" && break; sleep 0.1; done  # the tune is over
+    screen_colours >"$work/match${1//\//-}"
+    keys F9
+    wait_for_exit
+    screen >"$work/after${1//\//-}"
+}
+no_sound_last() {  # the pane after the game: every ALSA line, then the "no sound" line
+    local said=$(grep -n "numcross: no sound" "$1" | cut -d: -f1) alsa
+    alsa=$(grep -n "ALSA lib" "$1" | tail -1 | cut -d: -f1)
+    [ -n "$said" ] && [ "$said" -gt "${alsa:-0}" ]
+}
+match_screen ""
+for tmpdir in /nonexistent /proc; do
+    match_screen "$tmpdir"
+    expect "TMPDIR=$tmpdir: the screen after a MATCH is the same as with TMPDIR unset" \
+        cmp -s "$work/match" "$work/match${tmpdir//\//-}"
+    expect "TMPDIR=$tmpdir: the screen shows nothing of the audio library" \
+        not_in "ALSA" "$work/match${tmpdir//\//-}"
+    if [ ! -e /dev/snd ]; then
+        expect "TMPDIR=$tmpdir: no sound is said after the game, after what the library said" \
+            no_sound_last "$work/after${tmpdir//\//-}"
+    fi
+done
+tmx set-environment -gu TMPDIR
 
 # Through a device that plays: keys typed during a tune wait for its end, F9 too.
 game_env SDL_AUDIODRIVER disk
