@@ -190,14 +190,7 @@ void Window::present() {
 void Window::upload(const Picture& picture, Rect where) {
     // SDL's nearest scaling drops whole rows and columns of dots where it shrinks, so a picture
     // shown smaller than it is goes up already averaged to that size; SDL only ever stretches.
-    Rect drawn = drawnSize(picture, where.width, where.height);
-    const Picture* up = &picture;
-    if (drawn.width != picture.width || drawn.height != picture.height) {
-        if (scaled_.width != drawn.width || scaled_.height != drawn.height)
-            scaled_ = Picture(drawn.width, drawn.height);
-        scaleToShow(picture, scaled_);
-        up = &scaled_;
-    }
+    const Picture* up = &drawnToShow(picture, where.width, where.height, scaled_);
     if (up->width != textureWidth_ || up->height != textureHeight_) {
         SDL_Texture* texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, up->width, up->height);

@@ -141,6 +141,14 @@ Rect drawnSize(const Picture& picture, int shownWidth, int shownHeight) {
             shownHeight > 0 ? std::min(shownHeight, picture.height) : picture.height};
 }
 
+const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled) {
+    Rect drawn = drawnSize(picture, shownWidth, shownHeight);
+    if (drawn.width == picture.width && drawn.height == picture.height) return picture;
+    if (scaled.width != drawn.width || scaled.height != drawn.height) scaled = Picture(drawn.width, drawn.height);
+    scaleToShow(picture, scaled);
+    return scaled;
+}
+
 Picture letterboxed(const Picture& picture, int windowWidth, int windowHeight) {
     Picture window(std::max(windowWidth, 0), std::max(windowHeight, 0));
     fillBlack(window);

@@ -52,6 +52,9 @@ void scaleToShow(const Picture& from, Picture& to);
 // the picture shrinks (drawn with scaleToShow), its own where it grows, for a display to stretch
 // with nearest scaling. Either way no display has to shrink it.
 Rect drawnSize(const Picture& picture, int shownWidth, int shownHeight);
+// The picture drawn so: itself where it is shown as large or larger both ways, else `scaled`,
+// made that size (its memory reused) and drawn with scaleToShow.
+const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled);
 
 // What a window of this size shows: the picture scaled into fitFourByThree with scaleToShow,
 // black around it.
