@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "glyph_reading.h"
 #include "harness.h"
 #include "render/icon.h"
 #include "render/png.h"
@@ -475,6 +476,81 @@ TEST(Showing, AWindowShowsThePictureInItsRectangleOnBlack) {
             Rgb expected = x < 4 || x >= 12 ? black : picture.at((x - 4) / 2, y / 2);
             ASSERT_EQ(window.at(x, y), expected) << x << ", " << y;
         }
+    }
+}
+
+// ---- Shown smaller than its dots ----
+
+Picture rowOf(std::vector<std::uint8_t> reds) {
+    Picture picture(static_cast<int>(reds.size()), 1);
+    for (int x = 0; x < picture.width; ++x) picture.set(x, 0, {reds[x], 0, 0});
+    return picture;
+}
+
+std::vector<int> redsOf(const Picture& picture, int y = 0) {
+    std::vector<int> reds;
+    for (int x = 0; x < picture.width; ++x) reds.push_back(picture.at(x, y).red);
+    return reds;
+}
+
+TEST(ShownSmaller, EachPixelIsTheMeanOfTheDotsItCoversEdgesByTheirPart) {
+    struct Case {
+        std::vector<std::uint8_t> source;
+        int width;
+        std::vector<int> shown;
+    } cases[] = {
+        {{0, 150, 255}, 2, {50, 220}},    // each takes a whole pixel and half the middle one
+        {{10, 20, 30, 40}, 2, {15, 35}},  // halving: pairs
+        {{0, 255, 0, 255, 0, 255}, 4, {85, 85, 170, 170}},
+        {{0, 0, 255, 0, 0, 0, 0}, 3, {36, 73, 0}},  // a lone dot shows in the two pixels it falls in
+        {{7, 8, 9}, 3, {7, 8, 9}},                  // its own size: as it is
+    };
+    for (const Case& c : cases) EXPECT_EQ(redsOf(scaleToShow(rowOf(c.source), c.width, 1)), c.shown) << c.width;
+
+    // Down as across: two lines of 40 and 200 are one of 120.
+    Picture column(1, 2);
+    column.set(0, 0, {40, 40, 40});
+    column.set(0, 1, {200, 200, 200});
+    EXPECT_EQ(scaleToShow(column, 1, 1).at(0, 0), (Rgb{120, 120, 120}));
+}
+
+TEST(ShownSmaller, NoColumnOfDotsIsLostAndAGrowingAxisStaysSharp) {
+    // A single lit column anywhere in the picture's width keeps its light in the shown picture
+    // (nearest scaling drops some columns entirely).
+    for (int lit = 0; lit < pictureWidth; ++lit) {
+        std::vector<std::uint8_t> reds(pictureWidth, 0);
+        reds[lit] = 255;
+        std::vector<int> shown = redsOf(scaleToShow(rowOf(reds), 320, 1));
+        int light = 0;
+        for (int red : shown) light += red;
+        ASSERT_NEAR(light, 255.0 * 320 / pictureWidth, 1.0) << "column " << lit;
+    }
+    // Shrunk across and grown down: each line is the source line under its centre, averaged across.
+    Picture picture(4, 2);
+    for (int x = 0; x < 4; ++x) picture.set(x, 0, white), picture.set(x, 1, x % 2 ? white : black);
+    Picture shown = scaleToShow(picture, 2, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 2; ++x) ASSERT_EQ(shown.at(x, y), y < 2 ? white : (Rgb{128, 128, 128})) << x << ", " << y;
+    EXPECT_EQ(drawnSize(picture, 2, 5), (Rect{0, 0, 2, 2}));
+    EXPECT_EQ(drawnSize(picture, 9, 1), (Rect{0, 0, 4, 1}));
+    EXPECT_EQ(drawnSize(picture, 0, 0), (Rect{0, 0, 4, 2}));
+}
+
+// The start screen at the sizes a window can be made, down to its smallest: every cell reads
+// as its own glyph (nearest scaling read 3845 as "J045" at 480 x 360).
+TEST(ShownSmaller, EveryCellOfTheStartScreenReadsAsItsOwnGlyph) {
+    std::optional<Font> font = realFont();
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    GameRun run;
+    run.start();
+    const Screen& screen = run.screen();
+    const Frame frame = cursorHalfPeriod;  // the cursor off, the text on
+    const std::pair<int, int> sizes[] = {{480, 360}, {360, 270}, {320, 240}};
+    for (auto [width, height] : sizes) {
+        Picture shown = letterboxed(renderScreen(screen, *font, frame), width, height);
+        std::vector<std::string> misread = misreadCells(screen, *font, frame, shown, fitFourByThree(width, height));
+        EXPECT_TRUE(misread.empty()) << width << " x " << height << ": " << misread.size() << " cells misread, "
+                                     << misread.front();
     }
 }
 
