@@ -2,6 +2,7 @@
 // cursor, the 4:3 rectangle, scaling, PNG screenshots, the icon and the game's own start screen.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <array>
@@ -193,6 +194,80 @@ TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
             ADD_FAILURE() << "loaded";
         } catch (const FontError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A font followed by 64 MB of zeros, packed to some 64 KB: a loader without a limit unpacks all.
+Bytes gzipBomb() {
+    Bytes font = makeFont({.version = 2, .table = true});
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    Bytes zeros(1 << 20), out, chunk(1 << 16);
+    auto pack = [&](const Bytes& in, int flush) {
+        stream.next_in = const_cast<Bytef*>(in.data());
+        stream.avail_in = static_cast<uInt>(in.size());
+        do {
+            stream.next_out = chunk.data();
+            stream.avail_out = static_cast<uInt>(chunk.size());
+            deflate(&stream, flush);
+            out.insert(out.end(), chunk.begin(), chunk.end() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    };
+    pack(font, Z_NO_FLUSH);
+    for (int mb = 0; mb < 64; ++mb) pack(zeros, Z_NO_FLUSH);
+    pack({}, Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    Bytes cutShort = makeFont({.version = 2, .table = true});
+    cutShort.resize(cutShort.size() - 100);  // in the middle of the Unicode table
+    writeFile(dir / "cut.psf", cutShort);
+    writeFile(dir / "bomb.psf.gz", gzipBomb());
+    writeFile(dir / "huge.psf", Bytes((1 << 20) + 1, 0));
+    writeFile(dir / "no-glyphs.psf", makeFont({.version = 2, .table = true, .glyphs = 0}));
+    // Glyph n is character 255 - n: without the last two, NUL (drawn as a space) is there, 0x01 is not.
+    writeFile(dir / "no-smiley.psf", makeFont({.version = 2, .table = true, .glyphs = 254}));
+    writeFile(dir / "good.psf.gz", gzipped(makeFont({.version = 2, .table = true})));
+    struct Case {
+        std::string path;
+        const char* reason;  // nullptr: loads
+    } cases[] = {
+        {dir / "folder", "a directory, not a font file"},
+        {"/dev/zero", "a character device, not a font file"},  // opened, never read
+        {dir / "fifo", "a FIFO, not a font file"},             // no writer: the open must not wait for one
+        {dir / "bomb.psf.gz", "unpacks to more than 1 MB"},
+        {dir / "huge.psf", "larger than 1 MB"},
+        {dir / "no-glyphs.psf", "no glyph for 256 of the 256 characters of code page 437"},
+        {dir / "no-smiley.psf", "no glyph for 1 of the 256 characters of code page 437 (the first: 0x01, U+263A)"},
+        {dir / "cut.psf", "cut short"},
+        {dir / "no-such.psf", "No such file or directory"},
+        {dir / "good.psf.gz", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            Font font = Font::fromFile(c.path);
+            if (c.reason)
+                ADD_FAILURE() << "loaded";
+            else
+                expectTestGlyphs(font);
+        } catch (const FontError& e) {
+            std::string message = e.what();
+            if (!c.reason) {
+                ADD_FAILURE() << message;
+                continue;
+            }
+            EXPECT_NE(message.find(c.path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a FontError: " << e.what();
         }
     }
 }
@@ -554,10 +629,10 @@ TEST(ShownSmaller, EveryCellOfTheStartScreenReadsAsItsOwnGlyph) {
     }
 }
 
-std::optional<Picture> readPng(const std::string& path) {
+std::optional<Picture> readPng(const std::vector<std::uint8_t>& bytes) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
     image.format = PNG_FORMAT_RGBA;
     Picture picture(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return std::nullopt;
@@ -565,27 +640,15 @@ std::optional<Picture> readPng(const std::string& path) {
 }
 
 TEST(Screenshot, APngReadsBackWithTheSamePixels) {
-    TempDir dir;
     Picture picture = renderScreen(screenOfWidth(40), testFont(), 0);
     picture.set(0, 0, brown);
     picture.set(755, 419, yellow);
-    writePng(picture, dir / "shot.png");
-    std::optional<Picture> back = readPng(dir / "shot.png");
+    std::optional<Picture> back = readPng(encodePng(picture));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, picture.width);
     EXPECT_EQ(back->height, picture.height);
     EXPECT_EQ(back->rgba, picture.rgba);
-}
-
-TEST(Screenshot, AFileThatCannotBeWrittenIsAClearError) {
-    TempDir dir;
-    try {
-        writePng(checkerboard(2, 2), dir / "no-such-folder/shot.png");
-        FAIL() << "written";
-    } catch (const PngError& e) {
-        EXPECT_NE(std::string(e.what()).find(dir / "no-such-folder/shot.png"), std::string::npos) << e.what();
-    }
-    EXPECT_THROW(writePng(Picture{}, dir / "empty.png"), PngError);
+    EXPECT_THROW(encodePng(Picture{}), PngError);
 }
 
 TEST(Icon, ACornerOfTheBoardWithTheCursorInAnOpenCell) {

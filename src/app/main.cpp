@@ -33,6 +33,7 @@
 #include "shell/program.h"
 #ifdef NUMCROSS_RENDER
 #include "app/screenshot.h"
+#include "platform/file_replace.h"
 #include "render/png.h"
 #endif
 #ifdef NUMCROSS_WINDOW
@@ -179,9 +180,9 @@ int screenshot(const Options& options) {
     if (!font) return 2;
     TimeOfDay time = options.seedTime().value_or(SystemClock().timeOfDay());
     try {
-        writePng(firstScreenOfPlay(time, *font), options.screenshot);
-    } catch (const PngError& error) {
-        std::cerr << "numcross: " << error.what() << "\n";
+        replaceFileContents(options.screenshot, encodePng(firstScreenOfPlay(time, *font)));
+    } catch (const std::runtime_error& error) {  // a PngError or a FileWriteError: nothing was removed
+        std::cerr << "numcross: cannot write the screenshot " << options.screenshot << ": " << error.what() << "\n";
         return 1;
     }
     return 0;
