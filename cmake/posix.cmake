@@ -1,8 +1,10 @@
 # The POSIX services of the front ends: the clock, and natively the wake-up pipe, the printer
-# file, the standard error capture and the signals that end the game. The page has the clock only.
+# file, the standard error capture, the signals that end the game and the safe replacement of a
+# file (screenshots). The page has the clock only.
 add_library(numcross_posix STATIC src/posix/clock.cpp)
 if(NOT EMSCRIPTEN)
   target_sources(numcross_posix PRIVATE
-    src/posix/printer_file.cpp src/posix/signals.cpp src/posix/stderr_capture.cpp src/posix/wakeup.cpp)
+    src/posix/file_replace.cpp src/posix/printer_file.cpp src/posix/signals.cpp src/posix/stderr_capture.cpp
+    src/posix/wakeup.cpp)
 endif()
 target_link_libraries(numcross_posix PUBLIC numcross_core)

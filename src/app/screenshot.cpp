@@ -1,10 +1,12 @@
 #include "app/screenshot.h"
 
 #include <iostream>
+#include <stdexcept>
 
 #include "app/open_front_end.h"
 #include "devices/headless.h"
 #include "posix/clock.h"
+#include "posix/file_replace.h"
 #include "render/png.h"
 #include "render/renderer.h"
 #include "shell/program.h"
@@ -27,9 +29,9 @@ int writeScreenshot(const Options& options) {
         return 2;
     }
     try {
-        writePng(picture, options.screenshot);
-    } catch (const PngError& error) {
-        std::cerr << "numcross: " << error.what() << "\n";
+        replaceFileContents(options.screenshot, encodePng(picture));
+    } catch (const std::runtime_error& error) {  // a PngError or a FileWriteError: nothing was removed
+        std::cerr << "numcross: cannot write the screenshot " << options.screenshot << ": " << error.what() << "\n";
         return 1;
     }
     return 0;

@@ -8,8 +8,14 @@
 #include <zlib.h>
 #endif
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -21,9 +27,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// A PSF font of 512 glyphs of 8 x 16 dots with its Unicode table is some 10 KB: a file larger
+// than this, packed or unpacked, is not a font of the text screen.
+constexpr std::size_t maxFontBytes = std::size_t{1} << 20;
+const std::string tooLarge = "larger than 1 MB, too large for a font";
+
 bool isGzip(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
 
 #if NUMCROSS_FONT_GZIP
+// Unpacks at most maxFontBytes: a file that unpacks to more is refused when it reaches the
+// limit, so a small file that would unpack to gigabytes never takes more than that.
 Bytes gunzip(std::span<const std::uint8_t> bytes) {
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 16) != Z_OK) throw FontError("cannot start reading the compressed font");
@@ -36,7 +49,12 @@ Bytes gunzip(std::span<const std::uint8_t> bytes) {
         stream.next_out = chunk;
         stream.avail_out = sizeof chunk;
         status = inflate(&stream, Z_NO_FLUSH);
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        std::size_t produced = sizeof chunk - stream.avail_out;
+        if (out.size() + produced > maxFontBytes) {
+            inflateEnd(&stream);
+            throw FontError("the compressed font unpacks to more than 1 MB, too large for a font");
+        }
+        out.insert(out.end(), chunk, chunk + produced);
         if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the input ended early
     }
     inflateEnd(&stream);
@@ -149,6 +167,7 @@ Parsed parseVersion2(const Bytes& b) {
 }  // namespace
 
 Font Font::fromBytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > maxFontBytes) throw FontError("the font is " + tooLarge);
     Bytes b = isGzip(bytes) ? gunzip(bytes) : Bytes(bytes.begin(), bytes.end());
     Parsed p;
     if (b.size() >= 2 && b[0] == 0x36 && b[1] == 0x04)
@@ -159,12 +178,15 @@ Font Font::fromBytes(std::span<const std::uint8_t> bytes) {
         throw FontError("not a PC screen font (PSF) file");
 
     Font font;
+    int missing = 0, firstMissing = 0;
     for (int character = 0; character < 256; ++character) {
         std::size_t glyph = character;
         if (p.hasTable) {
-            // A character the font lacks stays blank, as a missing glyph would on the screen.
             auto found = p.glyphOf.find(cp437ToUnicode(static_cast<unsigned char>(character)));
-            if (found == p.glyphOf.end()) continue;
+            if (found == p.glyphOf.end()) {
+                if (missing++ == 0) firstMissing = character;
+                continue;
+            }
             glyph = found->second;
         } else if (glyph >= p.glyphCount) {
             throw FontError("the font has " + std::to_string(p.glyphCount) + " glyphs; code page 437 needs 256");
@@ -172,13 +194,65 @@ Font Font::fromBytes(std::span<const std::uint8_t> bytes) {
         auto from = b.begin() + static_cast<std::ptrdiff_t>(p.glyphsAt + glyph * glyphHeight);
         std::copy(from, from + glyphHeight, font.glyphs_[character].begin());
     }
+    if (missing > 0) {
+        // A character without its glyph would be a blank on the screen where the game shows it.
+        char first[64];
+        std::snprintf(first, sizeof first, "0x%02X, U+%04X", firstMissing,
+                      static_cast<unsigned>(cp437ToUnicode(static_cast<unsigned char>(firstMissing))));
+        throw FontError("the font has no glyph for " + std::to_string(missing) +
+                        " of the 256 characters of code page 437 (the first: " + first + ")");
+    }
     return font;
 }
 
+namespace {
+
+std::string kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// The bytes of a regular file, at most maxFontBytes of them. Opened without waiting (a FIFO
+// with no writer would hold the open) and looked at before a byte is read, so that a directory,
+// a device that never ends or a FIFO is refused, never read.
+Bytes readFontFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw FontError("cannot open the font " + path + ": " + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (fstat(fd, &status) != 0) throw FontError(path + ": " + std::strerror(errno));
+    if (!S_ISREG(status.st_mode)) throw FontError(path + ": " + kindOfFile(status.st_mode) + ", not a font file");
+    if (static_cast<std::uintmax_t>(status.st_size) > maxFontBytes) throw FontError(path + ": the file is " + tooLarge);
+    // One byte more than the file's size, to see a file that grew; never more than the limit and one.
+    Bytes bytes(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > maxFontBytes) break;
+            bytes.resize(std::min(2 * filled, maxFontBytes + 1));
+        }
+        ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw FontError(path + ": cannot read it: " + std::strerror(errno));
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled > maxFontBytes) throw FontError(path + ": the file is " + tooLarge);
+    bytes.resize(filled);
+    return bytes;
+}
+
+}  // namespace
+
 Font Font::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FontError("cannot open the font " + path);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes bytes = readFontFile(path);
     try {
         return fromBytes(bytes);
     } catch (const FontError& e) {
@@ -187,7 +261,8 @@ Font Font::fromFile(const std::string& path) {
 }
 
 Font Font::console(const std::string& path) {
-    if (!std::ifstream(path))
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 && errno == ENOENT)
         throw FontError("the screen font " + path + " is missing: install the package console-data");
     return fromFile(path);
 }

@@ -24,7 +24,9 @@ public:
 
     // PSF version 1 or 2, gzip-compressed or not. A font with a Unicode table is looked up
     // through it for each code page 437 character; one without has glyph n for character n.
+    // A font that lacks any of the 256 characters, or holds more than 1 MB unpacked, is refused.
     static Font fromBytes(std::span<const std::uint8_t> bytes);
+    // Reads a regular file only: a directory, a device or a FIFO is refused before it is read.
     static Font fromFile(const std::string& path);
     // The console-data font; the error names the package when the file is missing.
     static Font console(const std::string& path = consoleFontPath);

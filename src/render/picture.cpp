@@ -1,6 +1,7 @@
 #include "render/picture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace numcross {
@@ -18,6 +19,84 @@ void drawScaled(const Picture& from, Picture& to, Rect where) {
         const std::uint8_t* sourceRow = &from.rgba[static_cast<std::size_t>(sy) * from.width * 4];
         std::uint8_t* row = &to.rgba[(static_cast<std::size_t>(where.y + y) * to.width + where.x) * 4];
         for (int x = 0; x < where.width; ++x) std::memcpy(row + x * 4, sourceRow + sourceX[x] * 4, 4);
+    }
+}
+
+// How one axis of the shown picture takes its source: for each shown pixel, the source pixels it
+// takes with their weights, which add up to the source's length for every shown pixel.
+struct Taps {
+    struct Tap {
+        int source;
+        std::uint32_t weight;
+    };
+    std::vector<std::size_t> first;  // shown pixel i takes taps[first[i]] up to taps[first[i + 1]]
+    std::vector<Tap> taps;
+    std::uint32_t total = 0;
+};
+
+Taps tapsFor(int sourceLength, int shownLength) {
+    Taps t;
+    auto s = static_cast<std::int64_t>(sourceLength), d = static_cast<std::int64_t>(shownLength);
+    t.total = static_cast<std::uint32_t>(s);
+    t.first.reserve(static_cast<std::size_t>(shownLength) + 1);
+    for (std::int64_t i = 0; i < d; ++i) {
+        t.first.push_back(t.taps.size());
+        if (d >= s) {
+            // Growing: the source pixel under the shown pixel's centre.
+            t.taps.push_back({static_cast<int>((2 * i + 1) * s / (2 * d)), t.total});
+            continue;
+        }
+        // Shrinking: in units of 1 / d of a source pixel, shown pixel i covers [i s, (i + 1) s) and
+        // source pixel j covers [j d, (j + 1) d); each weighs by the length they share.
+        std::int64_t from = i * s, to = (i + 1) * s;
+        for (std::int64_t j = from / d; j * d < to; ++j) {
+            std::int64_t shared = std::min(to, (j + 1) * d) - std::max(from, j * d);
+            if (shared > 0) t.taps.push_back({static_cast<int>(j), static_cast<std::uint32_t>(shared)});
+        }
+    }
+    t.first.push_back(t.taps.size());
+    return t;
+}
+
+// Scales the whole of `from` into the rectangle of `to`, across first and then down, in whole
+// numbers: a sum of 255 times both sources' lengths stays well inside 32 bits for any screen.
+void drawForTheEye(const Picture& from, Picture& to, Rect where) {
+    if (from.width == where.width && from.height == where.height) {
+        for (int y = 0; y < where.height; ++y)
+            std::memcpy(&to.rgba[(static_cast<std::size_t>(where.y + y) * to.width + where.x) * 4],
+                        &from.rgba[static_cast<std::size_t>(y) * from.width * 4],
+                        static_cast<std::size_t>(from.width) * 4);
+        return;
+    }
+    Taps across = tapsFor(from.width, where.width), down = tapsFor(from.height, where.height);
+    auto columns = static_cast<std::size_t>(where.width);
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(from.height) * columns * 3);  // each source row, across
+    for (int y = 0; y < from.height; ++y) {
+        const std::uint8_t* source = &from.rgba[static_cast<std::size_t>(y) * from.width * 4];
+        std::uint32_t* row = &rows[static_cast<std::size_t>(y) * columns * 3];
+        for (std::size_t x = 0; x < columns; ++x) {
+            std::uint32_t r = 0, g = 0, b = 0;
+            for (std::size_t k = across.first[x]; k < across.first[x + 1]; ++k) {
+                const std::uint8_t* p = source + across.taps[k].source * 4;
+                std::uint32_t w = across.taps[k].weight;
+                r += w * p[0], g += w * p[1], b += w * p[2];
+            }
+            row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
+        }
+    }
+    std::uint64_t total = static_cast<std::uint64_t>(across.total) * down.total;
+    for (int y = 0; y < where.height; ++y) {
+        std::uint8_t* shown = &to.rgba[(static_cast<std::size_t>(where.y + y) * to.width + where.x) * 4];
+        for (std::size_t x = 0; x < columns; ++x) {
+            std::uint64_t sum[3] = {0, 0, 0};
+            for (std::size_t k = down.first[y]; k < down.first[y + 1]; ++k) {
+                const std::uint32_t* row = &rows[(static_cast<std::size_t>(down.taps[k].source) * columns + x) * 3];
+                std::uint64_t w = down.taps[k].weight;
+                sum[0] += w * row[0], sum[1] += w * row[1], sum[2] += w * row[2];
+            }
+            for (int c = 0; c < 3; ++c) shown[x * 4 + c] = static_cast<std::uint8_t>((sum[c] + total / 2) / total);
+            shown[x * 4 + 3] = 255;
+        }
     }
 }
 
@@ -45,11 +124,37 @@ Picture scaleNearest(const Picture& picture, int width, int height) {
     return scaled;
 }
 
+Picture scaleToShow(const Picture& picture, int width, int height) {
+    Picture scaled(std::max(width, 0), std::max(height, 0));
+    scaleToShow(picture, scaled);
+    return scaled;
+}
+
+void scaleToShow(const Picture& from, Picture& to) {
+    if (from.width > 0 && from.height > 0 && to.width > 0 && to.height > 0)
+        drawForTheEye(from, to, {0, 0, to.width, to.height});
+}
+
+Rect drawnSize(const Picture& picture, int shownWidth, int shownHeight) {
+    // A picture not shown at all (a page's hidden canvas) is drawn at its own size.
+    return {0, 0, shownWidth > 0 ? std::min(shownWidth, picture.width) : picture.width,
+            shownHeight > 0 ? std::min(shownHeight, picture.height) : picture.height};
+}
+
+const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled) {
+    Rect drawn = drawnSize(picture, shownWidth, shownHeight);
+    if (drawn.width == picture.width && drawn.height == picture.height) return picture;
+    if (scaled.width != drawn.width || scaled.height != drawn.height) scaled = Picture(drawn.width, drawn.height);
+    scaleToShow(picture, scaled);
+    return scaled;
+}
+
 Picture letterboxed(const Picture& picture, int windowWidth, int windowHeight) {
     Picture window(std::max(windowWidth, 0), std::max(windowHeight, 0));
     fillBlack(window);
     Rect where = fitFourByThree(windowWidth, windowHeight);
-    if (picture.width > 0 && picture.height > 0) drawScaled(picture, window, where);
+    if (picture.width > 0 && picture.height > 0 && where.width > 0 && where.height > 0)
+        drawForTheEye(picture, window, where);
     return window;
 }
 

@@ -1,4 +1,5 @@
-// An RGBA picture, and showing one at the 4:3 proportions of a monitor with sharp scaling.
+// An RGBA picture, and showing one at the 4:3 proportions of a monitor: its dots sharp where it is
+// shown larger than it is, averaged where it is shown smaller, so that none is lost.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,24 @@ Rect fitFourByThree(int windowWidth, int windowHeight);
 // Nearest-neighbour scaling: every pixel takes the source pixel under its centre.
 Picture scaleNearest(const Picture& picture, int width, int height);
 
-// What a window of this size shows: the picture scaled into fitFourByThree, black around it.
+// Scaling for the eye, each axis on its own. Where the picture is shown smaller than it is, each
+// pixel is the mean of the source pixels it covers, those at its edges by the part it covers, so
+// that no row or column of dots is lost; where it is shown as large or larger, each pixel takes
+// the source pixel under its centre, so that the dots stay sharp and square. The second form
+// draws into `to` at the size it has, reusing its memory.
+Picture scaleToShow(const Picture& picture, int width, int height);
+void scaleToShow(const Picture& from, Picture& to);
+
+// The size to draw a picture at that is shown at this size: the shown size along an axis where
+// the picture shrinks (drawn with scaleToShow), its own where it grows, for a display to stretch
+// with nearest scaling. Either way no display has to shrink it.
+Rect drawnSize(const Picture& picture, int shownWidth, int shownHeight);
+// The picture drawn so: itself where it is shown as large or larger both ways, else `scaled`,
+// made that size (its memory reused) and drawn with scaleToShow.
+const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled);
+
+// What a window of this size shows: the picture scaled into fitFourByThree with scaleToShow,
+// black around it.
 Picture letterboxed(const Picture& picture, int windowWidth, int windowHeight);
 
 }  // namespace numcross

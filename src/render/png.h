@@ -1,8 +1,9 @@
-// Screenshots: a picture written as a PNG file.
+// Screenshots: a picture encoded as a PNG file's bytes, in memory.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
-#include <string>
+#include <vector>
 
 #include "render/picture.h"
 
@@ -12,7 +13,8 @@ struct PngError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Writes the picture as an 8-bit RGBA PNG; a PngError says what went wrong and where.
-void writePng(const Picture& picture, const std::string& path);
+// The bytes of an 8-bit RGBA PNG of the picture; a PngError says what went wrong. Writing them
+// to a file is left to the caller, who knows what the file may be.
+std::vector<std::uint8_t> encodePng(const Picture& picture);
 
 }  // namespace numcross

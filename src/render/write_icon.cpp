@@ -1,7 +1,9 @@
 // Writes the program's icon as a PNG, for installing: write_icon FILE [SIZE, a multiple of 72].
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "render/icon.h"
 #include "render/png.h"
@@ -18,7 +20,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: the size must be a multiple of %d\n", argv[0], iconSize);
             return 2;
         }
-        writePng(scaleNearest(renderIcon(Font::console()), size, size), argv[1]);
+        std::vector<std::uint8_t> png = encodePng(scaleNearest(renderIcon(Font::console()), size, size));
+        std::ofstream out(argv[1], std::ios::binary);
+        if (!out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())) ||
+            !out.flush()) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
         return 1;

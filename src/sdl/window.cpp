@@ -342,13 +342,13 @@ void Window::present() {
     repaint_ = false;
     presentedFrame_ = frameNow();
     std::uint8_t border = shown_ ? static_cast<std::uint8_t>(shown_->border & 15) : 0;
-    if (shown_) {
-        renderScreen(*shown_, font_, presentedFrame_, picture_);
-        SDL_UpdateTexture(texture_, nullptr, picture_.rgba.data(), picture_.width * 4);
-    }
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);  // in pixels, also on a HiDPI screen
     Rect where = fitFourByThree(width, height);
+    if (shown_) {
+        renderScreen(*shown_, font_, presentedFrame_, picture_);
+        upload(picture_, where);
+    }
     const Rgb& around = textPalette[border];
     SDL_SetRenderDrawColor(renderer_, around.red, around.green, around.blue, 255);
     SDL_RenderClear(renderer_);
@@ -358,6 +358,28 @@ void Window::present() {
     }
     SDL_RenderPresent(renderer_);
     ++presents_;
+}
+
+void Window::upload(const Picture& picture, Rect where) {
+    // SDL's nearest scaling drops whole rows and columns of dots where it shrinks, so a picture
+    // shown smaller than it is goes up already averaged to that size; SDL only ever stretches.
+    const Picture* up = &drawnToShow(picture, where.width, where.height, scaled_);
+    if (up->width != textureWidth_ || up->height != textureHeight_) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, up->width, up->height);
+        if (texture) {
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+            SDL_DestroyTexture(texture_);
+            texture_ = texture;
+            textureWidth_ = up->width;
+            textureHeight_ = up->height;
+        } else if (up != &picture && textureWidth_ == picture.width && textureHeight_ == picture.height) {
+            up = &picture;  // no texture of the new size: SDL shrinks the picture after all
+        } else {
+            return;  // the last picture stays
+        }
+    }
+    SDL_UpdateTexture(texture_, nullptr, up->rgba.data(), up->width * 4);
 }
 
 void Window::take(const SDL_Event& event) {
@@ -424,6 +446,11 @@ void Window::waitUntil(double deadline) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, milliseconds)) take(event);
     }
+}
+
+void Window::setSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    takeEvents();
 }
 
 Picture Window::shownPicture() {

@@ -1,5 +1,6 @@
 // The screen and keyboard in a window of its own (SDL2): the text screen drawn by the renderer,
-// shown at a monitor's 4:3 proportions with sharp scaling, and the keys as the PC gives them.
+// shown at a monitor's 4:3 proportions (dots sharp, or averaged where the window is smaller than
+// the picture), and the keys as the PC gives them.
 #pragma once
 
 #include <deque>
@@ -13,6 +14,7 @@
 #include "render/blink.h"
 #include "render/font.h"
 #include "render/picture.h"
+#include "render/renderer.h"
 
 struct SDL_Window;  // SDL stays out of this header
 struct SDL_Renderer;
@@ -43,13 +45,15 @@ public:
     void waitUntil(double deadline) override;
     bool closeRequested() const override { return closed_; }
 
-    Picture shownPicture();  // what the window shows now, read back: for tests
+    Picture shownPicture();               // what the window shows now, read back: for tests
+    void setSize(int width, int height);  // as if the player had resized it: for tests
     int presents() const { return presents_; }
 
 private:
     void takeEvents();
     void take(const SDL_Event& event);
     void present();
+    void upload(const Picture& picture, Rect where);  // to the texture, averaged where it is shown smaller
     Frame frameNow() const;
     double timeOfFrame(Frame frame) const;
     std::optional<Frame> nextChange() const;  // the frame at which the picture changes by itself
@@ -62,8 +66,10 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = pictureWidth, textureHeight_ = pictureHeight;
     std::optional<Screen> shown_;
     Picture picture_;
+    Picture scaled_;  // picture_ averaged to the size it is shown at, when that is smaller
     Frame presentedFrame_ = 0;
     bool repaint_ = false;  // exposed, resized or lost: present again
     int presents_ = 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "base/cp437.h"
 #include "render/blink.h"
@@ -22,6 +23,12 @@ EM_JS(void, pageShowCells, (const std::uint8_t* cells, int width, int cursorRow,
 EM_JS(void, pagePicture, (int variant, const std::uint8_t* rgba, int width, int height), {
     NumcrossPage.picture(variant, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
+EM_JS(void, pageShownSize, (int* size), {
+    const shown = NumcrossPage.shownSize();
+    HEAP32[size >> 2] = shown.width;
+    HEAP32[(size >> 2) + 1] = shown.height;
+});
+EM_JS(void, pageDrawsAgainWith, (), { NumcrossPage.drawAgainWith(() => Module._numcrossDrawAgain()); });
 EM_JS(void, pageShowPictures, (int cursorBlinks, int textBlinks, int cursorHalf, int textHalf, int framesPerSecond), {
     NumcrossPage.showPictures(cursorBlinks, textBlinks, cursorHalf, textHalf, framesPerSecond);
 });
@@ -45,6 +52,16 @@ EM_JS(void, pageFontCopy, (std::uint8_t* to), { HEAPU8.set(NumcrossPage.font, to
 constexpr std::array<Frame, 4> variantFrames{0, cursorHalfPeriod, textHalfPeriod, cursorHalfPeriod + textHalfPeriod};
 static_assert(cursorHalfPeriod < textHalfPeriod && textHalfPeriod % (2 * cursorHalfPeriod) == 0);
 
+// What the page shows, kept after the game has ended too, so that it can be drawn again at
+// whatever size the page comes to show it.
+struct Shown {
+    Font font;
+    Screen screen;
+    Picture picture;  // the screen's dots
+    Picture scaled;   // averaged to the size they are shown at, where that is smaller
+};
+std::optional<Shown> shown;
+
 bool anyTextBlinks(const Screen& screen) {
     for (int row = 1; row <= Screen::rows; ++row)
         for (int column = 1; column <= screen.width; ++column)
@@ -64,7 +81,29 @@ std::string printoutLines(std::string_view bytes) {
     return lines;
 }
 
+// Every picture the shown screen has as it blinks, at the size the page shows it: a browser's
+// own scaling, smooth or not, loses rows and columns of dots where it shrinks, so the pictures
+// come averaged to that size, and the browser only ever stretches them.
+void drawPictures(Shown& s) {
+    int size[2] = {0, 0};
+    pageShownSize(size);
+    bool cursorBlinks = s.screen.cursorVisible;
+    bool textBlinks = anyTextBlinks(s.screen);
+    for (int variant = 0; variant < 4; ++variant) {
+        bool cursorOff = variant & 1, textOff = variant & 2;
+        if ((cursorOff && !cursorBlinks) || (textOff && !textBlinks)) continue;
+        renderScreen(s.screen, s.font, variantFrames[variant], s.picture);
+        const Picture& picture = drawnToShow(s.picture, size[0], size[1], s.scaled);
+        pagePicture(variant, picture.rgba.data(), picture.width, picture.height);
+    }
+}
+
 }  // namespace
+
+// The page calls this when the size it shows the screen at changes (a resize, a zoom).
+extern "C" EMSCRIPTEN_KEEPALIVE void numcrossDrawAgain() {
+    if (shown) drawPictures(*shown);
+}
 
 void BrowserScreen::show(const Screen& screen) {
     std::array<std::uint8_t, Screen::rows * Screen::maxColumns * 3> cells{};
@@ -76,14 +115,15 @@ void BrowserScreen::show(const Screen& screen) {
         }
     pageShowCells(cells.data(), screen.width, screen.cursorRow, screen.cursorColumn, screen.cursorVisible);
 
+    if (!shown) {
+        shown.emplace(Shown{font_, screen, {}, {}});
+        pageDrawsAgainWith();
+    } else {
+        shown->screen = screen;
+    }
+    drawPictures(*shown);
     bool cursorBlinks = screen.cursorVisible;
     bool textBlinks = anyTextBlinks(screen);
-    for (int variant = 0; variant < 4; ++variant) {
-        bool cursorOff = variant & 1, textOff = variant & 2;
-        if ((cursorOff && !cursorBlinks) || (textOff && !textBlinks)) continue;
-        renderScreen(screen, font_, variantFrames[variant], picture_);
-        pagePicture(variant, picture_.rgba.data(), picture_.width, picture_.height);
-    }
     pageShowPictures(cursorBlinks, textBlinks, static_cast<int>(cursorHalfPeriod), static_cast<int>(textHalfPeriod),
                      framesPerSecond);
 }

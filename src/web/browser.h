@@ -15,7 +15,9 @@
 namespace numcross {
 
 // Hands the page the cells (for its test hook) and every picture the screen can show as it
-// blinks, so that the page blinks them by itself and the game sleeps through it.
+// blinks, so that the page blinks them by itself and the game sleeps through it. The pictures
+// are drawn at the size the page shows them where that is smaller than their dots, and drawn
+// again when that size changes.
 class BrowserScreen : public Display {
 public:
     explicit BrowserScreen(Font font) : font_(std::move(font)) {}
@@ -23,7 +25,6 @@ public:
 
 private:
     Font font_;
-    Picture picture_;
 };
 
 // What F5 sends, kept until the printout is over and then offered by the page as a download.

@@ -32,6 +32,35 @@
     }
   }
 
+  // The device pixels the screen covers, which the game draws its pictures for: where that is less
+  // than a picture's dots it draws the picture at that size (averaged, as a browser's smoothing
+  // would not, for that still drops dots), so that the browser never shrinks it; where it is more
+  // the browser stretches the dots, pixelated. A change of size or zoom has them drawn again.
+  let shownSize = null;
+  let drawAgain = null;
+  function measuredSize(entry) {
+    const css = entry ? entry.contentRect : canvases[0].getBoundingClientRect();
+    const size = { width: Math.round(css.width * devicePixelRatio), height: Math.round(css.height * devicePixelRatio) };
+    // The browser's own count of the device pixels is exact where the box does not begin on a
+    // whole one; an emulated ratio (a test's) it leaves out, so it counts only near the product.
+    const box = entry?.devicePixelContentBoxSize?.[0];
+    if (box && Math.abs(box.inlineSize - size.width) <= 1 && Math.abs(box.blockSize - size.height) <= 1)
+      return { width: box.inlineSize, height: box.blockSize };
+    return size;
+  }
+  function sizeChanged(size) {
+    if (shownSize && size.width === shownSize.width && size.height === shownSize.height) return;
+    shownSize = size;
+    if (drawAgain) drawAgain();
+  }
+  const sizes = new ResizeObserver((entries) => sizeChanged(measuredSize(entries[entries.length - 1])));
+  try {
+    sizes.observe(canvases[0], { box: "device-pixel-content-box" });
+  } catch {
+    sizes.observe(canvases[0]);  // a browser that does not count device pixels: a zoom is a resize
+    window.addEventListener("resize", () => sizeChanged(measuredSize(null)));
+  }
+
   // ---- The keys ----
 
   const queue = [];
@@ -160,6 +189,7 @@
     },
 
     // Every picture the screen shows as it blinks: 1 has the cursor off, 2 the blinking text off.
+    // Each comes at the size it is to be drawn at, its dots' own or the shown size if smaller.
     picture(variant, rgba, width, height) {
       const canvas = canvases[variant];
       if (canvas.width !== width || canvas.height !== height) {
@@ -167,6 +197,11 @@
         canvas.height = height;
       }
       canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    },
+
+    shownSize: () => shownSize ?? measuredSize(null),
+    drawAgainWith(draw) {
+      drawAgain = draw;
     },
 
     showPictures(cursorBlinks, textBlinks, cursorHalf, textHalf, framesPerSecond) {

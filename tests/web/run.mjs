@@ -1,8 +1,8 @@
 // The web page end to end, in the chromium installed on the machine: the start screen against the
 // headless console's cells, a MATCH and a NO GOOD with their tunes, F5's download byte for byte,
-// F1, F9, the address's time, the colours of a screenshot, the keys of a touch screen, and a page
-// that does no work while the game waits. Exits 77 (skipped) when the browser or the built page
-// is not there.
+// F1, F9, the address's time, the colours of a screenshot, a screen shown smaller than its dots,
+// the keys of a touch screen, and a page that does no work while the game waits. Exits 77
+// (skipped) when the browser or the built page is not there.
 //   node run.mjs BUILD_WEB_DIR FIXTURES_DIR
 import { spawn, spawnSync } from "node:child_process";
 import { readFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
@@ -277,6 +277,161 @@ check("a screenshot has the palette's cyan at a board cell and brown at a black 
   equal([cells[3][25][2], cells[3][29][2]], [3, 14], "the cells' backgrounds");
   equal(colours, [[0x00, 0xaa, 0xaa], [0xaa, 0x55, 0x00]], "cyan and brown");
 });
+
+// ---- Read back from a screen shown smaller than its dots ----
+
+// The console font's 256 glyphs in code page 437 order, through the font's Unicode table, as 16
+// lines of nine dots (bit 8 the leftmost); the line-drawing characters repeat their eighth dot.
+const cp437 =
+  "\u0000☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼" +
+  Array.from({ length: 95 }, (_, i) => String.fromCharCode(32 + i)).join("") + "⌂" +
+  "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐" +
+  "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
+function consoleGlyphs() {
+  const font = readFileSync(join(site, "default8x16.psf"));
+  // PSF 1 with its table: 256 or 512 glyphs of 16 bytes, then for each glyph its characters in
+  // 16 bits up to 0xFFFF, sequences after 0xFFFE.
+  assert(font[0] === 0x36 && font[1] === 0x04 && font[2] & 0x02 && font[3] === 16, "the site's font is no PSF 1 font with a table");
+  const headerSize = 4, count = font[2] & 1 ? 512 : 256, bytes = 16;
+  const glyphOf = new Map();
+  let at = headerSize + count * bytes;
+  for (let glyph = 0; glyph < count; glyph++) {
+    let inSequence = false;
+    for (let value; (value = font.readUInt16LE(at)) !== 0xffff; at += 2) {
+      if (value === 0xfffe) inSequence = true;
+      else if (!inSequence && !glyphOf.has(String.fromCodePoint(value))) glyphOf.set(String.fromCodePoint(value), glyph);
+    }
+    at += 2;
+  }
+  const chars = [...cp437];
+  assert(chars.length === 256, `the code page has ${chars.length} characters`);
+  return chars.map((c, code) => {
+    const glyph = glyphOf.get(c);
+    return Array.from({ length: 16 }, (_, line) => {
+      if (glyph === undefined) return 0;
+      const dots = font[headerSize + glyph * bytes + line];
+      return (dots << 1) | (code >= 0xc0 && code <= 0xdf ? dots & 1 : 0);
+    });
+  });
+}
+
+const palette = [
+  [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
+  [0xaa, 0x00, 0x00], [0xaa, 0x00, 0xaa], [0xaa, 0x55, 0x00], [0xaa, 0xaa, 0xaa],
+  [0x55, 0x55, 0x55], [0x55, 0x55, 0xff], [0x55, 0xff, 0x55], [0x55, 0xff, 0xff],
+  [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
+];
+
+// The cells that a picture of the screen shown smaller than its 756 x 420 dots misreads: each
+// cell's shown pixels against what each of the 256 glyphs would give there, every shown pixel the
+// mean of the dots under it; its own glyph must be strictly nearest, glyphs that look the same in
+// the cell's colours counting as one.
+function misreadCells(screen, border, shown) {
+  const glyphs = consoleGlyphs();
+  const cellWidth = screen.width === 40 ? 18 : 9, dotWidth = cellWidth / 9;
+  const colours = (row, column) => {
+    const [, f, b] = screen.rows[row][column];
+    return { ink: palette[f & 15], paper: palette[b & 7] };
+  };
+  // The dots: the border, and each cell's glyph (the cursor is off in this picture).
+  const dotAt = (x, y) => {
+    const column = Math.floor((x - 18) / cellWidth), row = Math.floor((y - 10) / 16);
+    if (x < 18 || y < 10 || column >= screen.width || row >= 25) return border;
+    const { ink, paper } = colours(row, column);
+    const bit = 8 - Math.floor(((x - 18) % cellWidth) / dotWidth);
+    return (glyphs[screen.rows[row][column][0]][(y - 10) % 16] >> bit) & 1 ? ink : paper;
+  };
+  const sx = 756 / shown.width, sy = 420 / shown.height;
+  const overlap = (a0, a1, b0, b1) => Math.max(0, Math.min(a1, b1) - Math.max(a0, b0));
+  const misread = [];
+  for (let row = 0; row < 25; row++) {
+    for (let column = 0; column < screen.width; column++) {
+      const left = 18 + column * cellWidth, top = 10 + row * 16;
+      const { ink, paper } = colours(row, column);
+      const pixels = [];
+      for (let y = Math.floor(top / sy); y < Math.ceil((top + 16) / sy); y++) {
+        for (let x = Math.floor(left / sx); x < Math.ceil((left + cellWidth) / sx); x++) {
+          const p = { outside: [0, 0, 0], inside: 0, dots: [], shown: shown.rgba.subarray((y * shown.width + x) * 4, (y * shown.width + x) * 4 + 3) };
+          for (let v = Math.floor(y * sy); v < Math.min(420, Math.ceil((y + 1) * sy)); v++) {
+            for (let u = Math.floor(x * sx); u < Math.min(756, Math.ceil((x + 1) * sx)); u++) {
+              const w = (overlap(x * sx, (x + 1) * sx, u, u + 1) * overlap(y * sy, (y + 1) * sy, v, v + 1)) / (sx * sy);
+              if (w === 0) continue;
+              if (u >= left && u < left + cellWidth && v >= top && v < top + 16) {
+                p.dots.push([v - top, 8 - Math.floor((u - left) / dotWidth), w]);
+                p.inside += w;
+              } else {
+                dotAt(u, v).forEach((c, i) => (p.outside[i] += w * c));
+              }
+            }
+          }
+          pixels.push(p);
+        }
+      }
+      const distance = (glyph) => {
+        let sum = 0;
+        for (const p of pixels) {
+          let inked = 0;
+          for (const [line, bit, w] of p.dots) if ((glyph[line] >> bit) & 1) inked += w;
+          for (let i = 0; i < 3; i++) {
+            const want = p.outside[i] + inked * ink[i] + (p.inside - inked) * paper[i];
+            sum += (p.shown[i] - want) ** 2;
+          }
+        }
+        return sum;
+      };
+      const looks = (glyph) => (ink.join() === paper.join() ? "" : glyph.join());
+      const code = screen.rows[row][column][0];
+      const own = distance(glyphs[code]);
+      const tried = new Set([looks(glyphs[code])]);
+      let nearest = null;
+      glyphs.forEach((glyph, other) => {
+        if (tried.has(looks(glyph))) return;
+        tried.add(looks(glyph));
+        const d = distance(glyph);
+        if (!nearest || d < nearest.d) nearest = { other, d };
+      });
+      if (nearest && nearest.d <= own)
+        misread.push(`row ${row + 1}, column ${column + 1}: ${code} reads as ${nearest.other} (${nearest.d.toFixed(0)} against ${own.toFixed(0)})`);
+    }
+  }
+  return misread;
+}
+
+// The picture with the cursor off as the page draws it, and the device pixels it is shown on.
+async function shownScreen(page) {
+  return page.evaluate(async () => {
+    const visible = numcross.cells().cursor.visible;
+    const canvas = document.querySelector(`#screen canvas[data-variant="${visible ? 1 : 0}"]`);
+    const css = canvas.getBoundingClientRect();
+    const box = { width: css.width * devicePixelRatio, height: css.height * devicePixelRatio };
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = "";
+    for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return { box, width: canvas.width, height: canvas.height, rgba: btoa(binary) };
+  });
+}
+
+for (const { label, options } of [
+  { label: "a 500 x 400 view", options: { viewport: { width: 500, height: 400 }, deviceScaleFactor: 1 } },
+  { label: "zoom 0.5", options: { viewport: { width: 1024, height: 800 }, deviceScaleFactor: 0.5 } },
+]) {
+  check(`at ${label} the screen is drawn at its shown size and every cell reads as its own glyph`, async ({ page }) => {
+    const shown = await shownScreen(page);
+    assert(shown.box.width < 756 && shown.box.height < 420, `the screen is shown at ${shown.box.width} x ${shown.box.height}`);
+    // Within the rounding of a box that need not begin on a whole device pixel.
+    assert(Math.abs(shown.width - shown.box.width) <= 1 && Math.abs(shown.height - shown.box.height) <= 1,
+      `a canvas of ${shown.width} x ${shown.height} on ${shown.box.width} x ${shown.box.height} device pixels`);
+    shown.rgba = Buffer.from(shown.rgba, "base64");
+    const screen = await page.evaluate(() => numcross.cells());
+    const border = Array.from(shown.rgba.subarray(0, 3));  // the top left pixel is all border
+    const misread = misreadCells(screen, border, shown);
+    assert(misread.length === 0, `${misread.length} cells misread, ${misread.slice(0, 3).join("; ")}`);
+
+    // Made larger, the page draws the dots at their own size again and the browser stretches them.
+    await page.setViewportSize({ width: 3200, height: 2400 });
+    await page.waitForFunction(() => document.querySelector('#screen canvas[data-variant="0"]').width === 756);
+  }, `?t=${exampleTime}`, options);
+}
 
 check("the touch keys send the game's keys", async ({ page }) => {
   assert(await page.locator("#touch-keys").isVisible(), "the touch keys are hidden");

@@ -2,6 +2,7 @@
 // cursor, the 4:3 rectangle, scaling, PNG screenshots, the icon and the game's own start screen.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 
 #include "base/cp437.h"
 #include "files.h"
+#include "glyph_reading.h"
 #include "harness.h"
 #include "render/icon.h"
 #include "render/png.h"
@@ -182,6 +184,80 @@ TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
             ADD_FAILURE() << "loaded";
         } catch (const FontError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A font followed by 64 MB of zeros, packed to some 64 KB: a loader without a limit unpacks all.
+Bytes gzipBomb() {
+    Bytes font = makeFont({.version = 2, .table = true});
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    Bytes zeros(1 << 20), out, chunk(1 << 16);
+    auto pack = [&](const Bytes& in, int flush) {
+        stream.next_in = const_cast<Bytef*>(in.data());
+        stream.avail_in = static_cast<uInt>(in.size());
+        do {
+            stream.next_out = chunk.data();
+            stream.avail_out = static_cast<uInt>(chunk.size());
+            deflate(&stream, flush);
+            out.insert(out.end(), chunk.begin(), chunk.end() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    };
+    pack(font, Z_NO_FLUSH);
+    for (int mb = 0; mb < 64; ++mb) pack(zeros, Z_NO_FLUSH);
+    pack({}, Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    Bytes cutShort = makeFont({.version = 2, .table = true});
+    cutShort.resize(cutShort.size() - 100);  // in the middle of the Unicode table
+    writeFile(dir / "cut.psf", cutShort);
+    writeFile(dir / "bomb.psf.gz", gzipBomb());
+    writeFile(dir / "huge.psf", Bytes((1 << 20) + 1, 0));
+    writeFile(dir / "no-glyphs.psf", makeFont({.version = 2, .table = true, .glyphs = 0}));
+    // Glyph n is character 255 - n: without the last two, NUL (drawn as a space) is there, 0x01 is not.
+    writeFile(dir / "no-smiley.psf", makeFont({.version = 2, .table = true, .glyphs = 254}));
+    writeFile(dir / "good.psf.gz", gzipped(makeFont({.version = 2, .table = true})));
+    struct Case {
+        std::string path;
+        const char* reason;  // nullptr: loads
+    } cases[] = {
+        {dir / "folder", "a directory, not a font file"},
+        {"/dev/zero", "a character device, not a font file"},  // opened, never read
+        {dir / "fifo", "a FIFO, not a font file"},             // no writer: the open must not wait for one
+        {dir / "bomb.psf.gz", "unpacks to more than 1 MB"},
+        {dir / "huge.psf", "larger than 1 MB"},
+        {dir / "no-glyphs.psf", "no glyph for 256 of the 256 characters of code page 437"},
+        {dir / "no-smiley.psf", "no glyph for 1 of the 256 characters of code page 437 (the first: 0x01, U+263A)"},
+        {dir / "cut.psf", "cut short"},
+        {dir / "no-such.psf", "No such file or directory"},
+        {dir / "good.psf.gz", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            Font font = Font::fromFile(c.path);
+            if (c.reason)
+                ADD_FAILURE() << "loaded";
+            else
+                expectTestGlyphs(font);
+        } catch (const FontError& e) {
+            std::string message = e.what();
+            if (!c.reason) {
+                ADD_FAILURE() << message;
+                continue;
+            }
+            EXPECT_NE(message.find(c.path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a FontError: " << e.what();
         }
     }
 }
@@ -468,10 +544,85 @@ TEST(Showing, AWindowShowsThePictureInItsRectangleOnBlack) {
     }
 }
 
-std::optional<Picture> readPng(const std::string& path) {
+// ---- Shown smaller than its dots ----
+
+Picture rowOf(std::vector<std::uint8_t> reds) {
+    Picture picture(static_cast<int>(reds.size()), 1);
+    for (int x = 0; x < picture.width; ++x) picture.set(x, 0, {reds[x], 0, 0});
+    return picture;
+}
+
+std::vector<int> redsOf(const Picture& picture, int y = 0) {
+    std::vector<int> reds;
+    for (int x = 0; x < picture.width; ++x) reds.push_back(picture.at(x, y).red);
+    return reds;
+}
+
+TEST(ShownSmaller, EachPixelIsTheMeanOfTheDotsItCoversEdgesByTheirPart) {
+    struct Case {
+        std::vector<std::uint8_t> source;
+        int width;
+        std::vector<int> shown;
+    } cases[] = {
+        {{0, 150, 255}, 2, {50, 220}},    // each takes a whole pixel and half the middle one
+        {{10, 20, 30, 40}, 2, {15, 35}},  // halving: pairs
+        {{0, 255, 0, 255, 0, 255}, 4, {85, 85, 170, 170}},
+        {{0, 0, 255, 0, 0, 0, 0}, 3, {36, 73, 0}},  // a lone dot shows in the two pixels it falls in
+        {{7, 8, 9}, 3, {7, 8, 9}},                  // its own size: as it is
+    };
+    for (const Case& c : cases) EXPECT_EQ(redsOf(scaleToShow(rowOf(c.source), c.width, 1)), c.shown) << c.width;
+
+    // Down as across: two lines of 40 and 200 are one of 120.
+    Picture column(1, 2);
+    column.set(0, 0, {40, 40, 40});
+    column.set(0, 1, {200, 200, 200});
+    EXPECT_EQ(scaleToShow(column, 1, 1).at(0, 0), (Rgb{120, 120, 120}));
+}
+
+TEST(ShownSmaller, NoColumnOfDotsIsLostAndAGrowingAxisStaysSharp) {
+    // A single lit column anywhere in the picture's width keeps its light in the shown picture
+    // (nearest scaling drops some columns entirely).
+    for (int lit = 0; lit < pictureWidth; ++lit) {
+        std::vector<std::uint8_t> reds(pictureWidth, 0);
+        reds[lit] = 255;
+        std::vector<int> shown = redsOf(scaleToShow(rowOf(reds), 320, 1));
+        int light = 0;
+        for (int red : shown) light += red;
+        ASSERT_NEAR(light, 255.0 * 320 / pictureWidth, 1.0) << "column " << lit;
+    }
+    // Shrunk across and grown down: each line is the source line under its centre, averaged across.
+    Picture picture(4, 2);
+    for (int x = 0; x < 4; ++x) picture.set(x, 0, white), picture.set(x, 1, x % 2 ? white : black);
+    Picture shown = scaleToShow(picture, 2, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 2; ++x) ASSERT_EQ(shown.at(x, y), y < 2 ? white : (Rgb{128, 128, 128})) << x << ", " << y;
+    EXPECT_EQ(drawnSize(picture, 2, 5), (Rect{0, 0, 2, 2}));
+    EXPECT_EQ(drawnSize(picture, 9, 1), (Rect{0, 0, 4, 1}));
+    EXPECT_EQ(drawnSize(picture, 0, 0), (Rect{0, 0, 4, 2}));
+}
+
+// The start screen at the sizes a window can be made, down to its smallest: every cell reads
+// as its own glyph (nearest scaling read 3845 as "J045" at 480 x 360).
+TEST(ShownSmaller, EveryCellOfTheStartScreenReadsAsItsOwnGlyph) {
+    std::optional<Font> font = realFont();
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    GameRun run;
+    run.start();
+    const Screen& screen = run.screen();
+    const Frame frame = cursorHalfPeriod;  // the cursor off, the text on
+    const std::pair<int, int> sizes[] = {{480, 360}, {360, 270}, {320, 240}};
+    for (auto [width, height] : sizes) {
+        Picture shown = letterboxed(renderScreen(screen, *font, frame), width, height);
+        std::vector<std::string> misread = misreadCells(screen, *font, frame, shown, fitFourByThree(width, height));
+        EXPECT_TRUE(misread.empty()) << width << " x " << height << ": " << misread.size() << " cells misread, "
+                                     << misread.front();
+    }
+}
+
+std::optional<Picture> readPng(const std::vector<std::uint8_t>& bytes) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
     image.format = PNG_FORMAT_RGBA;
     Picture picture(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return std::nullopt;
@@ -479,27 +630,15 @@ std::optional<Picture> readPng(const std::string& path) {
 }
 
 TEST(Screenshot, APngReadsBackWithTheSamePixels) {
-    TempDir dir;
     Picture picture = renderScreen(screenOfWidth(40), testFont(), 0);
     picture.set(0, 0, brown);
     picture.set(755, 419, yellow);
-    writePng(picture, dir / "shot.png");
-    std::optional<Picture> back = readPng(dir / "shot.png");
+    std::optional<Picture> back = readPng(encodePng(picture));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, picture.width);
     EXPECT_EQ(back->height, picture.height);
     EXPECT_EQ(back->rgba, picture.rgba);
-}
-
-TEST(Screenshot, AFileThatCannotBeWrittenIsAClearError) {
-    TempDir dir;
-    try {
-        writePng(checkerboard(2, 2), dir / "no-such-folder/shot.png");
-        FAIL() << "written";
-    } catch (const PngError& e) {
-        EXPECT_NE(std::string(e.what()).find(dir / "no-such-folder/shot.png"), std::string::npos) << e.what();
-    }
-    EXPECT_THROW(writePng(Picture{}, dir / "empty.png"), PngError);
+    EXPECT_THROW(encodePng(Picture{}), PngError);
 }
 
 TEST(Icon, ACornerOfTheBoardWithTheCursorInAnOpenCell) {

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include "glyph_reading.h"
+#include "harness.h"
 #include "render/palette.h"
 #include "render/renderer.h"
 
@@ -180,6 +183,32 @@ TEST_F(WindowTest, AClosedWindowGivesItsCloseKeyOnceAfterEveryWait) {
     EXPECT_TRUE(window.closeRequested());
     window.waitUntil(forever);  // at once
     EXPECT_EQ(readAll(), std::vector<RawKey>{functionKey(9)});
+}
+
+// SDL's own scaling drops rows and columns of dots in a window smaller than the picture; the
+// window averages the picture to its size first.
+TEST(WindowShownSmaller, TheStartScreenReadsRightInTheSmallestWindows) {
+    if (!std::filesystem::exists(consoleFontPath)) GTEST_SKIP() << consoleFontPath << " is not installed";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Font font = Font::console();
+    GameRun run;
+    run.start();
+    const Screen& screen = run.screen();
+    SetClock clock;
+    Window window(clock, font, functionKey(9), true);
+    clock.now_ += 8.5 / framesPerSecond;  // frame 8: the cursor off, the text on
+    const std::pair<int, int> sizes[] = {{480, 360}, {360, 270}, {320, 240}};
+    for (auto [width, height] : sizes) {
+        window.setSize(width, height);
+        window.show(screen);
+        Picture shown = window.shownPicture();
+        ASSERT_EQ(shown.width, width);
+        ASSERT_EQ(shown.height, height);
+        std::vector<std::string> misread =
+            misreadCells(screen, font, cursorHalfPeriod, shown, fitFourByThree(width, height));
+        EXPECT_TRUE(misread.empty()) << width << " x " << height << ": " << misread.size() << " cells misread, "
+                                     << misread.front();
+    }
 }
 
 TEST(WindowDrivers, TheOffscreenDriverIsNoWindowForAPlayer) {
