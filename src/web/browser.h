@@ -1,5 +1,5 @@
 // The devices of a web page: the canvas, the page's keys, WebAudio and downloads. Each reaches the
-// page through the functions of src/web/page.js; the waits are the page's promises, so a waiting game
+// page through the functions of src/web/library.js; the waits are the page's promises, so a waiting game
 // gives the browser back its thread.
 #pragma once
 
@@ -45,7 +45,7 @@ private:
 class BrowserKeyboard : public Keyboard {
 public:
     // A printout runs without waiting, so it is over when the game next waits.
-    BrowserKeyboard(Clock& clock, BrowserPrinter& printer) : clock_(clock), printer_(printer) {}
+    BrowserKeyboard(Clock& clock, BrowserPrinter& printer);
     std::optional<RawKey> read() override;
     void waitUntil(double deadline) override;
 

@@ -1,7 +1,7 @@
 // The page around the game: the canvases the screen's pictures are drawn on (and blinked by the
 // browser's compositor, so that a waiting game and its page sleep), the keys, the tunes, the
-// printouts and the lines under the screen. The game reaches it through window.NumcrossPage; window.numcross is the
-// hook through which tests read the screen's cells and count the page's work.
+// printouts and the lines under the screen. The game reaches it through window.NumcrossPage,
+// from the functions of library.js; test_hook.js reads what it has seen for the tests.
 "use strict";
 
 (() => {
@@ -15,7 +15,9 @@
 
   // ---- The screen ----
 
-  let cells = null;
+  let cells = null;  // rows x columns of (character, foreground, background)
+  let cellRows = 0;
+  let cellColumns = 0;
   let cursor = { row: 1, column: 1, visible: false };
   let screenWidth = 40;
   let blink = { cursor: null, text: null };
@@ -68,22 +70,8 @@
   let waitTimer = null;
   let ended = false;
 
-  const arrows = { ArrowUp: 72, ArrowLeft: 75, ArrowRight: 77, ArrowDown: 80 };
-  const extended = (scanCode) => 0x100 | scanCode;
-
-  // A key as the game reads it (an extended key's scan code above 0x100), or null.
-  function keyFor(event) {
-    if (event.ctrlKey || event.altKey || event.metaKey) return null;
-    if (event.key in arrows) return extended(arrows[event.key]);
-    const f = /^F([1-9]|10)$/.exec(event.key);
-    if (f) return extended(58 + Number(f[1]));
-    if (event.key === "Escape") return 27;
-    if (event.key.length === 1) {
-      const code = event.key.charCodeAt(0);
-      if (code >= 32 && code <= 126) return code;
-    }
-    return null;
-  }
+  // Whether the game takes a key of that name: the game says, once it has started.
+  let takesKey = () => false;
 
   function wakeUp() {
     if (!wake) return;
@@ -104,16 +92,15 @@
 
   document.addEventListener("keydown", (event) => {
     if (ended) return;
-    const key = keyFor(event);
-    if (key === null) return;
+    if (event.ctrlKey || event.altKey || event.metaKey || !takesKey(event.key)) return;
     event.preventDefault();  // F1 is no help page and F5 no reload while the game runs
-    press(key);
+    press(event.key);
   });
 
   for (const button of document.querySelectorAll("#touch-keys button")) {
     button.addEventListener("pointerdown", (event) => {
       event.preventDefault();  // the screen keeps the focus
-      press(Number(button.dataset.key));
+      press(button.dataset.key);
     });
   }
 
@@ -182,8 +169,10 @@
   window.NumcrossPage = {
     font: null,
 
-    showCells(bytes, width, row, column, visible) {
+    showCells(bytes, rows, columns, width, row, column, visible) {
       cells = bytes;
+      cellRows = rows;
+      cellColumns = columns;
       screenWidth = width;
       cursor = { row, column, visible: visible !== 0 };
     },
@@ -212,8 +201,12 @@
       blink = wanted;
     },
 
+    // The keys by the names of their keyboard events, which the game reads as its keys.
+    takeKeysWith(takes) {
+      takesKey = takes;
+    },
     hasKey: () => (queue.length > 0 ? 1 : 0),
-    nextKey: () => (queue.length > 0 ? queue.shift() : -1),
+    nextKey: () => (queue.length > 0 ? queue.shift() : null),
 
     // Until a key, or the milliseconds (none when negative).
     wait(milliseconds) {
@@ -288,26 +281,11 @@
     },
   };
 
-  // ---- The hook for tests ----
-
-  window.numcross = {
-    cells() {
-      if (!cells) return null;
-      const rows = [];
-      for (let row = 0; row < 25; row++) {
-        const line = [];
-        for (let column = 0; column < screenWidth; column++) {
-          const at = (row * 80 + column) * 3;
-          line.push([cells[at], cells[at + 1], cells[at + 2]]);
-        }
-        rows.push(line);
-      }
-      return { width: screenWidth, cursor, rows };
-    },
-    stats: () => ({ ...stats, waiting: wake !== null, ended, muted, sounding: volume !== null && volume.gain.value > 0 }),
-    tunes: () => tunes.map((tune) => tune.map((sound) => sound.slice())),
-    printouts: () => printouts.map((p) => ({ name: p.name, bytes: Array.from(p.bytes) })),
-  };
+  // What the page has seen, for the tests' hook (test_hook.js).
+  window.NumcrossPage.seen = () => ({
+    cells, cellRows, cellColumns, screenWidth, cursor, stats, tunes, printouts,
+    waiting: wake !== null, ended, muted, sounding: volume !== null && volume.gain.value > 0,
+  });
 
   // ---- Start ----
 

@@ -436,7 +436,7 @@ for (const { label, options } of [
 check("the touch keys send the game's keys", async ({ page }) => {
   assert(await page.locator("#touch-keys").isVisible(), "the touch keys are hidden");
   const before = await page.evaluate(() => numcross.stats().keyWaits);
-  await page.locator('#touch-keys button[data-key="315"]').tap();  // F1
+  await page.locator('#touch-keys button[data-key="F1"]').tap();
   await waitForKeyWait(page, before + 1);
   equal(await screenText(page, 3, 7, 8), "SOLUTION", "after the F1 button");
 }, `?t=${exampleTime}`, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
