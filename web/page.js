@@ -164,14 +164,9 @@
   // used and let go once the browser has had time to take what it names, so that no address
   // outlives its use.
   const urlLifetime = 10000;
-  const liveUrls = new Set();
   function lendUrl(blob) {
     const url = URL.createObjectURL(blob);
-    liveUrls.add(url);
-    setTimeout(() => {
-      URL.revokeObjectURL(url);
-      liveUrls.delete(url);
-    }, urlLifetime);
+    setTimeout(() => URL.revokeObjectURL(url), urlLifetime);
     return url;
   }
 
@@ -334,10 +329,7 @@
       }
       return { width: screenWidth, cursor, rows };
     },
-    stats: () => ({
-      ...stats, waiting: wake !== null, ended, muted, sounding: volume !== null && volume.gain.value > 0,
-      objectUrls: liveUrls.size, downloadsWaiting: downloads.length,
-    }),
+    stats: () => ({ ...stats, waiting: wake !== null, ended, muted, sounding: volume !== null && volume.gain.value > 0 }),
     tunes: () => tunes.map((tune) => tune.map((sound) => sound.slice())),
     printouts: () => printouts.map((p) => ({ name: p.name, bytes: Array.from(p.bytes) })),
   };
