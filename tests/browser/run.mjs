@@ -319,6 +319,14 @@ check("a waiting game costs nothing, blinking included", async ({ page }) => {
   assert(blinking >= 1, "the cursor does not blink");
 });
 
+// Until that many downloads have come (the browser tells of each a little after it starts), and
+// a second more for any beyond them.
+async function untilDownloads(page, downloads, count) {
+  const deadline = Date.now() + 15000;
+  while (downloads.length < count && Date.now() < deadline) await page.waitForTimeout(100);
+  await page.waitForTimeout(1000);
+}
+
 // Keys pressed while the program is still on its way are the game's once it is ready, function
 // keys too, in the order they came.
 function holdProgram() {
@@ -335,6 +343,7 @@ function holdProgram() {
 for (const { pressed, then } of [
   { pressed: ["n", "ArrowRight", "ArrowRight", "F5"], then: async (page, downloads) => {
       await page.waitForFunction(() => document.querySelectorAll("#printouts li").length === 1);
+      await untilDownloads(page, downloads, 1);
       equal(downloads.length, 1, "downloads");
       equal((await page.evaluate(() => numcross.cells())).cursor, { row: 4, column: 28, visible: true }, "the placement cursor");
     } },
@@ -359,9 +368,7 @@ check("F5 pressed 15 times gives 15 downloads and 15 links, and no address outli
   page.on("download", (download) => downloads.push(download));
   for (let n = 0; n < 15; n++) await keys(page, "F5");
   await page.waitForFunction(() => document.querySelectorAll("#printouts li").length === 15);
-  const deadline = Date.now() + 15000;
-  while (downloads.length < 15 && Date.now() < deadline) await page.waitForTimeout(100);
-  await page.waitForTimeout(1000);  // and none beyond
+  await untilDownloads(page, downloads, 15);
   equal(downloads.length, 15, "downloads");
   for (const download of downloads) {
     equal(download.suggestedFilename(), "numcross-12.34.56.78.prn", "a download's name");
@@ -438,6 +445,7 @@ check("Tab reaches the page's links, leaving the game asks first, Esc and a clic
   await page.keyboard.press("Tab");
   equal(await focused(), "puzzle", "the focus after Tab");
   await page.keyboard.press("Enter");
+  for (const deadline = Date.now() + 10000; dialogs.length === 0 && Date.now() < deadline; ) await page.waitForTimeout(100);
   await page.waitForTimeout(500);
   equal(dialogs, ["beforeunload"], "the questions asked");
   assert(await page.evaluate(() => window.notReloaded === true), "the page was reloaded");
