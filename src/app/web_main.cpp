@@ -1,10 +1,13 @@
 // numcross in a web page: the puzzle of the address's time (?t=HH:MM:SS.CC) or of the time of day,
-// played on the page's devices. The page starts it once its font is loaded.
+// played on the page's devices. The page starts it once its font is loaded; a file that is no font
+// is the page's to report, as a font that could not be fetched is.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/options.h"
 #include "console/console.h"
@@ -58,7 +61,14 @@ int main() {
         SystemClock clock(time);
         BrowserPrinter printer("numcross-" + timeText(time, '.') + ".prn");
         BrowserKeyboard keyboard(clock, printer);
-        BrowserScreen screen(pageFont());
+        std::optional<Font> font;
+        try {
+            font = pageFont();
+        } catch (const FontError&) {
+            pageCannotLoad("font");  // the page says it in the player's words; no game, no end line
+            return 0;
+        }
+        BrowserScreen screen(std::move(*font));
         BrowserTone tone;
         Console console({screen, keyboard, tone, printer, clock});
         Game game(console);

@@ -45,6 +45,7 @@ EM_JS(void, pagePrintout, (const char* name, const std::uint8_t* bytes, int leng
 });
 EM_JS(int, pageFontSize, (), { return NumcrossPage.font.length; });
 EM_JS(void, pageFontCopy, (std::uint8_t* to), { HEAPU8.set(NumcrossPage.font, to); });
+EM_JS(void, pageCannotLoadWhat, (const char* what), { NumcrossPage.cannotLoad(UTF8ToString(what)); });
 // clang-format on
 
 // The pictures a screen can show, by the frame that shows each: both on, cursor off, blinking
@@ -136,6 +137,7 @@ void BrowserPrinter::finishPrintout() {
 }
 
 std::optional<RawKey> BrowserKeyboard::read() {
+    if (!waited_) return std::nullopt;
     for (;;) {
         int key = pageNextKey();
         if (key < 0) return escapes_.expire(clock_.now());
@@ -145,6 +147,7 @@ std::optional<RawKey> BrowserKeyboard::read() {
 }
 
 void BrowserKeyboard::waitUntil(double deadline) {
+    waited_ = true;
     printer_.finishPrintout();
     if (auto escapeEnds = escapes_.deadline()) deadline = std::min(deadline, *escapeEnds);
     double milliseconds = -1;  // no deadline: until a key
@@ -175,5 +178,7 @@ Font pageFont() {
     pageFontCopy(bytes.data());
     return Font::fromBytes(bytes);
 }
+
+void pageCannotLoad(const char* what) { pageCannotLoadWhat(what); }
 
 }  // namespace numcross
