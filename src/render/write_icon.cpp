@@ -1,4 +1,4 @@
-// Writes the program's icon as a PNG, for installing: write_icon FILE [SIZE, a multiple of 72].
+// Writes the program's icon as a PNG, for installing: write_icon FILE [SIZE, a multiple of 72 or of 64].
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -14,11 +14,14 @@ int main(int argc, char** argv) {
     }
     try {
         int size = argc == 3 ? std::stoi(argv[2]) : iconSize;
-        if (size <= 0 || size % iconSize != 0) {
-            std::fprintf(stderr, "%s: the size must be a multiple of %d\n", argv[0], iconSize);
+        if (size <= 0 || (size % iconSize != 0 && size % narrowIconSize != 0)) {
+            std::fprintf(stderr, "%s: the size must be a multiple of %d or of %d\n", argv[0], iconSize,
+                         narrowIconSize);
             return 2;
         }
-        writePng(scaleNearest(renderIcon(Font::console()), size, size), argv[1]);
+        const Font& font = Font::console();
+        Picture icon = size % iconSize == 0 ? renderIcon(font) : renderNarrowIcon(font);
+        writePng(scaleNearest(icon, size, size), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
         return 1;
