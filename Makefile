@@ -83,9 +83,11 @@ sanitize:
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-# The Debian package (debian/), built from this tree; the package files land in build-deb/.
+# The Debian package (debian/), built from this tree; the package files land in build-deb/, and
+# the package's own build folder goes once it is built.
 deb:
 	dpkg-buildpackage -us -uc -b
+	debian/rules clean
 	@v=$$(dpkg-parsechangelog -S Version); mkdir -p build-deb; \
 	for f in ../numcross_$${v}_* ../numcross-dbgsym_$${v}_*; do if [ -e "$$f" ]; then mv -f "$$f" build-deb/; fi; done; \
 	ls build-deb/*_$${v}_*
