@@ -543,7 +543,8 @@ TEST(Icon, TheNarrowIconIsTheSameCellsWithoutTheirNinthColumn) {
         for (int column = 0; column < 4; ++column) {
             for (int line = 0; line < 16; ++line) {
                 for (int x = 0; x < 16; ++x) {
-                    ASSERT_EQ(narrow.at(column * 16 + x, row * 16 + line), wide.at(column * 18 + x, 4 + row * 16 + line))
+                    ASSERT_EQ(narrow.at(column * 16 + x, row * 16 + line),
+                              wide.at(column * 18 + x, 4 + row * 16 + line))
                         << "cell " << row << "," << column << " line " << line << " x " << x;
                 }
             }

@@ -55,11 +55,10 @@ Picture renderNarrowIcon(const Font& font) {
     static_assert(4 * narrowWidth == narrowIconSize && 4 * cellLines == narrowIconSize);
     Picture icon(narrowIconSize, narrowIconSize);
     for (int y = 0; y < narrowIconSize; ++y) {
+        const auto* line = &picture.rgba[(static_cast<std::size_t>(borderLines + y) * pictureWidth + borderDots) * 4];
+        auto* out = &icon.rgba[static_cast<std::size_t>(y) * narrowIconSize * 4];
         for (int cell = 0; cell < 4; ++cell) {
-            std::memcpy(&icon.rgba[(static_cast<std::size_t>(y) * narrowIconSize + cell * narrowWidth) * 4],
-                        &picture.rgba[(static_cast<std::size_t>(borderLines + y) * pictureWidth + borderDots +
-                                       cell * cellWidth) * 4],
-                        narrowWidth * 4);
+            std::memcpy(out + cell * narrowWidth * 4, line + cell * cellWidth * 4, narrowWidth * 4);
         }
     }
     return icon;

@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     try {
         int size = argc == 3 ? std::stoi(argv[2]) : iconSize;
         if (size <= 0 || (size % iconSize != 0 && size % narrowIconSize != 0)) {
-            std::fprintf(stderr, "%s: the size must be a multiple of %d or of %d\n", argv[0], iconSize,
-                         narrowIconSize);
+            std::fprintf(stderr, "%s: the size must be a multiple of %d or of %d\n", argv[0], iconSize, narrowIconSize);
             return 2;
         }
         const Font& font = Font::console();
