@@ -4,7 +4,7 @@ set(NUMCROSS_CONSOLE_FONT /usr/share/consolefonts/default8x16.psf.gz CACHE FILEP
     "The code page 437 screen font of console-data, packed into the page at build time")
 set(NUMCROSS_FONT_LICENCE /usr/share/doc/console-data/copyright CACHE FILEPATH "The font's copyright file")
 set(NUMCROSS_GPL2 /usr/share/common-licenses/GPL-2 CACHE FILEPATH "The licence that the font's copyright file names")
-# The site's files go beside the build's own (make web: the build in build-web/.cmake, the site in
+# The site's files go to a folder of their own (make web: the build in build/web-tree/, the site in
 # build-web/), so that the site folder holds nothing else to host.
 set(NUMCROSS_SITE ${CMAKE_BINARY_DIR} CACHE PATH "Where the page's files are put")
 if(NOT EXISTS ${NUMCROSS_CONSOLE_FONT})

@@ -32,6 +32,7 @@ void numcross_page_stop_tune();
 void numcross_page_printout(const char* name, const std::uint8_t* bytes, int length, const char* lines);
 int numcross_page_font_size();
 void numcross_page_font_copy(std::uint8_t* to);
+void numcross_page_cannot_load(const char* what);
 }
 
 namespace {
@@ -136,6 +137,7 @@ BrowserKeyboard::BrowserKeyboard(Clock& clock, BrowserPrinter& printer) : clock_
 }
 
 std::optional<RawKey> BrowserKeyboard::read() {
+    if (!waited_) return std::nullopt;
     for (;;) {
         int length = numcross_page_next_key(keyName, sizeof keyName);
         if (length < 0) return escapes_.expire(clock_.now());
@@ -147,6 +149,7 @@ std::optional<RawKey> BrowserKeyboard::read() {
 }
 
 void BrowserKeyboard::waitUntil(double deadline) {
+    waited_ = true;
     printer_.finishPrintout();
     if (auto escapeEnds = escapes_.deadline()) deadline = std::min(deadline, *escapeEnds);
     double milliseconds = -1;  // no deadline: until a key
@@ -177,5 +180,7 @@ Font pageFont() {
     numcross_page_font_copy(bytes.data());
     return Font::fromBytes(bytes);
 }
+
+void pageCannotLoad(const char* what) { numcross_page_cannot_load(what); }
 
 }  // namespace numcross

@@ -56,6 +56,9 @@ mergeInto(LibraryManager.library, {
   numcross_page_font_copy: function (to) {
     HEAPU8.set(NumcrossPage.font, to);
   },
+  numcross_page_cannot_load: function (what) {
+    NumcrossPage.cannotLoad(UTF8ToString(what));
+  },
 
   // The page's address and the lines under the screen.
   numcross_page_asked_time: function (buffer, size) {

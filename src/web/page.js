@@ -71,7 +71,7 @@
   let ended = false;
 
   // Whether the game takes a key of that name: the game says, once it has started.
-  let takesKey = () => false;
+  let takesKey = null;
 
   function wakeUp() {
     if (!wake) return;
@@ -90,11 +90,35 @@
     wakeUp();
   }
 
+  // Tab leaves the screen for the page's controls as on any page. On a control, Enter and the
+  // space bar are the control's and Esc brings the focus back to the game; every other key is
+  // the game's wherever the focus is.
+  const onControl = (event) => event.target instanceof Element && event.target.closest("a, button") !== null;
   document.addEventListener("keydown", (event) => {
     if (ended) return;
-    if (event.ctrlKey || event.altKey || event.metaKey || !takesKey(event.key)) return;
+    if (onControl(event)) {
+      if (event.key === "Enter" || event.key === " ") return;
+      if (event.key === "Escape") {
+        event.preventDefault();
+        screen.focus();
+        return;
+      }
+    }
+    if (event.ctrlKey || event.altKey || event.metaKey || event.key === "Tab") return;
+    // Once the game runs it says which keys it takes; while the page loads every key is kept
+    // for it, and the game passes over those it does not take.
+    if (takesKey !== null && !takesKey(event.key)) return;
     event.preventDefault();  // F1 is no help page and F5 no reload while the game runs
     press(event.key);
+  });
+  screen.addEventListener("pointerdown", () => screen.focus());
+
+  // Leaving the page, or reloading it, ends the game: the browser asks first while one is played.
+  let started = false;
+  window.addEventListener("beforeunload", (event) => {
+    if (!started || ended) return;
+    event.preventDefault();
+    event.returnValue = "";
   });
 
   for (const button of document.querySelectorAll("#touch-keys button")) {
@@ -152,16 +176,59 @@
       "<style>pre{font:10pt/1.15 'DejaVu Sans Mono',Menlo,Consolas,monospace;margin:0}" +
       "button{margin:0 0 1em}@media print{button{display:none}}</style></head><body>" +
       '<button onclick="print()">Print</button><pre>' + escapeHtml(lines) + "</pre></body></html>";
-    return URL.createObjectURL(new Blob([html], { type: "text/html" }));
+    return new Blob([html], { type: "text/html" });
   }
 
-  function download(url, name) {
+  // The list keeps each printout's bytes and lines; an address for them is made when a link is
+  // used and let go once the browser has had time to take what it names, so that no address
+  // outlives its use.
+  const urlLifetime = 10000;
+  function lendUrl(blob) {
+    const url = URL.createObjectURL(blob);
+    setTimeout(() => URL.revokeObjectURL(url), urlLifetime);
+    return url;
+  }
+
+  // A link whose address is made afresh each time it is followed, saved or copied.
+  function lendingLink(text, blob, attributes) {
     const link = document.createElement("a");
-    link.href = url;
-    link.download = name;
+    link.href = "#";
+    Object.assign(link, attributes);
+    link.textContent = text;
+    const lend = () => (link.href = lendUrl(blob()));
+    for (const type of ["click", "auxclick", "contextmenu", "dragstart"]) link.addEventListener(type, lend);
+    return link;
+  }
+
+  // A browser drops downloads that come too close together, so they go one at a time, a quarter
+  // of a second apart: the first at once.
+  const downloadGap = 250;
+  const downloads = [];
+  let downloadTimer = null;
+  function download(blob, name) {
+    downloads.push({ blob, name });
+    if (downloadTimer === null) nextDownload();
+  }
+  function nextDownload() {
+    const next = downloads.shift();
+    if (!next) {
+      downloadTimer = null;
+      return;
+    }
+    const link = document.createElement("a");
+    link.href = lendUrl(next.blob);
+    link.download = next.name;
     document.body.appendChild(link);
     link.click();
     link.remove();
+    downloadTimer = setTimeout(nextDownload, downloadGap);
+  }
+
+  // What the game could not load, in one sentence; the page then leaves the keys to the browser.
+  const unloaded = { font: "its screen font", program: "its program" };
+  function cannotLoad(what) {
+    ended = true;
+    say(`The game could not load ${unloaded[what]}; reloading the page may help.`);
   }
 
   // ---- What the game calls ----
@@ -210,6 +277,7 @@
 
     // Until a key, or the milliseconds (none when negative).
     wait(milliseconds) {
+      started = true;
       stats.waits++;
       if (milliseconds < 0) stats.keyWaits++;
       return new Promise((resolve) => {
@@ -244,22 +312,17 @@
 
     printout(name, bytes, lines) {
       printouts.push({ name, bytes });
-      const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-      download(url, name);  // at once; the list keeps it should the browser hold a download back
+      const file = new Blob([bytes], { type: "application/octet-stream" });
+      download(file, name);  // the list keeps it too, should the browser hold a download back
       const item = document.createElement("li");
       item.textContent = name;
-      const again = document.createElement("a");
-      again.href = url;
-      again.download = name;
-      again.textContent = "download";
-      const print = document.createElement("a");
-      print.href = printPage(name, lines);
-      print.target = "_blank";
-      print.rel = "noopener";
-      print.textContent = "print";
+      const again = lendingLink("download", () => file, { download: name });
+      const print = lendingLink("print", () => printPage(name, lines), { target: "_blank", rel: "noopener" });
       item.append(again, print);
       document.getElementById("printouts").append(item);
     },
+
+    cannotLoad,
 
     // The puzzle's time; refused is the asked text when it was no time of day.
     puzzle(time, refused) {
@@ -289,15 +352,23 @@
 
   // ---- Start ----
 
+  // The font first, then the program; the program checks the font and says when it is none.
   screen.focus();
   fetch("default8x16.psf")
-    .then((response) => {
-      if (!response.ok) throw new Error("the screen font default8x16.psf is missing");
-      return response.arrayBuffer();
-    })
-    .then((font) => {
-      window.NumcrossPage.font = new Uint8Array(font);
-      return createNumcross({ printErr: (text) => console.error(text) });
-    })
-    .catch((error) => say("The game cannot start: " + error.message));
+    .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`HTTP ${response.status}`))))
+    .then(
+      (font) => {
+        window.NumcrossPage.font = new Uint8Array(font);
+        return Promise.resolve()
+          .then(() => createNumcross({ printErr: (text) => console.error(text) }))
+          .catch((error) => {
+            console.error("numcross.js, numcross.wasm:", error);
+            cannotLoad("program");
+          });
+      },
+      (error) => {
+        console.error("default8x16.psf:", error);
+        cannotLoad("font");
+      },
+    );
 })();

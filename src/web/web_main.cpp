@@ -1,8 +1,11 @@
 // numcross in a web page: the puzzle of the address's time (?t=HH:MM:SS.CC) or of the time of day,
-// played on the page's devices. The page starts it once its font is loaded.
+// played on the page's devices. The page starts it once its font is loaded; a file that is no font
+// is the page's to report, as a font that could not be fetched is.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "posix/clock.h"
 #include "shell/program.h"
@@ -46,7 +49,14 @@ int main() {
         TimeOfDay time = puzzleTime();
         SystemClock clock(time);
         BrowserPrinter printer("numcross-" + timeText(time, '.') + ".prn");
-        BrowserFrontEnd page(clock, printer);
+        std::optional<Font> font;
+        try {
+            font = pageFont();
+        } catch (const FontError&) {
+            pageCannotLoad("font");  // the page says it in the player's words; no game, no end line
+            return 0;
+        }
+        BrowserFrontEnd page(clock, printer, std::move(*font));
         ProgramEnd end = playOn({page.display(), page.keyboard(), page.tone(), printer, clock});
         printer.finishPrintout();  // F9 right after F5 still gives the printout
         if (end.status != 0) failure = end.message;
