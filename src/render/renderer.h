@@ -2,6 +2,8 @@
 // inside a border of the screen's border colour.
 #pragma once
 
+#include <utility>
+
 #include "base/screen.h"
 #include "render/blink.h"
 #include "render/font.h"
@@ -27,5 +29,11 @@ inline constexpr int defaultWindowHeight = 720;
 // reusing the picture's memory when it already has that size.
 void renderScreen(const Screen& screen, const Font& font, Frame frame, Picture& picture);
 Picture renderScreen(const Screen& screen, const Font& font, Frame frame);
+
+// One cell of it, with the cursor when it stands there, into a picture renderScreen has drawn:
+// a display redraws only the cells that have changed.
+void renderCell(const Screen& screen, const Font& font, Frame frame, int row, int column, Picture& picture);
+Rect cellRect(const Screen& screen, int row, int column);  // where a cell is in the picture
+std::pair<int, int> cursorCell(const Screen& screen);      // the row and column the cursor shows in
 
 }  // namespace numcross
