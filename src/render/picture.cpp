@@ -109,7 +109,8 @@ void drawForTheEye(const Picture& from, Picture& to, Rect where, Rect part) {
         for (std::size_t x = 0; x < columns; ++x) {
             std::uint64_t sum[3] = {0, 0, 0};
             for (std::size_t k = down.first[firstRow + y]; k < down.first[firstRow + y + 1]; ++k) {
-                const std::uint32_t* row = &rows[(static_cast<std::size_t>(down.taps[k].source - top) * columns + x) * 3];
+                const std::uint32_t* row =
+                    &rows[(static_cast<std::size_t>(down.taps[k].source - top) * columns + x) * 3];
                 std::uint64_t w = down.taps[k].weight;
                 sum[0] += w * row[0], sum[1] += w * row[1], sum[2] += w * row[2];
             }
@@ -121,12 +122,13 @@ void drawForTheEye(const Picture& from, Picture& to, Rect where, Rect part) {
 
 void drawForTheEye(const Picture& from, Picture& to, Rect where) { drawForTheEye(from, to, where, where); }
 
-// The shown pixels along one axis that take any of the source's [first, end): a pixel takes the
-// source under its centre, or those it covers, so one pixel more each side is always enough.
+// The shown pixels along one axis that take any of the source's [first, end). Shrinking, pixel i
+// covers [i s / d, (i + 1) s / d); growing, it takes the source under its centre, (2 i + 1) s / 2 d.
+// Either way those from first d / s down to end d / s up are all of them.
 std::pair<int, int> shownSpan(int sourceLength, int shownLength, int first, int end) {
     auto s = static_cast<std::int64_t>(sourceLength), d = static_cast<std::int64_t>(shownLength);
-    auto from = static_cast<int>(std::max<std::int64_t>(first * d / s - 1, 0));
-    auto to = static_cast<int>(std::min<std::int64_t>((end * d + s - 1) / s + 1, d));
+    auto from = static_cast<int>(std::clamp<std::int64_t>(first * d / s, 0, d));
+    auto to = static_cast<int>(std::clamp<std::int64_t>((end * d + s - 1) / s, from, d));
     return {from, to};
 }
 
