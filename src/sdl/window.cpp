@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -188,9 +189,102 @@ void unwatchDisplay() {
     watched = nullptr;
     startTerminal = -1;
 }
+
+}  // namespace
+
+// ---- Putting the pixels up on X11 ----
+// SDL's update of a window's surface on X11 waits for the server's answer to every update (its
+// pixels are shared memory that must not change under the server), which wakes the game twice at
+// each blink. The few changed rectangles are small: they go in the request itself, and the game
+// goes back to sleep at once.
+
+using XGetWindowAttributesFunction = Status (*)(::Display*, ::Window, XWindowAttributes*);
+using XCreateGCFunction = GC (*)(::Display*, Drawable, unsigned long, XGCValues*);
+using XFreeGCFunction = int (*)(::Display*, GC);
+using XInitImageFunction = Status (*)(XImage*);
+using XPutImageFunction = int (*)(::Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+using XFlushFunction = int (*)(::Display*);
+
+class XlibPut {
+public:
+    explicit XlibPut(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        auto attributes = reinterpret_cast<XGetWindowAttributesFunction>(xlibFunction("XGetWindowAttributes"));
+        auto createGc = reinterpret_cast<XCreateGCFunction>(xlibFunction("XCreateGC"));
+        freeGc_ = reinterpret_cast<XFreeGCFunction>(xlibFunction("XFreeGC"));
+        initImage_ = reinterpret_cast<XInitImageFunction>(xlibFunction("XInitImage"));
+        putImage_ = reinterpret_cast<XPutImageFunction>(xlibFunction("XPutImage"));
+        flush_ = reinterpret_cast<XFlushFunction>(xlibFunction("XFlush"));
+        if (!attributes || !createGc || !freeGc_ || !initImage_ || !putImage_ || !flush_) return;
+        XWindowAttributes windowAttributes{};
+        if (!attributes(info.info.x11.display, info.info.x11.window, &windowAttributes) || !windowAttributes.visual)
+            return;
+        display_ = info.info.x11.display;
+        window_ = info.info.x11.window;
+        depth_ = windowAttributes.depth;
+        visual_ = windowAttributes.visual;
+        gc_ = createGc(display_, window_, 0, nullptr);
+        if (!gc_) display_ = nullptr;
+    }
+    ~XlibPut() {
+        if (display_) freeGc_(display_, gc_);
+    }
+    XlibPut(const XlibPut&) = delete;
+    XlibPut& operator=(const XlibPut&) = delete;
+
+    // False where SDL has to put them up: not on X11, or a surface unlike the window's visual.
+    bool put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
+        if (!display_ || surface->format->BytesPerPixel != 4 || surface->format->Rmask != visual_->red_mask ||
+            surface->format->Gmask != visual_->green_mask || surface->format->Bmask != visual_->blue_mask)
+            return false;
+        XImage image{};
+        image.width = surface->w;
+        image.height = surface->h;
+        image.format = ZPixmap;
+        image.data = static_cast<char*>(surface->pixels);
+        image.byte_order = image.bitmap_bit_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
+        image.bitmap_unit = image.bitmap_pad = image.bits_per_pixel = 32;
+        image.depth = depth_;
+        image.bytes_per_line = surface->pitch;
+        image.red_mask = visual_->red_mask;
+        image.green_mask = visual_->green_mask;
+        image.blue_mask = visual_->blue_mask;
+        if (!initImage_(&image)) return false;
+        for (const SDL_Rect& r : rects)
+            putImage_(display_, window_, gc_, &image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                      static_cast<unsigned>(r.h));
+        flush_(display_);
+        return true;
+    }
+
+private:
+    ::Display* display_ = nullptr;
+    ::Window window_ = 0;
+    int depth_ = 0;
+    Visual* visual_ = nullptr;
+    GC gc_ = nullptr;
+    XFreeGCFunction freeGc_ = nullptr;
+    XInitImageFunction initImage_ = nullptr;
+    XPutImageFunction putImage_ = nullptr;
+    XFlushFunction flush_ = nullptr;
+};
+
+namespace {
 #else
 void watchDisplay(SDL_Window*) {}
 void unwatchDisplay() {}
+
+}  // namespace
+
+class XlibPut {
+public:
+    explicit XlibPut(SDL_Window*) {}
+    bool put(SDL_Surface*, const std::vector<SDL_Rect>&) { return false; }
+};
+
+namespace {
 #endif
 
 }  // namespace
@@ -260,6 +354,7 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
                                defaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail(sdlError("cannot open a window"));
     if (!SDL_GetWindowSurface(window_)) fail(sdlError("cannot draw in the window"));
+    xlib_ = std::make_unique<XlibPut>(window_);
     SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
     SDL_StopTextInput();  // keys, not text: no input method in between
     watch.reset();
@@ -299,6 +394,7 @@ Window::~Window() {
         close(stopPipe_[0]);
         close(stopPipe_[1]);
     }
+    xlib_.reset();
     SDL_DestroyWindow(window_);  // and its surface
     unwatchDisplay();
     leaveSdl();
@@ -391,7 +487,8 @@ void Window::present() {
                           surface->format->format, to, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+    if (!xlib_->put(surface, changed))
+        SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
     ++presents_;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -21,6 +22,8 @@ struct SDL_Surface;
 union SDL_Event;
 
 namespace numcross {
+
+class XlibPut;
 
 struct WindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -63,6 +66,7 @@ private:
     RawKey closeKey_;
     double opened_ = 0;  // frame 0 of the blink
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<XlibPut> xlib_;   // how its pixels go up on X11
     SDL_Surface* surface_ = nullptr;  // the window's pixels as last drawn on
     std::optional<Screen> shown_;     // the screen the game shows
     std::optional<Screen> drawn_;     // the screen the window's pixels show, at presentedFrame_
