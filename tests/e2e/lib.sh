@@ -21,6 +21,7 @@ trap cleanup EXIT
 start_game() {
     cat >"$work/run.sh" <<RUN
 cd '$work' || exit 1
+export XDG_STATE_HOME='$work/state'  # the puzzles it keeps stay in the test's own folder
 rm -f status
 stty -g >stty.before
 sh -c 'echo \$\$ >pid; exec "\$0" "\$@"' '$binary' "\$@"
