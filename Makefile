@@ -26,6 +26,8 @@ play: build
 test: build $(WEB_FOR_TESTS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks keep no puzzle under the real home.
+bench: export XDG_STATE_HOME = $(abspath $(BUILD))/bench-state
 bench: build
 	bench/setup.sh
 	./$(BUILD)/numcross_bench
@@ -35,6 +37,7 @@ bench: build
 	    bench/window_figures.py ./$(BUILD)/numcross; fi
 	SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null bench/terminal_figures.py ./$(BUILD)/numcross
 	bench/print_many.sh ./$(BUILD)/numcross
+	bench/resume_time.py ./$(BUILD)/numcross
 	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
 	bench/answer-latency.py ./$(BUILD)/numcross 4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 

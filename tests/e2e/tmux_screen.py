@@ -74,7 +74,9 @@ class Terminal:
                    f"echo $? > status.new; stty -g > stty.after; mv status.new '{status}'; exec sleep 3600")
         # The shell stays: a dead pane's notice would change what the terminal shows.
         self.status_file = status
-        settings = {"LANG": "C.UTF-8", "COLORTERM": "", **(env or {})}  # the 16 colours unless asked
+        # The 16 colours unless asked; the puzzles it keeps stay in this folder.
+        settings = {"LANG": "C.UTF-8", "COLORTERM": "", "XDG_STATE_HOME": os.path.join(self.work, "state"),
+                    **(env or {})}
         options = [a for k, v in settings.items() for a in ("-e", f"{k}={v}")]
         self.tmux("new-session", "-d", "-s", "game", "-x", "80", "-y", "25", *options, command)
 
