@@ -132,8 +132,8 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
             return 2;
         }
         std::optional<CellDumpDisplay> dump;
-        Devices devices{shownOn(frontEnd->display(), dump), frontEnd->keyboard(), frontEnd->tone(), printer, clock,
-                        &files};
+        Devices devices{
+            shownOn(frontEnd->display(), dump), frontEnd->keyboard(), frontEnd->tone(), printer, clock, &files};
         end = resumed ? resumeOn(devices, *resumed) : playOn(devices);
         noSound = frontEnd->tone().failure();
     }  // the front end is closed here, the terminal restored, before anything is said on standard error

@@ -66,6 +66,7 @@ KeptReading readKept(std::string_view text) {
     std::string line;
     if (!std::getline(in, line) || line.rfind("numcross kept puzzle ", 0) != 0) return {{}, "not a kept puzzle"};
     if (line != header) return {{}, "kept by another version (" + line + ")"};
+    if (text.back() != '\n') return {{}, "cut short"};  // in the middle of a line
     KeptPuzzle kept;
     std::optional<TimeOfDay> time;
     if (!std::getline(in, line) || line.rfind("time ", 0) != 0 || !(time = parseTimeOfDay(line.substr(5))))

@@ -167,9 +167,9 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const C
             return kept;
         }
         std::string bad = setAside(path);
-        notes.push_back(bad.empty() ? path + " does not play on (" + why + ") and cannot be set aside: " +
-                                          std::strerror(errno)
-                                    : path + " does not play on (" + why + "): it is kept as " + bad);
+        notes.push_back(bad.empty()
+                            ? path + " does not play on (" + why + ") and cannot be set aside: " + std::strerror(errno)
+                            : path + " does not play on (" + why + "): it is kept as " + bad);
     }
     return std::nullopt;
 }

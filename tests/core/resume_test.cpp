@@ -194,7 +194,7 @@ TEST(Resume, ADamagedTextIsNeverReadAsAKeptPuzzle) {
         {good.substr(0, good.size() - 1), "cut short"},                  // the last newline lost
         {good.substr(0, good.find("end")), "cut short"},                 // the end line lost
         {good.substr(0, good.find("28 N")), "cut short"},                // an answer lost with it
-        {good.substr(0, good.find("28 N") + 3), "answer 2 unreadable"},  // cut in an answer
+        {good.substr(0, good.find("28 N") + 3), "cut short"},  // cut in an answer
         {replaced("end 2", "end 3"), "cut short"},
         {replaced("time 12:34:56.78", "time 12:34:96.78"), "no time of day"},
         {replaced("17 A", "17 Q"), "answer 1 unreadable"},

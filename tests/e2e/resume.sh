@@ -42,7 +42,7 @@ tmx respawn-pane -k -t "$session" "sh '$work/run.sh' --resume --mute"
 wait_for_exit
 expect "a damaged kept file: status 2" test "$(exit_status)" = 2
 expect "it is set aside whole" cmp -s "$kept.bad" "$work/damaged"
-expect "and the line says so" grep -qF "does not play on (answer 1 unreadable): it is kept as $kept.bad" <(joined)
+expect "and the line says so" grep -qF "does not play on (cut short): it is kept as $kept.bad" <(joined)
 expect "then: nothing is kept" grep -qF "numcross: no puzzle is kept" <(joined)
 
 # A crash between the write and the rename: the file is the one before, whole.
