@@ -60,6 +60,7 @@ TEST(KeptFiles, TheOneWrittenLastOrThatOfTheTimeAsked) {
     ageBy(temp.path + "/07.05.09.31", 100);
     std::vector<std::string> notes;
     EXPECT_EQ(files.find(std::nullopt, playsOn, notes)->time.hours, 12);
+    ageBy(temp.path + "/12.34.56.78", 50);  // the touch below must not fall in the same tick
     EXPECT_EQ(files.find(early, playsOn, notes)->time.hours, 7);
     EXPECT_EQ(files.find(std::nullopt, playsOn, notes)->time.hours, 7) << "the one played on is played last";
     EXPECT_FALSE(files.find(TimeOfDay{1, 2, 3, 4}, playsOn, notes));
