@@ -38,7 +38,7 @@ wait_for_exit
 # Damaged: set aside under .bad, said in one line, and nothing else kept: status 2.
 printf 'numcross kept puzzle 1\ntime 12:34:56.78\n26 A 1 1 MAT' >"$kept"
 cp "$kept" "$work/damaged"
-tmx respawn-pane -k -t "$session" "sh '$work/run.sh' --resume --mute"
+start_command "'$binary'" --resume --mute
 wait_for_exit
 expect "a damaged kept file: status 2" test "$(exit_status)" = 2
 expect "it is set aside whole" cmp -s "$kept.bad" "$work/damaged"
