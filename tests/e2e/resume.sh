@@ -48,10 +48,9 @@ expect "then: nothing is kept" grep -qF "numcross: no puzzle is kept" <(joined)
 # A crash between the write and the rename: the file is the one before, whole.
 if [ -n "${NUMCROSS_CRASH_AT_RENAME_LIB:-}" ]; then
     rm -f "$kept.bad"
-    tmx set-environment -g LD_PRELOAD "$NUMCROSS_CRASH_AT_RENAME_LIB"
-    tmx set-environment -g NUMCROSS_CRASH_AT_RENAME 2
-    tmx set-environment -g ASAN_OPTIONS verify_asan_link_order=0
-    start_game --seed-time 12:34:56.78 --mute
+    # Preloaded into the game alone: the harness renames files of its own.
+    start_command env "LD_PRELOAD='$NUMCROSS_CRASH_AT_RENAME_LIB'" NUMCROSS_CRASH_AT_RENAME=2 \
+        ASAN_OPTIONS=verify_asan_link_order=0 "'$binary'" --seed-time 12:34:56.78 --mute
     wait_for_text "NUMBER LIST"
     keys N Right A
     wait_for_text "GUESSES= 1"
@@ -62,8 +61,6 @@ if [ -n "${NUMCROSS_CRASH_AT_RENAME_LIB:-}" ]; then
     expect "the kept file is the one before, whole" \
         test "$(cat "$kept")" = "$(printf 'numcross kept puzzle 1\ntime 12:34:56.78\n1 A 1 2 NOGOOD\nend 1')"
     expect "the new one was written in full beside it" grep -q "^end 2$" "$work/state/numcross/".12.34.56.78.*.tmp
-    tmx set-environment -g -u LD_PRELOAD
-    tmx set-environment -g -u NUMCROSS_CRASH_AT_RENAME
     start_game --resume --mute
     wait_for_text "GUESSES= 1"
     expect "and plays on" grep -qF "GUESSES= 1" <(screen40)
