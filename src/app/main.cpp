@@ -143,7 +143,7 @@ int play(const Options& options) {
     }
     if (choice.frontEnd == FrontEnd::window)
         return playIn([&](Clock& clock) { return openWindow(clock, options.font, options.mute); }, options);
-    return playIn([&](Clock& clock) { return openTerminal(clock, options.mute); }, options);
+    return playIn([&](Clock& clock) { return openTerminal(clock, options.mute, !options.noMouse); }, options);
 }
 
 int run(int argc, char** argv) {

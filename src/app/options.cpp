@@ -8,7 +8,7 @@ namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "                [--printer PATH] [--mute]\n"
+    "                [--printer PATH] [--mute] [--no-mouse]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --help | --version\n"
@@ -25,13 +25,17 @@ const char* const usageText =
     "  --screenshot=FILE.png  write a picture of the window's first screen of play,\n"
     "                   without opening a display, then exit\n"
     "  --mute           play without sound (the tunes still take their time)\n"
+    "  --no-mouse       no clicks in the terminal: its own text selection stays\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
     "keys: arrows move, N picks the number under the cursor, A places it across,\n"
     "      D down, N again gives the pick up; F1 shows the solution, F5 prints,\n"
     "      F9 quits (Esc then 1, 5 or 9 act as F1, F5 and F9 where the terminal\n"
-    "      keeps the function keys for itself)\n";
+    "      keeps the function keys for itself)\n"
+    "mouse and touch: a click on a number moves the cursor there, a second one\n"
+    "      picks it; then a click on the board moves the placement cursor, one on\n"
+    "      the picked number gives it up; the labels on the screen act as their keys\n";
 
 const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
 
@@ -47,7 +51,8 @@ enum OptionCode : int {
     terminalCode,
     fontCode,
     screenshotCode,
-    muteCode
+    muteCode,
+    noMouseCode
 };
 
 const option longOptions[] = {
@@ -61,6 +66,7 @@ const option longOptions[] = {
     {"font", required_argument, nullptr, fontCode},
     {"screenshot", required_argument, nullptr, screenshotCode},
     {"mute", no_argument, nullptr, muteCode},
+    {"no-mouse", no_argument, nullptr, noMouseCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -140,6 +146,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             case helpCode: options.help = true; break;
             case versionCode: options.version = true; break;
             case muteCode: options.mute = true; break;
+            case noMouseCode: options.noMouse = true; break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
             default:  // '?'
                 if (!longName(optopt).empty())
