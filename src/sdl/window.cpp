@@ -225,6 +225,17 @@ std::optional<RawKey> windowKey(int scancode, int keycode, unsigned modifiers) {
     return std::nullopt;
 }
 
+std::optional<RawKey> windowClick(double x, double y, int outputWidth, int outputHeight, int screenWidth) {
+    Rect where = fitFourByThree(outputWidth, outputHeight);
+    if (where.width <= 0 || where.height <= 0 || screenWidth <= 0) return std::nullopt;
+    double dotX = (x - where.x) * pictureWidth / where.width - borderDots;
+    double dotY = (y - where.y) * pictureHeight / where.height - borderLines;
+    if (dotX < 0 || dotY < 0 || dotX >= textDots || dotY >= textLines) return std::nullopt;
+    int column = static_cast<int>(dotX / (static_cast<double>(textDots) / screenWidth)) + 1;
+    int row = static_cast<int>(dotY / cellLines) + 1;
+    return clickAt(std::min(row, Screen::rows), std::min(column, screenWidth));
+}
+
 Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllowed)
     : clock_(clock), font_(std::move(font)), closeKey_(closeKey) {
     // The program's own handlers end it on a signal; SDL's would turn Ctrl-C into a close.
@@ -396,6 +407,23 @@ void Window::take(const SDL_Event& event) {
             }
             break;
         case SDL_RENDER_TARGETS_RESET: repaint_ = true; break;
+        case SDL_MOUSEBUTTONDOWN: {
+            // A touch comes as its finger's own events too: SDL's copy of it as a mouse would act twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+            SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+            SDL_GetRendererOutputSize(renderer_, &width, &height);
+            if (windowWidth > 0 && windowHeight > 0)
+                click(event.button.x * static_cast<double>(width) / windowWidth,
+                      event.button.y * static_cast<double>(height) / windowHeight);
+            break;
+        }
+        case SDL_FINGERDOWN: {
+            int width = 0, height = 0;
+            SDL_GetRendererOutputSize(renderer_, &width, &height);
+            click(event.tfinger.x * width, event.tfinger.y * height);  // from 0 to 1 across the window
+            break;
+        }
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
             double now = clock_.now();
@@ -407,6 +435,14 @@ void Window::take(const SDL_Event& event) {
         }
         default: break;
     }
+}
+
+void Window::click(double x, double y) {
+    if (!shown_) return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (auto key = windowClick(x, y, width, height, shown_->width); key && keys_.size() < typeAheadLimit)
+        keys_.push_back(*key);
 }
 
 void Window::takeEvents() {

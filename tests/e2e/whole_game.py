@@ -102,6 +102,8 @@ class ClickingPlayer:
 
     def click(self, row, column):
         """A press and release of the first button on a screen cell, in the middle of its terminal cells."""
+        if self.clicks is None:
+            return self.term.click(row, column)  # the window's own, through xdotool
         x = (column - 1) * self.cell_width + self.cell_width  # the second of two terminal cells
         report = f"\x1b[<0;{x};{row}M\x1b[<0;{x};{row}m".encode().hex()
         with open(self.clicks, "w") as fifo:
@@ -173,7 +175,7 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
     if window:
         from window_screen import WindowScreen
         term = WindowScreen(binary, args)
-    elif clicks:
+    elif clicks:  # the terminal's
         # The game on a pseudo-terminal of its own, fed the clicks through a FIFO, shown in the pane.
         feeder = tempfile.mkdtemp(prefix="numcross-clicks-")
         fifo = os.path.join(feeder, "clicks")
@@ -204,7 +206,7 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
                         break
                 else:
                     raise Failure(f"the used entry {value} is not the starter shown on the board")
-        player = ClickingPlayer(term, fifo, 2) if clicks else Player(term)
+        player = ClickingPlayer(term, None if window else fifo, 2) if clicks else Player(term)
         todo = [e for e in entries if not e[3]]
         for n, (value, row, column, _) in enumerate(todo):
             player.to_slot(row, column)
@@ -242,10 +244,10 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
 
 def main():
     arguments = sys.argv[1:]
-    window = arguments[:1] == ["--window"]
-    clicks = arguments[:1] == ["--clicks"]
-    if window or clicks:
-        arguments = arguments[1:]
+    window = "--window" in arguments[:2]
+    clicks = "--clicks" in arguments[:2]
+    arguments = [a for a in arguments if a not in ("--window", "--clicks")]
+    if window:
         if not all(shutil.which(tool) for tool in ("Xvfb", "xdotool")):
             print("SKIP: the window's whole game needs Xvfb and xdotool")
             return 77
