@@ -42,7 +42,9 @@ expect_modes "reports off after Ctrl-Z" "0 0"
 keys "fg" Enter
 wait_for_text "NUMBER LIST"
 expect_modes "reports on again after fg" "1 1"
-kill -TERM "$(pgrep -n -f -- "^$game --seed-time 12:34:56.78" || echo 0)" 2>/dev/null || true
+# The game is the pane's shell's child: other tests may run the same binary at the same time.
+shell=$(tmx display-message -t "$session" -p '#{pane_pid}')
+kill -TERM "$(pgrep -n -P "$shell" -f -- "^$game --seed-time 12:34:56.78" || echo 0)" 2>/dev/null || true
 for _ in $(seq 30); do [ -s "$work/status" ] && break; sleep 0.1; done
 expect "SIGTERM ended the game" test -s "$work/status"
 expect_modes "reports off after SIGTERM" "0 0"
