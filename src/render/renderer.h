@@ -2,6 +2,9 @@
 // inside a border of the screen's border colour.
 #pragma once
 
+#include <optional>
+
+#include "base/keys.h"
 #include "base/screen.h"
 #include "render/blink.h"
 #include "render/font.h"
@@ -27,5 +30,10 @@ inline constexpr int defaultWindowHeight = 720;
 // reusing the picture's memory when it already has that size.
 void renderScreen(const Screen& screen, const Font& font, Frame frame, Picture& picture);
 Picture renderScreen(const Screen& screen, const Font& font, Frame frame);
+
+// A click on the picture, at this fraction of its width and of its height from its top left
+// (0 to 1, the border included), as the cell of a screen of this width it fell on; none on the
+// border or outside. However the picture is shown, stretched or shrunk, the fractions are the same.
+std::optional<RawKey> clickOnPicture(double across, double down, int screenWidth);
 
 }  // namespace numcross

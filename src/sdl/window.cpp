@@ -227,13 +227,8 @@ std::optional<RawKey> windowKey(int scancode, int keycode, unsigned modifiers) {
 
 std::optional<RawKey> windowClick(double x, double y, int outputWidth, int outputHeight, int screenWidth) {
     Rect where = fitFourByThree(outputWidth, outputHeight);
-    if (where.width <= 0 || where.height <= 0 || screenWidth <= 0) return std::nullopt;
-    double dotX = (x - where.x) * pictureWidth / where.width - borderDots;
-    double dotY = (y - where.y) * pictureHeight / where.height - borderLines;
-    if (dotX < 0 || dotY < 0 || dotX >= textDots || dotY >= textLines) return std::nullopt;
-    int column = static_cast<int>(dotX / (static_cast<double>(textDots) / screenWidth)) + 1;
-    int row = static_cast<int>(dotY / cellLines) + 1;
-    return clickAt(std::min(row, Screen::rows), std::min(column, screenWidth));
+    if (where.width <= 0 || where.height <= 0) return std::nullopt;
+    return clickOnPicture((x - where.x) / where.width, (y - where.y) / where.height, screenWidth);
 }
 
 Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllowed)
