@@ -10,7 +10,7 @@ add_library(numcross_core STATIC
   src/game/kept.cpp src/game/message_line.cpp
   src/puzzle/board.cpp src/puzzle/extract.cpp src/puzzle/starter.cpp
   src/numberlist/panel.cpp src/numberlist/slots.cpp
-  src/play/command_loop.cpp src/play/list_cursor.cpp src/play/pick.cpp src/play/place.cpp
+  src/play/command_loop.cpp src/play/list_cursor.cpp src/play/pick.cpp src/play/place.cpp src/play/pointer.cpp
   src/output/printout.cpp src/output/solution.cpp
   src/shell/program.cpp src/shell/resume.cpp)
 target_include_directories(numcross_core PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -55,4 +55,10 @@ if(BUILD_TESTING)
       COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py $<TARGET_FILE:numcross> ${time} ${misses})
     set_tests_properties(e2e.whole_game.${time} PROPERTIES TIMEOUT 300)
   endforeach()
+  # One played by clicks and the A and D keys only.
+  add_test(NAME e2e.whole_game.clicks
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --clicks $<TARGET_FILE:numcross> 12:34:56.78 2)
+  set_tests_properties(e2e.whole_game.clicks PROPERTIES TIMEOUT 300)
+  add_test(NAME e2e.pointer COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/pointer.sh $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.pointer PROPERTIES TIMEOUT 120)
 endif()

@@ -167,7 +167,8 @@ int play(const Options& options) {
     if (choice.frontEnd == FrontEnd::window)
         return playIn([&](Clock& clock) { return openWindow(clock, options.font, options.mute); }, options, files,
                       resumed);
-    return playIn([&](Clock& clock) { return openTerminal(clock, options.mute); }, options, files, resumed);
+    return playIn([&](Clock& clock) { return openTerminal(clock, options.mute, !options.noMouse); }, options, files,
+                  resumed);
 }
 
 int run(int argc, char** argv) {

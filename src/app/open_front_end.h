@@ -20,7 +20,7 @@ Font screenFont(const std::string& path);
 // The terminal, or the window in the font of --font, their deadlines on that clock; each with its tunes through SDL2's
 // audio, or in silence when muted or built without it. Throws std::runtime_error (one line)
 // when the front end cannot run the game; the window is asked for only where it is built.
-std::unique_ptr<FrontEndDevices> openTerminal(Clock& clock, bool mute);
+std::unique_ptr<FrontEndDevices> openTerminal(Clock& clock, bool mute, bool mouse = true);
 std::unique_ptr<FrontEndDevices> openWindow(Clock& clock, const std::string& fontPath, bool mute);
 
 }  // namespace numcross

@@ -8,7 +8,7 @@ namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "                [--printer PATH] [--mute] [--resume]\n"
+    "                [--printer PATH] [--mute] [--resume] [--no-mouse]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --help | --version\n"
@@ -29,13 +29,17 @@ const char* const usageText =
     "                   played last, or that of --seed-time. A puzzle is kept after\n"
     "                   each answer, in $XDG_STATE_HOME/numcross (by default\n"
     "                   ~/.local/state/numcross), until it is solved or shown\n"
+    "  --no-mouse       no clicks in the terminal: its own text selection stays\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
     "keys: arrows move, N picks the number under the cursor, A places it across,\n"
     "      D down, N again gives the pick up; F1 shows the solution, F5 prints,\n"
     "      F9 quits (Esc then 1, 5 or 9 act as F1, F5 and F9 where the terminal\n"
-    "      keeps the function keys for itself)\n";
+    "      keeps the function keys for itself)\n"
+    "mouse and touch: a click on a number moves the cursor there, a second one\n"
+    "      picks it; then a click on the board moves the placement cursor, one on\n"
+    "      the picked number gives it up; the labels on the screen act as their keys\n";
 
 const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
 
@@ -52,7 +56,8 @@ enum OptionCode : int {
     fontCode,
     screenshotCode,
     muteCode,
-    resumeCode
+    resumeCode,
+    noMouseCode
 };
 
 const option longOptions[] = {
@@ -67,6 +72,7 @@ const option longOptions[] = {
     {"screenshot", required_argument, nullptr, screenshotCode},
     {"mute", no_argument, nullptr, muteCode},
     {"resume", no_argument, nullptr, resumeCode},
+    {"no-mouse", no_argument, nullptr, noMouseCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -147,6 +153,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             case versionCode: options.version = true; break;
             case muteCode: options.mute = true; break;
             case resumeCode: options.resume = true; break;
+            case noMouseCode: options.noMouse = true; break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
             default:  // '?'
                 if (!longName(optopt).empty())

@@ -56,6 +56,7 @@ struct Game {
     int listCursorRow = 4;
     int listCursorCol = 1;
     int pickedIndex = 1;
+    bool numberPicked = false;  // the placement keys are read: the picked number is on its way to the board
     std::string pickedText;
     std::array<int, 11> pickedDigits{};  // slots 1-10
     int boardCursorRow = 4;

@@ -30,6 +30,11 @@ void pickNumber(Game& game) {
     game.boardCursorRow = topLeft.row;
     con.locate(game.boardCursorRow, game.boardCursorCol);
 
+    struct Picked {
+        bool& on;
+        explicit Picked(bool& on) : on(on) { on = true; }
+        ~Picked() { on = false; }
+    } picked(game.numberPicked);
     for (;;) {
         std::string keyText = con.waitKey();
         if (startsWithLetter(keyText, 'A')) return placeAcross(game);

@@ -143,4 +143,14 @@ std::vector<BlinkArea> blinkAreas(const Screen& screen, int width, int height) {
     return areas;
 }
 
+std::optional<RawKey> clickOnPicture(double across, double down, int screenWidth) {
+    if (screenWidth <= 0) return std::nullopt;
+    double dotX = across * pictureWidth - borderDots;
+    double dotY = down * pictureHeight - borderLines;
+    if (!(dotX >= 0 && dotY >= 0 && dotX < textDots && dotY < textLines)) return std::nullopt;  // NaN too
+    int column = static_cast<int>(dotX / (static_cast<double>(textDots) / screenWidth)) + 1;
+    int row = static_cast<int>(dotY / cellLines) + 1;
+    return clickAt(std::min(row, Screen::rows), std::min(column, screenWidth));
+}
+
 }  // namespace numcross

@@ -321,6 +321,12 @@ std::optional<RawKey> windowKey(int scancode, int keycode, unsigned modifiers) {
     return std::nullopt;
 }
 
+std::optional<RawKey> windowClick(double x, double y, int outputWidth, int outputHeight, int screenWidth) {
+    Rect where = fitFourByThree(outputWidth, outputHeight);
+    if (where.width <= 0 || where.height <= 0) return std::nullopt;
+    return clickOnPicture((x - where.x) / where.width, (y - where.y) / where.height, screenWidth);
+}
+
 Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllowed)
     : clock_(clock), font_(std::move(font)), closeKey_(closeKey) {
     // The program's own handlers end it on a signal; SDL's would turn Ctrl-C into a close.
@@ -505,6 +511,23 @@ void Window::take(const SDL_Event& event) {
                 default: break;
             }
             break;
+        case SDL_MOUSEBUTTONDOWN: {
+            // A touch comes as its finger's own events too: SDL's copy of it as a mouse would act twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+            SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+            SDL_GetWindowSizeInPixels(window_, &width, &height);
+            if (windowWidth > 0 && windowHeight > 0)
+                click(event.button.x * static_cast<double>(width) / windowWidth,
+                      event.button.y * static_cast<double>(height) / windowHeight);
+            break;
+        }
+        case SDL_FINGERDOWN: {
+            int width = 0, height = 0;
+            SDL_GetWindowSizeInPixels(window_, &width, &height);
+            click(event.tfinger.x * width, event.tfinger.y * height);  // from 0 to 1 across the window
+            break;
+        }
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
             double now = clock_.now();
@@ -516,6 +539,14 @@ void Window::take(const SDL_Event& event) {
         }
         default: break;
     }
+}
+
+void Window::click(double x, double y) {
+    if (!shown_) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (auto key = windowClick(x, y, width, height, shown_->width); key && keys_.size() < typeAheadLimit)
+        keys_.push_back(*key);
 }
 
 void Window::takeEvents() {

@@ -33,6 +33,11 @@ struct WindowError : std::runtime_error {
 // or none for the keys the game never sees. Escape is kept for the EscapeFolder.
 std::optional<RawKey> windowKey(int scancode, int keycode, unsigned modifiers);
 
+// The screen cell under a point of the window's drawing area (in its pixels, from its top left;
+// the area outputWidth x outputHeight), through the picture's 4:3 fit and its border; none off
+// the text.
+std::optional<RawKey> windowClick(double x, double y, int outputWidth, int outputHeight, int screenWidth);
+
 class Window : public Display, public Keyboard {
 public:
     // Closing the window gives closeKey. SDL's dummy and offscreen drivers show nothing to anyone
@@ -54,6 +59,7 @@ public:
 private:
     void takeEvents();
     void take(const SDL_Event& event);
+    void click(double x, double y);  // in the window's pixels
     void present();
     bool looksAlike(int row, int column, Frame frame) const;  // the cell drawn, and the cell shown now
     Frame frameNow() const;

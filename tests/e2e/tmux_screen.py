@@ -147,6 +147,11 @@ class Terminal:
     def text(self, row, first, last):
         return "".join(c for c, _ in self.cells()[row - 1][first - 1 : last])
 
+    def cursor(self):
+        """Where the cursor stands on the 40-column screen, as (row, column) from 1."""
+        y, x = self.tmux("display-message", "-t", "game", "-p", "#{cursor_y} #{cursor_x}").split()
+        return int(y) + 1, int(x) // 2 + 1
+
     def wait_for(self, condition, what, seconds=10):
         deadline = time.time() + seconds
         while time.time() < deadline:

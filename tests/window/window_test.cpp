@@ -20,6 +20,34 @@
 namespace numcross::testing {
 namespace {
 
+// A click's window point as the screen cell under it, through the 4:3 fit, the scale and the border.
+TEST(WindowClicks, ThroughTheFitTheScaleAndTheBorder) {
+    struct Case {
+        const char* what;
+        double x, y;
+        int width, height, columns;
+        std::optional<RawKey> key;
+    };
+    // At 960 x 720 a dot is 960 / 756 pixels wide and a line 720 / 420 high.
+    auto px = [](double dot) { return dot * 960 / 756; };
+    auto py = [](double line) { return line * 720 / 420; };
+    const Case cases[] = {
+        {"the first cell", px(18.5), py(10.5), 960, 720, 40, clickAt(1, 1)},
+        {"the last cell", px(18 + 720 - 0.5), py(10 + 400 - 0.5), 960, 720, 40, clickAt(25, 40)},
+        {"a cell of 18 dots at 40 columns", px(18 + 18 * 25 + 1), py(10 + 16 * 3 + 1), 960, 720, 40, clickAt(4, 26)},
+        {"a cell of 9 dots at 80 columns", px(18 + 18 * 25 + 1), py(10 + 16 * 3 + 1), 960, 720, 80, clickAt(4, 51)},
+        {"the border at the left", px(17.5), py(100), 960, 720, 40, std::nullopt},
+        {"the border at the top", px(100), py(9.5), 960, 720, 40, std::nullopt},
+        {"the border at the bottom right", px(755), py(419), 960, 720, 40, std::nullopt},
+        {"the black beside a wide window's picture", 100, 360, 1200, 720, 40, std::nullopt},
+        {"a wide window's first cell", 120 + px(18.5), py(10.5), 1200, 720, 40, clickAt(1, 1)},
+        {"a tall window's first cell", px(18.5), 40 + py(10.5), 960, 800, 40, clickAt(1, 1)},
+        {"a small window", 320.0 / 756 * (18 + 18 * 39 + 9), 240.0 / 420 * (10 + 16 * 24 + 8), 320, 240, 40,
+         clickAt(25, 40)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(windowClick(c.x, c.y, c.width, c.height, c.columns), c.key) << c.what;
+}
+
 TEST(WindowKeys, AsThePcKeyboardGivesThem) {
     struct Case {
         const char* what;
