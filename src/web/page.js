@@ -242,6 +242,7 @@
       cellColumns = columns;
       screenWidth = width;
       cursor = { row, column, visible: visible !== 0 };
+      NumcrossScreenText.shown(bytes, rows, columns, width, cursor);
     },
 
     // Every picture the screen shows as it blinks: 1 has the cursor off, 2 the blinking text off.
@@ -279,7 +280,10 @@
     wait(milliseconds) {
       started = true;
       stats.waits++;
-      if (milliseconds < 0) stats.keyWaits++;
+      if (milliseconds < 0) {
+        stats.keyWaits++;
+        NumcrossScreenText.waiting();
+      }
       return new Promise((resolve) => {
         wake = resolve;
         if (milliseconds >= 0) waitTimer = setTimeout(wakeUp, milliseconds);
