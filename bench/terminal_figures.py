@@ -29,7 +29,7 @@ DOWN, RIGHT = b"\x1bOB", b"\x1b[C"
 
 
 class Pty:
-    def __init__(self, argv, env=None):
+    def __init__(self, argv, env=None, rows=25):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8", **(env or {})})
@@ -37,7 +37,7 @@ class Pty:
                 os.execvp(argv[0], argv)
             finally:
                 os._exit(127)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
         os.kill(self.pid, signal.SIGWINCH)
         self.output = bytearray()
 
@@ -102,11 +102,15 @@ def waiting(game, seconds):
     return f"{wakeups / elapsed:.1f}", f"{100 * cpu / elapsed:.2f} %"
 
 
-def measure(name, argv, before_moves, move, seconds, later=()):
-    """`later`: keys for another wait to measure (the solution display), then keys that print."""
-    game = Pty(argv)
+def measure(name, argv, before_moves, move, seconds, later=(), rows=25, first_key=None):
+    """`later`: keys for another wait to measure (the solution display), then keys that print.
+    `first_key`: a game that opens on a title takes it, and its first screen is the one after."""
+    game = Pty(argv, rows=rows)
     try:
         first = game.read_until_quiet(quiet=1.0)
+        if first_key:
+            game.send(first_key)
+            first = game.read_until_quiet(quiet=1.0)
         for keys in before_moves:
             game.send(keys)
             game.read_until_quiet(quiet=0.3)
@@ -155,11 +159,15 @@ def main():
         runs.append(("numcross without SDL2", [os.path.realpath(args.silent_build), "--seed-time", "12:34:56.78",
                                                "--printer", printer], [b"N", b"A"], DOWN, (b"\x1bOP", b"\x1b[15~")))
     # nudoku takes a lone Esc as the end, so its cursor moves with its own key for right.
-    for peer, path, keys, move in [("nudoku", "/usr/games/nudoku", [], b"l"),
-                                   ("tty-solitaire", "/usr/games/ttysolitaire", [b" "], RIGHT)]:
+    # tty-solitaire asks for 57 x 28 at the least and opens on a title: it is measured at 80 x 28,
+    # from the game's screen that its first key brings.
+    peers = [("nudoku", "/usr/games/nudoku", [], b"l", {}),
+             ("tty-solitaire", "/usr/games/ttysolitaire", [], b"l", {"rows": 28, "first_key": b" "})]
+    for peer, path, keys, move, how in peers:
         if shutil.which(path):
-            runs.append((peer, [path], keys, move, ()))
-    results = [measure(name, argv, before, move, args.seconds, later) for name, argv, before, move, later in runs]
+            runs.append((peer, [path], keys, move, (), how))
+    results = [measure(name, argv, before, move, args.seconds, later, **how)
+               for name, argv, before, move, later, *more in runs for how in [more[0] if more else {}]]
     columns = [k for k in results[0] if k != "name"]
     print("| figure | " + " | ".join(r["name"] for r in results) + " |")
     print("|---|" + "---|" * len(results))
