@@ -8,7 +8,7 @@ namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "                [--printer PATH] [--mute]\n"
+    "                [--printer PATH] [--mute] [--resume]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --help | --version\n"
@@ -25,6 +25,10 @@ const char* const usageText =
     "  --screenshot=FILE.png  write a picture of the window's first screen of play,\n"
     "                   without opening a display, then exit\n"
     "  --mute           play without sound (the tunes still take their time)\n"
+    "  --resume         play on the puzzle kept from an earlier sitting: the one\n"
+    "                   played last, or that of --seed-time. A puzzle is kept after\n"
+    "                   each answer, in $XDG_STATE_HOME/numcross (by default\n"
+    "                   ~/.local/state/numcross), until it is solved or shown\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -47,7 +51,8 @@ enum OptionCode : int {
     terminalCode,
     fontCode,
     screenshotCode,
-    muteCode
+    muteCode,
+    resumeCode
 };
 
 const option longOptions[] = {
@@ -61,6 +66,7 @@ const option longOptions[] = {
     {"font", required_argument, nullptr, fontCode},
     {"screenshot", required_argument, nullptr, screenshotCode},
     {"mute", no_argument, nullptr, muteCode},
+    {"resume", no_argument, nullptr, resumeCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -140,6 +146,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             case helpCode: options.help = true; break;
             case versionCode: options.version = true; break;
             case muteCode: options.mute = true; break;
+            case resumeCode: options.resume = true; break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
             default:  // '?'
                 if (!longName(optopt).empty())
@@ -158,6 +165,11 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
     if (!options.screenshot.empty() && (options.print || options.frontEnd != FrontEnd::chosen)) {
         // A screenshot is taken without any screen: there is nothing to print or play in.
         result.error = "--screenshot goes with neither --print, --window nor --terminal";
+        return result;
+    }
+    if (options.resume && (options.print || !options.screenshot.empty())) {
+        // Only a game plays on: a printout and a screenshot are of a puzzle's start.
+        result.error = "--resume goes with neither --print nor --screenshot";
         return result;
     }
     bool playing = !options.print && !options.help && !options.version;

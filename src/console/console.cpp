@@ -299,9 +299,19 @@ void Console::seedRandom(float t) {
     random_.seed(t);
 }
 
-float Console::timeOfDay() {
+float Console::timeOfDay() { return secondsSinceMidnight(clockTime()); }
+
+TimeOfDay Console::clockTime() {
     checkEvents();
-    return secondsSinceMidnight(devices_.clock.timeOfDay());
+    return devices_.clock.timeOfDay();
+}
+
+void Console::keepPuzzle(const KeptPuzzle& kept) {
+    if (devices_.keeper != nullptr) devices_.keeper->keep(kept);
+}
+
+void Console::forgetPuzzle(const TimeOfDay& time) {
+    if (devices_.keeper != nullptr) devices_.keeper->forget(time);
 }
 
 void Console::endProgram() {

@@ -73,6 +73,11 @@ public:
     int nextRandomWhole(int n);  // advances once; the whole part of n x R, computed exactly
     void seedRandom(float t);
     float timeOfDay();
+    TimeOfDay clockTime();  // the clock's time of day, as timeOfDay reads it
+
+    // The puzzle in progress, kept after each answer for a later sitting, and no longer once over.
+    void keepPuzzle(const KeptPuzzle& kept);
+    void forgetPuzzle(const TimeOfDay& time);
     [[noreturn]] void endProgram();
 
     // Where a printer failure is reported: on the screen (with a wait for a key) or only to the

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -60,6 +61,11 @@ struct Game {
     int boardCursorRow = 4;
     int boardCursorCol = 26;
     int guessCount = 0;
+
+    // The puzzle's time of day and the answers given, kept for a later sitting
+    TimeOfDay puzzleTime;
+    std::vector<Answer> answers;
+    bool over = false;  // every number placed, or the solution shown: nothing more is kept
 };
 
 }  // namespace numcross

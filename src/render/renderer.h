@@ -2,6 +2,7 @@
 // inside a border of the screen's border colour.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "base/screen.h"
@@ -44,5 +45,11 @@ struct BlinkArea {
 // more around it, so that a display may lay it over the whole picture as a piece of its own, and
 // parts that come to share a pixel are joined into one. Nothing outside them ever blinks.
 std::vector<BlinkArea> blinkAreas(const Screen& screen, int width = pictureWidth, int height = pictureHeight);
+
+// One cell of it, with the cursor when it stands there, into a picture renderScreen has drawn:
+// a display redraws only the cells that have changed.
+void renderCell(const Screen& screen, const Font& font, Frame frame, int row, int column, Picture& picture);
+Rect cellRect(const Screen& screen, int row, int column);  // where a cell is in the picture
+std::pair<int, int> cursorCell(const Screen& screen);      // the row and column the cursor shows in
 
 }  // namespace numcross
