@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Wraps CMake: `make play` builds and starts the game, `make test` builds and runs every test.
 # Both install the Debian packages they miss first, where no password is asked (NO_DEPS=1: never).
 BUILD ?= build

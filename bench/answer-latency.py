@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The time from a key to the answer's text on the screen: the game runs in a pseudo-terminal, the
 key A places a picked number where it misses, and the clock stops when "NO GOOD" has been written
 to the terminal. Run it once per way of sounding to compare them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of making one puzzle: start-up, the board, the starter, the numbers with their sort and
 // the number list panel, on the headless console, for times of day spread over the day.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The processor time a game uses while it waits for a key: started in tmux, measured from
 # /proc over 10 seconds in the command loop, and again after F1 (the solution display's wait).
 # Usage: bench/idle-cpu.sh [path/to/numcross] [seconds]

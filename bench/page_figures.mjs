@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's figures beside a bare canvas page (bench/peer_page.html), in the headless chromium
 // of the machine through tests/web's playwright-core:
 // - the first key of a visit to its picture: from the keydown event to the first frame after the

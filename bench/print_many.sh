@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The time to print 1,000 puzzles without playing: one run of --print with 1,000 times of day.
 # Usage: bench/print_many.sh [path/to/numcross] [count]
 set -euo pipefail

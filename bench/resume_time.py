@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """How long `numcross --resume` takes to its first screen, beside a plain start.
 
 A puzzle is kept in a state folder of this script's own with N answers (misses of the first

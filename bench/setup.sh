@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the benchmarks measure numcross beside: two packaged terminal games, from Debian.
 set -euo pipefail
 missing=()

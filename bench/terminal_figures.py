@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What a player's terminal sees of a game, measured the same way for numcross and its peers.
 
 Each program runs on a pty of 80 x 25 of this script's own. The figures:

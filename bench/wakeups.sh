@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How often a waiting game wakes: the voluntary and involuntary context switches of all its
 # threads, from /proc, over some seconds after a tune has played (a NO GOOD), in the command loop.
 # Usage: bench/wakeups.sh [path/to/numcross] [seconds] [extra options...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The window's figures under an Xvfb of its own, beside xterm with a blinking cursor in the same
 server: the time from a key to the changed picture (the game writes the screen it has just
 presented where NUMCROSS_CELL_DUMP says, so the file's change marks the picture's; the key goes in

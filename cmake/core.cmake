@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game over the device interfaces, from the shared plain types up to the running order, and
 # the renderer that turns its cell buffer into pixels: no code of an OS, so the native build, the
 # web page, the tests and the benchmarks all build on it. Included by CMakeLists.txt for both.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The POSIX services of the front ends: the clock, and natively the wake-up pipe, the printer
 # file, the standard error capture, the signals that end the game and the safe replacement of a
 # file (screenshots). The page has the clock only.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The terminal front end: its curses-free pieces (the key decoder, the text frame, the frame
 # writer) as a library of their own, and the terminal over its terminfo entry on top of them.
 add_library(numcross_terminal_text STATIC

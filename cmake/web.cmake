@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game in a web page: the core, the renderer and the browser's devices compiled to WebAssembly
 # with the emscripten that Debian ships (none of its ports), and the page around them.
 set(NUMCROSS_CONSOLE_FONT /usr/share/consolefonts/default8x16.psf.gz CACHE FILEPATH

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The window front end over SDL2: the window, drawn by the renderer in a font that zlib unpacks,
 # and the sound, which the terminal plays its tunes with too. Beside it the pictures written as
 # PNG files (libpng): the screenshots and the icon. Without SDL2 the game has its terminal and

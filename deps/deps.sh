@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The Debian packages of deps/packages: which are missing, and installing them.
 #   deps.sh missing GROUP...   the missing packages of the groups, one line
 #   deps.sh install GROUP...   installs the missing ones, asking for a password where one is needed

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Keeps the layers of src/ standing: every #include "folder/file" points down the house.
 
 Usage: tests/layers.py [path/to/src]

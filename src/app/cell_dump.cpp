@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/cell_dump.h"
 
 #include <cstdio>

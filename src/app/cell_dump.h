@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as text, cell by cell, for tests of front ends that cannot be read back as text (the
 // window): with NUMCROSS_CELL_DUMP naming a file, every screen shown is written there as well.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which front end a game is played in: the one asked for, or the one its start finds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numcross: the number crossword puzzle. Reads the command line, picks the devices and runs the
 // game; every way the game ends comes back here, so the terminal is always restored.
 #include <fcntl.h>

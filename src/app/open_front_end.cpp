@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/open_front_end.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front ends this program is built with, opened by name: the one place that knows whether
 // the window and the sound are there. The rest of the program plays on what these give.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: what it asks for, or what is wrong with it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture of the game's first screen of play, as the window shows it, taken without a display.
 #pragma once
 

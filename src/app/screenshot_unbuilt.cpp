@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --screenshot in a build without libpng: there is nothing to write the picture with.
 #include <iostream>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/cp437.h"
 
 namespace numcross {

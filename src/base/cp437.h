@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the character set of the PC text screen, as Unicode for drawing on a terminal.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/end_request.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's pending end: set by a signal handler or by a device that has lost its user, and
 // acted on by the console at its next step.
 #pragma once

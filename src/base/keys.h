@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A key as a keyboard device gives it: an ordinary character or an extended key's scan code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text screen as a plain cell buffer: what every display draws from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One sound of a tune, as the console reads it and a tone generator plays it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/time_of_day.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time of day as the clock gives it, to the hundredth of a second.
 #pragma once
 

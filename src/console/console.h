@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: the one door through which the game reaches the screen, the keyboard and its
 // function-key events, the tone generator, the printer, the random numbers and the clock.
 // Every operation services pending function keys before it acts, so a phase written as plain

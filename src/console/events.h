@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The function-key event table: handler, trap state and one pending flag per key, and the
 // queue of keys waiting to be serviced.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random-number generator, seeded from the time of day, bit for bit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text operations of the console: number texts, "#" fields and the string helpers.
 #pragma once
 

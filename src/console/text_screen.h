@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of the text screen, with no device behind it: the cell buffer, the cursor and the
 // colours, the fit test of a printed item, the scroll at the last row, the key label line.
 #pragma once

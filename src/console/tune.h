@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tune notation: commands that set persisting settings and play notes and rests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small interfaces behind the console: what a screen, keyboard, tone generator,
 // printer port and clock must do. They hold no rule of the game or of the text screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devices/escape_folder.h"
 
 namespace numcross {

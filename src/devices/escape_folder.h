@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Escape then 1, 5 or 9 as F1, F5 or F9, for keyboards whose function keys are taken before the
 // game sees them (a terminal's, a browser's).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A front end's own devices, opened together and owned by one object: the display, the keyboard
 // and the tone. The clock and the printer are the program's, beside it.
 #pragma once

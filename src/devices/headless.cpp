@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devices/headless.h"
 
 #include <algorithm>

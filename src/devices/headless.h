@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless set of devices for tests and batch runs: a virtual clock on which waits and tunes
 // take no real time, scripted keys that arrive at given virtual times or once a condition holds,
 // a display that keeps nothing (the console's own cell buffer is the screen), a tune log and a

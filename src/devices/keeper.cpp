@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devices/keeper.h"
 
 #include <cstdio>

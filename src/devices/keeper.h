@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A puzzle in progress kept for a later sitting: the answers given so far, the text they are kept
 // in, and the device that keeps them (a folder of files natively, a log in tests).
 #pragma once

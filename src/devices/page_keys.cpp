@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devices/page_keys.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key a web page's keyboard event names (its `key`: "ArrowUp", "F5", "Escape", "n"), as the
 // game reads keys: the page's counterpart of the window's key table. Beside them, the page's
 // clicks and taps on the screen, which come in the same queue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devices/replay.h"
 
 #include <algorithm>

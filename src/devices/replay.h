@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Devices that first give a script of keys on a clock of their own, quietly, and then hand over
 // to the real ones: a kept puzzle's answers are given again in no time, with no tune and nothing
 // drawn, and play goes on on the real devices from the screen they left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tone generator that sounds nothing: the console still keeps each tune's time on the clock.
 #pragma once
 

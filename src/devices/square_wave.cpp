@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devices/square_wave.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The samples of a tune as the tone generator sounds it: a square wave per note, silence per rest.
 #pragma once
 

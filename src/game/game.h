@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state the phases share: the puzzle, the number list, the starter and play, beside the
 // console that every phase and handler works through.
 #pragma once

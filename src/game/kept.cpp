@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/kept.h"
 
 namespace numcross {

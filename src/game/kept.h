@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answers of the puzzle in progress, reported to the console's keeper as they are given.
 #pragma once
 

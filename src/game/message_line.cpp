@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/message_line.h"
 
 namespace numcross {

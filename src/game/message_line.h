@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message line under the number list, where play gives its answers.
 #pragma once
 

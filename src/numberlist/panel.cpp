@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numberlist/panel.h"
 
 #include "game/message_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number list panel: all numbers in four panel columns, cyan while unused, magenta once used.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numberlist/slots.h"
 
 namespace numcross {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slots of the number list panel: where each entry is printed and where the list cursor
 // stands on it, one table read both ways.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/printout.h"
 
 #include "console/text.h"

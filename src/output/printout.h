@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed puzzle of F5: the empty grid with the starter's digits, the numbers, the solution.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/solution.h"
 
 #include "game/kept.h"

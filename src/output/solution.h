@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solution display of F1: the solved grid beside the board; play never resumes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/command_loop.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command loop of play: the list cursor over the panel, the number readout, and N to pick.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the play loops read a key text: letters by the first character only, in either case.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/list_cursor.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list cursor's moves over the slots of the number list panel.
 #pragma once
 

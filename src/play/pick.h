@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picking a number from the list, the placement key loop, and the guess line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/place.h"
 
 #include "console/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The placement cursor on the board and the across and down placements with their answers.
 #pragma once
 

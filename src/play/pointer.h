@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Play by pointer and touch: what a click or tap on a cell of the screen stands for, as the keys
 // of the game that would do the same, so that a click ends in the state those keys give.
 #pragma once

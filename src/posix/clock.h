@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real clock: the local time of day with hundredths, and a steady clock.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole file written so that a failure never removes or damages what was named.
 #pragma once
 

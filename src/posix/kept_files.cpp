@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "posix/kept_files.h"
 
 #include <dirent.h>

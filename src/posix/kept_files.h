@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The puzzles in progress kept as files, one for each puzzle's time, in the game's state folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer port as a file or device, opened for appending at the first byte sent. A regular
 // file is locked (flock) for the length of each printout, so that games printing to one file
 // at once each get their printouts in whole; a device takes its lines as they come.

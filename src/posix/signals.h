@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that end the game: caught so the terminal is restored, then raised again.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps standard error off the terminal while the game's screen is up: what libraries write there
 // (an audio library's complaints about a missing sound card) would land in the middle of the
 // screen. It is collected in an anonymous file and written out when the capture ends, after the

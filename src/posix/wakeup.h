@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wakes a device's wait from a signal handler. The handler writes a byte to a pipe that every wait
 // polls beside its own input, so a signal that lands just before a wait without a deadline cannot
 // leave it asleep until the next key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed pattern of black squares and the first phase: the title, the rulers and the empty
 // board, with the Grid filled from the time of day.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the cells of the grid stand on the screen: the board, and the solution grid beside it.
 #pragma once
 

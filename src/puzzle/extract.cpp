@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "puzzle/extract.h"
 
 #include <array>

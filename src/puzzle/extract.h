@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbers of the puzzle: every across and down run of the Grid, sorted, with the starter's
 // entry marked used.
 #pragma once

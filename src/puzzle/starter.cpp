@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "puzzle/starter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The starter number: one down run of a random column, revealed on the board before play.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text mode's blink, counted in frames of its 70 Hz refresh.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/font.h"
 
 // A build without zlib (the web page's, NUMCROSS_FONT_GZIP=0) is given its font unpacked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8 x 16 code page 437 screen font, read from a PC screen font (PSF) file at run time.
 #pragma once
 

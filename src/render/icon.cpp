@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/icon.h"
 
 #include <cstring>

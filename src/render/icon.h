@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon: a corner of the board, drawn by the screen renderer.
 #pragma once
 

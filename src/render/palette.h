@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours of the PC colour text screen, and which of them a cell's colour numbers show.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An RGBA picture, and showing one at the 4:3 proportions of a monitor: its dots sharp where it is
 // shown larger than it is, averaged where it is shown smaller, so that none is lost.
 #pragma once

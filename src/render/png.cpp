@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/png.h"
 
 #include <png.h>

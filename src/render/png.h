@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots: a picture encoded as a PNG file's bytes, in memory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text screen drawn as pixels: 25 rows of 9 x 16 dot cells, doubled in width at 40 columns,
 // inside a border of the screen's border colour.
 #pragma once

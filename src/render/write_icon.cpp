@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's icon as a PNG, for installing: write_icon FILE [SIZE, a multiple of 72 or of 64].
 #include <cstdio>
 #include <exception>

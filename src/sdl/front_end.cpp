@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdl/front_end.h"
 
 #include <utility>

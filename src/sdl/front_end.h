@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the rest of the program reaches of SDL2: the window front end, the tone generator of its
 // audio, and the library's version. No SDL header or type is seen through it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tone generator through SDL2's audio: each tune is rendered as a square wave and queued on
 // a device that is open only while tunes sound.
 #pragma once

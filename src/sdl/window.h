@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen and keyboard in a window of its own (SDL2): the text screen drawn by the renderer,
 // shown at a monitor's 4:3 proportions (dots sharp, or averaged where the window is smaller than
 // the picture) with only the cells that change redrawn, and the keys as the PC gives them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: start-up, the function keys, the phases in their order, and quitting.
 #pragma once
 

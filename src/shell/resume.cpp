@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/resume.h"
 
 #include "devices/headless.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A kept puzzle played on: its answers given again with the game's own keys, quietly, and play
 // going on from there on the real devices.
 #pragma once

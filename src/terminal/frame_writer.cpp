@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/frame_writer.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What to send a terminal to turn the frame it shows into the next one: only the cells that
 // changed, reached by the shortest move, with colours set only where they differ from the
 // terminal's. Works from a description of the terminal, so it needs no terminal library.

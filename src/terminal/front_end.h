@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end: the terminal as display and keyboard, with the tone it is given and
 // the capture of what libraries print on standard error while the game has the screen.
 #pragma once

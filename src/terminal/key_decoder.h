@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes a terminal sends, as the keys of a PC keyboard: escape sequences read whole however
 // their bytes are spread in time, so that no letter ever comes out of the inside of one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text screen as a terminal shows it: where it stands, each terminal cell's glyph and colours,
 // and the notice for a terminal too small to hold it. No terminal is needed to build one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen in words, for a screen reader: a text rendition of what the game shows (the title,
 // the number list with each entry's state, the board's rows, the readout, the message line and
 // the guess count), read from the game's own cells, and polite announcements of what each key

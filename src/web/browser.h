@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The devices of a web page: the canvas, the page's keys, WebAudio and downloads. Each reaches the
 // page through the functions of src/web/library.js; the waits are the page's promises, so a waiting game
 // gives the browser back its thread.

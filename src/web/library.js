@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game calls in the page: the imports of src/web/browser.cpp and web_main.cpp, linked
 // into numcross.js with --js-library. Each reads its arguments out of the game's memory and
 // hands them to window.NumcrossPage (page.js), the page's own behaviour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page offline: the service worker (sw.js) keeps the site's files once the page has been
 // visited, so the game loads and plays on with no network, and can be installed as an app.
 "use strict";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the game: the canvas the screen's picture is drawn on, with small pieces over
 // the parts of it that blink (blinked by the browser's compositor, so that a waiting game and its
 // page sleep), the keys, the tunes, the

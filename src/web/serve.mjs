@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Serves a built site (make web-serve: build-web/) on localhost: a page from file:// may not load
 // its WebAssembly. Static files only, with the types a browser checks, and nothing outside the
 // site: an address that cannot be decoded is answered 400, one that leads out of the site 404.

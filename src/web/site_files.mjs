@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The site's files that the build makes with node: an icon's PNG from the raw dots that
 // write_icon drew, and the service worker, whose cache is named by a hash of every other file
 // of the site, so that any change to the site, at the same version too, is a new cache.

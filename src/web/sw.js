@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's service worker: it keeps every file of the site, so that after one visit the game
 // loads and plays with no network. The build names the cache by a hash of the site's files, so a
 // new build is a new cache: installed at the next visit, the old one let go once it takes over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hook through which the tests read the page: window.numcross gives the screen's cells, the
 // page's work counted, the tunes started and the printouts, from what page.js has seen.
 "use strict";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numcross in a web page: the puzzle of the address's time (?t=HH:MM:SS.CC) or of the time of day,
 // played on the page's devices. The page starts it once its font is loaded; a file that is no font
 // is the page's to report, as a font that could not be fetched is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's icon for the page as raw RGBA dots, SIZE x SIZE (a multiple of 64), from
 // the site's unpacked screen font: write_icon FONT SIZE FILE. It runs under node at build time,
 // where the page's build has no PNG library; src/web/site_files.mjs makes the PNG of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input that is no key the game knows: the game never sees it, yet every input ends the wait for
 // any key after a printer has failed.
 #include <gtest/gtest.h>

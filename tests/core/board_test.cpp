@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the board and quitting, as they appear on the headless screen.
 #include "puzzle/board.h"
 

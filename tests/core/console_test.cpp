@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's own rules: texts and fields, placement of printed text, colours, random numbers,
 // the time of day, tunes and the printer.
 #include <gtest/gtest.h>

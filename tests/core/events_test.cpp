@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Function-key events: traps, the pending flag, the queue, nesting, and keys during blocking work.
 #include <gtest/gtest.h>
 

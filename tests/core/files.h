@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files for the tests that write real ones: a temporary folder of their own that goes with them
 // (the one way a test makes one), a file read or written whole, and the printout of the example time.
 #pragma once

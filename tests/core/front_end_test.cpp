@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which front end a game starts in: asked for on the command line, or found at the start.
 #include "app/front_end.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole program on the headless devices: scripted keys on a virtual clock, the screen read
 // back as text and colours, the tunes and the printer captured.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kept puzzles as files: written whole in a folder of the user's own, found again, the one
 // written last first, and every damaged one set aside under .bad, never lost and never read.
 #include "posix/kept_files.h"

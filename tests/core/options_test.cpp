@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line read into options, and the time of day that picks the puzzle.
 #include "app/options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The F1 solution display, the F5 printout, the function keys while either runs, and a printer
 // that fails in the middle of a printout, all on the headless devices.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's keys by the names its keyboard events give them.
 #include "devices/page_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F1, F5 and F9 in the middle of play.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play tests' harness: a run of the program driven key by key, the puzzle of a time of day as
 // the tests' own scan reads it, and the answers, fields and states the play tests compare.
 #pragma once

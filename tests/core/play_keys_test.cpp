@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which keys play answers: letters by their first character only, in either case; everything
 // else is dropped without a sound.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list cursor and the number readout in the command loop, and the tests' own reading of the
 // puzzle that the play tests lean on.
 #include <gtest/gtest.h>

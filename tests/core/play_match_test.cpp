@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer MATCH: the digits on the board, the entry marked used, and a number fitting wherever
 // its digits stand.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer NO GOOD: its message, tune, idle count and guess line, and every way a number can
 // fail to fit.
 #include <gtest/gtest.h>

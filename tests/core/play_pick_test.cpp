@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picking a number from the list and the placement cursor on the board.
 #include <gtest/gtest.h>
 

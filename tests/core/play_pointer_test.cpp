@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Play by pointer: a click on a cell of the screen ends in the state the game's own keys give,
 // compared run against run: one that clicks, one that types the keys the test's move table gives.
 #include <gtest/gtest.h>

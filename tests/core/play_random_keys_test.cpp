@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long random key streams against the tests' own model of play.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play tests' own reading of a puzzle, written from the rules of the game and not from its code:
 // the runs of the Grid, the fit of a number on the board, the list panel's slots and the moves
 // of the list cursor over them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games: every number placed, found by the tests' own scan and reached by the arrows.
 #include <gtest/gtest.h>
 

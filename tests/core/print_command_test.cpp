@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program itself printing to real destinations from the command line (--print needs no
 // terminal), with the ways a destination can fail.
 #include <fcntl.h>

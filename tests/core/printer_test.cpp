@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer as a file or device, with the ways a destination can fail, a printer that takes
 // nothing in the middle of a game, and a printer file that other programs print to.
 #include <fcntl.h>

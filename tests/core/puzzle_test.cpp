@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puzzle construction and the number list panel on the headless console: the puzzles that the
 // reference model (tests/reference/puzzle_model.py) gives for a table of times of day, the screen
 // while the puzzle is made, the panel, what holds for every time of day, number extraction on

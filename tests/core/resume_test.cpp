@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A puzzle kept and played on: the answers the game reports, the text they are kept in, and the
 // resumed screen, which must be the one the player left, cell by cell.
 #include "shell/resume.h"

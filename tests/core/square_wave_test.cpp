@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tone generator's samples: pitch, lengths, fades, rests and level.
 #include "devices/square_wave.h"
 

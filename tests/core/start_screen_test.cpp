@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start screen of 12:34:56.78 as cells, at the command loop's first wait: the fixture that
 // the browser's screen is compared with. NUMCROSS_UPDATE_FIXTURES=1 writes it anew when it differs,
 // and the run then fails, so that a rewritten fixture is read before it is committed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard error while the screen is up: collected, and written out in order once it is down.
 #include "posix/stderr_capture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads tones back out of mono 16-bit samples: where each one sounds, how long, at what pitch,
 // and how much silence follows it.
 #pragma once

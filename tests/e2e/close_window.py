@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Asks an X window to close, as a window manager's close button does: WM_DELETE_WINDOW.
 
 Usage: close_window.py WINDOW-ID (the display from DISPLAY)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program as a command, without a terminal: its options, help and version, what it says on
 # standard error, and its exit status when standard output fails or its reader goes away.
 source "$(dirname "$0")/lib.sh"

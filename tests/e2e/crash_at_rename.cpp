@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the game by a test: the process is killed at the rename that
 // NUMCROSS_CRASH_AT_RENAME counts to (1 the first), as a crash or a power cut would stop it
 // after a file is written and before it takes its name.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # --window where there is no display to be had: none named, a name that means nothing, a display
 # nobody listens at, one that takes the connection and never answers; and an X server that goes
 # away under a running game. Each is one line of the game's own and status 2, nothing else on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How the game ends in a real terminal when F9 is not the way out: by a signal (the terminal is
 # restored, then the game dies by that signal, so the shell sees it), by a failure that nothing in
 # the game expects, and at once when the printer would be its own screen.

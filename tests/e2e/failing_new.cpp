@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the game by a test: once the file that NUMCROSS_FAIL_ALLOCATION names exists,
 // the next allocation fails once, as it would when memory runs out (or, with
 // NUMCROSS_FAILURE=runtime_error, throws what no part of the game expects).

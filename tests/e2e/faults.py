@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Faults in every phase of a game in a real terminal.
 
 - A signal (INT, TERM, HUP, QUIT) in the middle of a tune, of a printout on a slow printer pipe, of

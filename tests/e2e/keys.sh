@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Keys as byte streams with exact pauses, written to the game's own pseudo-terminal, and what each
 # does in the number list and in placement: no letter ever comes out of the inside of a sequence.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end tests: the real binary in a detached tmux pane on a server of its own,
 # through tmux_screen.py's command line (the harness that the Python tests use too), and the checks.
 # Usage in a test: source lib.sh; start_game ARGS...; keys ...; screen; expect_text ...; finish

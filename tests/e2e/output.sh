@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # F5 in a real terminal appends one printout and play goes on where it was; F1 shows the solution.
 source "$(dirname "$0")/lib.sh"
 fixture=$(realpath "$1")

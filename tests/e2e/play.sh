@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Playing in a real terminal: a refused pick, a miss and a match, read with their colours.
 source "$(dirname "$0")/lib.sh"
 

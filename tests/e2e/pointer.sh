@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The mouse in the terminal: its reports asked for while the game has the terminal and given
 # back on every way out, none with --no-mouse, and a click written to the game's own
 # pseudo-terminal acting as the keys it stands for.

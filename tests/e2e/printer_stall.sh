@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A printer that takes nothing, in a real terminal: the game gives up on it after five seconds,
 # a signal or F9 still ends the game at once, and a reader that is only slow gets every byte.
 source "$(dirname "$0")/lib.sh"

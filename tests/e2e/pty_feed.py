@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs a program on a pseudo-terminal of its own and passes its output through, so that the
 terminal this runs in shows the program's screen. Keys typed here go on to the program; besides,
 commands read from a FIFO write exact bytes with exact pauses between them, which no terminal's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A puzzle kept and played on, with the real binary in tmux: quit after a MATCH, an ALREADY USED
 # and a NO GOOD, play on with --resume to the same screen; a damaged kept file set aside; a
 # crash between the writing of the file and its rename.

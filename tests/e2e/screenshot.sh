@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Where --screenshot writes: a file, new or old, replaced whole with its mode and through its
 # links; a pipe written straight into. A write that fails (a device that takes nothing, a FIFO
 # whose reader has gone, a full file system) leaves what was named as it was and says why in one

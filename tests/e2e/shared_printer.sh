@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One printer file shared by several games at once: each printout lands whole, and a printout that
 # another process keeps the file from gets the same five seconds as any printer that takes nothing.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sound through SDL: a machine without a sound card keeps the game's screen clean and its pace,
 # and every signal ends the game cleanly while a tune sounds through SDL's disk driver.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game starts in a real terminal, draws its board in colour, and F9 restores the terminal.
 source "$(dirname "$0")/lib.sh"
 

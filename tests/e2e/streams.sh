@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Started with standard streams closed, one at a time and all together: the game plays where it
 # has a terminal and sleeps while it waits, refuses to play where it has none, and a printout to a
 # closed standard output is a failed printer, never bytes lost in a descriptor of the game's own.

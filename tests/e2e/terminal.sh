@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The terminal's own keys and states: Ctrl-S does not freeze the game, Ctrl-Z gives the shell its
 # terminal back and fg takes it again, keys are dropped while the terminal is too small to show the
 # game, and any key ends the report of a failed printer.

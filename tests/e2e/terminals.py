@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The start screen under terminals of every kind, and in a locale without UTF-8.
 
 For each TERM (inside tmux) the table says what `capture-pane -e` must show at a board cell, a

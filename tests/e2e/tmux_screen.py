@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game in a tmux pane of its own, on a tmux server of its own, read back cell by cell with its
 colours: the end-to-end tests' one harness. Python tests use Terminal; shell tests use the same
 through the command line below (lib.sh), on the folder that holds the server's socket:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A whole game, played as a player would, in a real terminal or in the game's own window.
 
 The test starts the game in tmux (or, with --window, in a window under an Xvfb of its own), reads the 78 numbers of the list from the screen, finds where

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game in a window of its own, under Xvfb: the board's colours read back from the X screen,
 # a placement's digits, F5's printout, a resize, F9, closing the window in the middle of a tune,
 # and the screenshot taken without any display.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game in a window of its own under an Xvfb of its own: keys sent with xdotool, the screen
 read back from the cells that the game writes where NUMCROSS_CELL_DUMP says."""
 

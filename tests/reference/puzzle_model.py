@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A second, independent account of how a time of day becomes a puzzle.
 
 It follows the game's own rules in plain integer and rational arithmetic, with nothing shared

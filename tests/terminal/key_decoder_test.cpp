@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's bytes as keys: sequences read whole however they are spread in time, unknown ones
 // and stray bytes dropped as input that is no key, and Escape then a digit still a function key.
 #include "terminal/key_decoder.h"

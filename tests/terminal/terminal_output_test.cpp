@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game sends a terminal: the text screen as the terminal's cells, and the bytes that turn
 // one frame into the next for terminals of a few kinds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's parts that need no terminal: the code page 437 glyphs, where the screen stands
 // in a terminal of each size, and Escape then a digit.
 #include "terminal/terminal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's wait on a pseudo-terminal: its deadline is on the time of the clock it is given.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page end to end, in the chromium installed on the machine: the start screen against the
 // headless console's cells, a MATCH and a NO GOOD with their tunes, the screen in words for a
 // screen reader and what it is told after each key, F5's download byte for byte, F1, F9, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make web-serve's server against addresses that are broken or lead out of the site: a site
 // folder with a secret beside it, in a sibling folder whose name begins with the site's and in
 // the folder above. Each bad address gets its answer, nothing outside is served, and the server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a screen back from a picture shown smaller than its dots: each cell must be nearest to
 // its own glyph among all 256, every glyph shrunk by area averaging where that cell stands.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as pixels: the font loader, the colours and dots of a cell, the blink of text and
 // cursor, the 4:3 rectangle, scaling, PNG screenshots, the icon and the game's own start screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tunes through SDL2's audio: SDL's disk driver writes what a sound card would have played to
 // a file, which is read back tone by tone; a driver that is not there leaves the game silent and
 // on time.

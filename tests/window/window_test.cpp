@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window device on SDL's offscreen driver: keys as the PC gives them, what the window shows
 // (the 4:3 picture, the border colour around it, the blink), and closing it.
 #include "sdl/window.h"
