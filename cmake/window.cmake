@@ -70,6 +70,8 @@ if(BUILD_TESTING AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
     target_link_libraries(numcross_window_tests PRIVATE numcross_sdl_devices)
     add_test(NAME e2e.sound COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sound.sh $<TARGET_FILE:numcross>)
     set_tests_properties(e2e.sound PROPERTIES TIMEOUT 90)
+    add_test(NAME e2e.libraries COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/libraries.sh $<TARGET_FILE:numcross>)
+    set_tests_properties(e2e.libraries PROPERTIES TIMEOUT 90)
     target_sources(numcross_window_tests PRIVATE tests/window/window_test.cpp)
     # The window under Xvfb, read back from the X screen; skipped without the X tools.
     add_test(NAME e2e.window
