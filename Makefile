@@ -33,7 +33,7 @@ bench: build
 	bench/wakeups.sh ./$(BUILD)/numcross
 	if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then \
 	    bench/window_figures.py ./$(BUILD)/numcross; fi
-	SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null bench/terminal_figures.py ./$(BUILD)/numcross
+	bench/terminal_figures.py ./$(BUILD)/numcross
 	bench/print_many.sh ./$(BUILD)/numcross
 	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
 	bench/answer-latency.py ./$(BUILD)/numcross 4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
