@@ -1,29 +1,67 @@
 # Wraps CMake: `make play` builds and starts the game, `make test` builds and runs every test.
+# Both install the Debian packages they miss first, where no password is asked (NO_DEPS=1: never).
 BUILD ?= build
 PREFIX ?= /usr/local
 DESTDIR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-# The web page is built for the tests too wherever emscripten is there.
+# The web page is built for the tests too wherever emscripten is there: the site in build-web/,
+# CMake's own tree for it elsewhere, so that the site holds nothing else to host.
 WEB_BUILD ?= build-web
+WEB_TREE ?= build/web-tree
 WEB_PORT ?= 8040
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
-WEB_FOR_TESTS := $(if $(shell command -v emcc 2>/dev/null),web)
+DEPS = deps/deps.sh
+BROWSER_TESTS = tests/web
 
-.PHONY: all build play test bench install clean format sanitize web web-serve
+.PHONY: all build configure play test deps deps-test bench install clean format sanitize web web-serve deb
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+# CMake configures again whenever the last configuration failed, the flags are others, or a package
+# that was missing then is there now (sound and the window come with their packages). The stamp is
+# written only once a configuration has succeeded.
+CONFIGURED = $(BUILD)/numcross-configured
+configure:
+	@state='$(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)'" missing: $$($(DEPS) missing game test)"; \
+	if [ "$$(cat '$(CONFIGURED)' 2>/dev/null)" != "$$state" ]; then \
+	    rm -f '$(CONFIGURED)'; \
+	    echo "cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)"; \
+	    cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) && \
+	    printf '%s\n' "$$state" > '$(CONFIGURED)'; \
+	fi
 
-build: $(BUILD)/CMakeCache.txt
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
-	./$(BUILD)/numcross $(ARGS)
+deps:
+	$(DEPS) install game
 
-test: build $(WEB_FOR_TESTS)
+deps-test:
+	$(DEPS) install game test
+
+play:
+	@$(DEPS) auto game
+	@$(MAKE) --no-print-directory build
+	$(abspath $(BUILD))/numcross $(ARGS)
+
+# The browser's test packages come from the lock file, never with a browser of their own.
+test:
+	@$(DEPS) auto game test
+	@if [ ! -f $(BROWSER_TESTS)/node_modules/.package-lock.json ] || \
+	    [ $(BROWSER_TESTS)/package-lock.json -nt $(BROWSER_TESTS)/node_modules/.package-lock.json ]; then \
+	    if command -v npm >/dev/null; then \
+	        echo "PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix $(BROWSER_TESTS) --no-audit --no-fund"; \
+	        PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix $(BROWSER_TESTS) --no-audit --no-fund || \
+	            echo "make test: npm ci failed: the browser's test will be skipped" >&2; \
+	    else echo "make test: no npm, so the browser's test will be skipped: apt-get install npm" >&2; fi; \
+	fi
+	@$(MAKE) --no-print-directory build
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; fi
+	@if grep -q '^NUMCROSS_UNIT_TESTS:INTERNAL=OFF$$' $(BUILD)/CMakeCache.txt; then \
+	    echo "make test: the unit tests need GoogleTest, which is not installed: apt-get install libgtest-dev" >&2; \
+	    exit 1; \
+	fi
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -45,21 +83,32 @@ sanitize:
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
+# The Debian package (debian/), built from this tree; the package files land in build-deb/, and
+# the package's own build folder goes once it is built.
+deb:
+	dpkg-buildpackage -us -uc -b
+	debian/rules clean
+	@v=$$(dpkg-parsechangelog -S Version); mkdir -p build-deb; \
+	for f in ../numcross_$${v}_* ../numcross-dbgsym_$${v}_*; do if [ -e "$$f" ]; then mv -f "$$f" build-deb/; fi; done; \
+	ls build-deb/*_$${v}_*
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-web
+	rm -rf $(BUILD) build-sanitize $(WEB_BUILD) $(WEB_TREE) build-deb
 
-# The game in a web page, with Debian's emscripten: build-web/ holds the whole site. Its optimizer
-# needs Debian's acorn, which a node of its own does not look for.
-
-$(WEB_BUILD)/.cmake/CMakeCache.txt:
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD)/.cmake -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-		-DNUMCROSS_SITE=$(abspath $(WEB_BUILD))
-
-web: $(WEB_BUILD)/.cmake/CMakeCache.txt
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)/.cmake -j $(JOBS)
+# The game in a web page, with Debian's emscripten. Its optimizer needs Debian's acorn, which a
+# node of its own does not look for.
+WEB_CONFIGURED = $(WEB_TREE)/numcross-configured
+web:
+	@rm -rf $(WEB_BUILD)/.cmake  # where the tree was before it left the site
+	@if [ ! -f '$(WEB_CONFIGURED)' ]; then \
+	    echo "emcmake cmake -S . -B $(WEB_TREE) -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release -DNUMCROSS_SITE=$(abspath $(WEB_BUILD))"; \
+	    $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_TREE) -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+	        -DNUMCROSS_SITE=$(abspath $(WEB_BUILD)) && touch '$(WEB_CONFIGURED)'; \
+	fi
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_TREE) -j $(JOBS)
 
 web-serve: web
 	node src/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)

@@ -11,12 +11,15 @@ add_library(numcross_terminal STATIC src/terminal/terminal.cpp)
 target_include_directories(numcross_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(numcross_terminal PUBLIC numcross_terminal_text numcross_posix PRIVATE ${CURSES_LIBRARIES})
 
-if(BUILD_TESTING)
+if(NUMCROSS_UNIT_TESTS)
   add_executable(numcross_terminal_tests
     tests/terminal/key_decoder_test.cpp tests/terminal/terminal_output_test.cpp tests/terminal/terminal_test.cpp
     tests/terminal/terminal_wait_test.cpp)
   numcross_gtest(numcross_terminal_tests)
   target_link_libraries(numcross_terminal_tests PRIVATE numcross_terminal)
+endif()
+
+if(BUILD_TESTING)
 
   # Makes one allocation fail on request, to see the game end cleanly on a failure it did not expect.
   add_library(numcross_failing_new SHARED tests/e2e/failing_new.cpp)

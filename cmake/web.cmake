@@ -4,7 +4,7 @@ set(NUMCROSS_CONSOLE_FONT /usr/share/consolefonts/default8x16.psf.gz CACHE FILEP
     "The code page 437 screen font of console-data, packed into the page at build time")
 set(NUMCROSS_FONT_LICENCE /usr/share/doc/console-data/copyright CACHE FILEPATH "The font's copyright file")
 set(NUMCROSS_GPL2 /usr/share/common-licenses/GPL-2 CACHE FILEPATH "The licence that the font's copyright file names")
-# The site's files go beside the build's own (make web: the build in build-web/.cmake, the site in
+# The site's files go to a folder of their own (make web: the build in build/web-tree/, the site in
 # build-web/), so that the site folder holds nothing else to host.
 set(NUMCROSS_SITE ${CMAKE_BINARY_DIR} CACHE PATH "Where the page's files are put")
 if(NOT EXISTS ${NUMCROSS_CONSOLE_FONT})
@@ -19,12 +19,15 @@ target_link_libraries(numcross_web PRIVATE numcross_render numcross_posix numcro
 set_target_properties(numcross_web PROPERTIES OUTPUT_NAME numcross SUFFIX .js RUNTIME_OUTPUT_DIRECTORY
                                               ${NUMCROSS_SITE})
 target_link_options(numcross_web PRIVATE
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[__asyncjs__pageWait] -sASYNCIFY_STACK_SIZE=65536
+  --js-library ${CMAKE_SOURCE_DIR}/src/web/library.js
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[numcross_page_wait] -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE -sEXPORT_NAME=createNumcross -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,locateFile])
 
-# The page, the font and the font's licence beside the program.
-set(PAGE_FILES index.html page.js numcross.css)
+set_property(TARGET numcross_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/library.js)
+
+# The page, its behaviour and the tests' hook on it, the font and the font's licence beside the program.
+set(PAGE_FILES index.html page.js test_hook.js numcross.css)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
   add_custom_command(OUTPUT ${NUMCROSS_SITE}/${file}

@@ -58,7 +58,7 @@ if(NUMCROSS_SDL)
   target_link_libraries(numcross_sdl_loader PUBLIC numcross_render PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
-if(BUILD_TESTING AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
+if(NUMCROSS_UNIT_TESTS AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
   add_executable(numcross_window_tests)
   numcross_gtest(numcross_window_tests)
   if(NUMCROSS_PICTURES)
@@ -66,29 +66,32 @@ if(BUILD_TESTING AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
     target_link_libraries(numcross_window_tests PRIVATE numcross_png PNG::PNG)
   endif()
   if(NUMCROSS_SDL)
-    target_sources(numcross_window_tests PRIVATE tests/window/sdl_tone_test.cpp)
+    target_sources(numcross_window_tests PRIVATE tests/window/sdl_tone_test.cpp tests/window/window_test.cpp)
     target_link_libraries(numcross_window_tests PRIVATE numcross_sdl_devices)
-    add_test(NAME e2e.sound COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sound.sh $<TARGET_FILE:numcross>)
-    set_tests_properties(e2e.sound PROPERTIES TIMEOUT 90)
-    add_test(NAME e2e.libraries COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/libraries.sh $<TARGET_FILE:numcross>)
-    set_tests_properties(e2e.libraries PROPERTIES TIMEOUT 90)
-    target_sources(numcross_window_tests PRIVATE tests/window/window_test.cpp)
-    # The window under Xvfb, read back from the X screen; skipped without the X tools.
-    add_test(NAME e2e.window
-      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/window.sh $<TARGET_FILE:numcross>
-              ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
-    set_tests_properties(e2e.window PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
-    # No display to open a window on, and an X server that goes away under the game.
-    add_test(NAME e2e.display COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/display.sh $<TARGET_FILE:numcross>)
-    set_tests_properties(e2e.display PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
-    # A whole game in the window, read back from the cells the game writes for tests.
-    add_test(NAME e2e.whole_game.window
-      COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --window $<TARGET_FILE:numcross> 14:15:16.17 2)
-    set_tests_properties(e2e.whole_game.window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
   endif()
+endif()
+
+if(BUILD_TESTING AND NUMCROSS_SDL)
+  add_test(NAME e2e.sound COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sound.sh $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.sound PROPERTIES TIMEOUT 90)
+  # The libraries of the sound and the window loaded when needed, and their absence.
+  add_test(NAME e2e.libraries COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/libraries.sh $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.libraries PROPERTIES TIMEOUT 90)
+  # The window under Xvfb, read back from the X screen; skipped without the X tools.
+  add_test(NAME e2e.window
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/window.sh $<TARGET_FILE:numcross>
+            ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
+  set_tests_properties(e2e.window PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
+  # No display to open a window on, and an X server that goes away under the game.
+  add_test(NAME e2e.display COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/display.sh $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.display PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
+  # A whole game in the window, read back from the cells the game writes for tests.
+  add_test(NAME e2e.whole_game.window
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --window $<TARGET_FILE:numcross> 14:15:16.17 2)
+  set_tests_properties(e2e.whole_game.window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
 endif()
 
 # On the desktop: an entry that starts the window, the metainfo of software centres, and the
@@ -99,18 +102,28 @@ if(NUMCROSS_SDL)
   set(NUMCROSS_ICON_FONT /usr/share/consolefonts/default8x16.psf.gz)
   if(EXISTS ${NUMCROSS_ICON_FONT})
     set(icon ${CMAKE_CURRENT_BINARY_DIR}/icon)
-    add_custom_command(OUTPUT ${icon}/numcross-72.png ${icon}/numcross-144.png
+    # Whole dots only: 72 and twice that for screens of double density, and the cells without
+    # their ninth column at 64 and 128, the sizes software centres take.
+    set(icon_sizes 64 72 128 144)
+    set(icon_files)
+    foreach(size ${icon_sizes})
+      list(APPEND icon_files ${icon}/numcross-${size}.png)
+    endforeach()
+    add_custom_command(OUTPUT ${icon_files}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${icon}
+      COMMAND numcross_write_icon ${icon}/numcross-64.png 64
       COMMAND numcross_write_icon ${icon}/numcross-72.png 72
+      COMMAND numcross_write_icon ${icon}/numcross-128.png 128
       COMMAND numcross_write_icon ${icon}/numcross-144.png 144
       DEPENDS numcross_write_icon
       COMMENT "Drawing the icon")
-    add_custom_target(numcross_icon ALL DEPENDS ${icon}/numcross-72.png ${icon}/numcross-144.png)
-    # Whole dots only: 72 and twice that for screens of double density.
-    install(FILES ${icon}/numcross-72.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/72x72/apps
-            RENAME numcross.png)
-    install(FILES ${icon}/numcross-144.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/72x72@2/apps
-            RENAME numcross.png)
+    add_custom_target(numcross_icon ALL DEPENDS ${icon_files})
+    foreach(place "64;64x64" "72;72x72" "128;128x128" "144;72x72@2")
+      list(GET place 0 size)
+      list(GET place 1 folder)
+      install(FILES ${icon}/numcross-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${folder}/apps
+              RENAME numcross.png)
+    endforeach()
     message(STATUS "icon: on")
   else()
     message(STATUS "icon: off (no ${NUMCROSS_ICON_FONT}: install console-data)")

@@ -14,9 +14,8 @@ constexpr std::string_view corner[] = {"38#5", "#147", "62# ", "9#1 "};
 constexpr unsigned char placedDigit[] = {14, 3}, openCell[] = {0, 3}, blackSquare[] = {15, 14};
 constexpr int cursorRow = 3, cursorColumn = 4;
 
-}  // namespace
-
-Picture renderIcon(const Font& font) {
+// The corner on the 40-column screen, in the screen's own picture.
+Picture renderCorner(const Font& font) {
     Screen screen;
     screen.width = 40;
     for (int row = 1; row <= 4; ++row) {
@@ -29,8 +28,13 @@ Picture renderIcon(const Font& font) {
     screen.cursorVisible = true;
     screen.cursorRow = cursorRow;
     screen.cursorColumn = cursorColumn;
-    Picture picture = renderScreen(screen, font, 0);
+    return renderScreen(screen, font, 0);
+}
 
+}  // namespace
+
+Picture renderIcon(const Font& font) {
+    Picture picture = renderCorner(font);
     constexpr int cellsWidth = 4 * 2 * cellDots, cellsHeight = 4 * cellLines;
     static_assert(cellsWidth == iconSize && cellsHeight <= iconSize);
     constexpr int top = (iconSize - cellsHeight) / 2;
@@ -41,6 +45,21 @@ Picture renderIcon(const Font& font) {
         std::memcpy(&icon.rgba[static_cast<std::size_t>(top + y) * iconSize * 4],
                     &picture.rgba[(static_cast<std::size_t>(borderLines + y) * pictureWidth + borderDots) * 4],
                     cellsWidth * 4);
+    }
+    return icon;
+}
+
+Picture renderNarrowIcon(const Font& font) {
+    Picture picture = renderCorner(font);
+    constexpr int cellWidth = 2 * cellDots, narrowWidth = 2 * (cellDots - 1);
+    static_assert(4 * narrowWidth == narrowIconSize && 4 * cellLines == narrowIconSize);
+    Picture icon(narrowIconSize, narrowIconSize);
+    for (int y = 0; y < narrowIconSize; ++y) {
+        const auto* line = &picture.rgba[(static_cast<std::size_t>(borderLines + y) * pictureWidth + borderDots) * 4];
+        auto* out = &icon.rgba[static_cast<std::size_t>(y) * narrowIconSize * 4];
+        for (int cell = 0; cell < 4; ++cell) {
+            std::memcpy(out + cell * narrowWidth * 4, line + cell * cellWidth * 4, narrowWidth * 4);
+        }
     }
     return icon;
 }

@@ -12,4 +12,10 @@ inline constexpr int iconSize = 72;
 
 Picture renderIcon(const Font& font);
 
+// The same cells without the screen's ninth dot column, which the glyphs leave blank: 64 x 64 with
+// no border, and 128 scaled from it, the sizes that software centres ask for.
+inline constexpr int narrowIconSize = 64;
+
+Picture renderNarrowIcon(const Font& font);
+
 }  // namespace numcross

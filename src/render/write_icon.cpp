@@ -1,4 +1,4 @@
-// Writes the program's icon as a PNG, for installing: write_icon FILE [SIZE, a multiple of 72].
+// Writes the program's icon as a PNG, for installing: write_icon FILE [SIZE, a multiple of 72 or of 64].
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -16,11 +16,13 @@ int main(int argc, char** argv) {
     }
     try {
         int size = argc == 3 ? std::stoi(argv[2]) : iconSize;
-        if (size <= 0 || size % iconSize != 0) {
-            std::fprintf(stderr, "%s: the size must be a multiple of %d\n", argv[0], iconSize);
+        if (size <= 0 || (size % iconSize != 0 && size % narrowIconSize != 0)) {
+            std::fprintf(stderr, "%s: the size must be a multiple of %d or of %d\n", argv[0], iconSize, narrowIconSize);
             return 2;
         }
-        std::vector<std::uint8_t> png = encodePng(scaleNearest(renderIcon(Font::console()), size, size));
+        const Font& font = Font::console();
+        Picture icon = size % iconSize == 0 ? renderIcon(font) : renderNarrowIcon(font);
+        std::vector<std::uint8_t> png = encodePng(scaleNearest(icon, size, size));
         std::ofstream out(argv[1], std::ios::binary);
         if (!out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())) ||
             !out.flush()) {

@@ -9,43 +9,36 @@
 #include <optional>
 
 #include "base/cp437.h"
+#include "devices/page_keys.h"
 #include "render/blink.h"
 #include "render/renderer.h"
 
 namespace numcross {
 
+// The page's functions (src/web/library.js).
+extern "C" {
+void numcross_page_show_cells(const std::uint8_t* cells, int rows, int columns, int width, int cursorRow,
+                              int cursorColumn, int cursorVisible);
+void numcross_page_picture(int variant, const std::uint8_t* rgba, int width, int height);
+void numcross_page_shown_size(int* size);
+void numcross_page_draws_again();
+void numcross_page_show_pictures(int cursorBlinks, int textBlinks, int cursorHalf, int textHalf, int framesPerSecond);
+void numcross_page_takes_keys(char* buffer, int size);
+int numcross_page_next_key(char* buffer, int size);
+int numcross_page_has_key();
+void numcross_page_wait(double milliseconds);
+void numcross_page_start_tune(const int* frequencies, const double* seconds, int count);
+void numcross_page_stop_tune();
+void numcross_page_printout(const char* name, const std::uint8_t* bytes, int length, const char* lines);
+int numcross_page_font_size();
+void numcross_page_font_copy(std::uint8_t* to);
+void numcross_page_cannot_load(const char* what);
+}
+
 namespace {
 
-// clang-format off
-EM_JS(void, pageShowCells, (const std::uint8_t* cells, int width, int cursorRow, int cursorColumn, int cursorVisible), {
-    NumcrossPage.showCells(HEAPU8.slice(cells, cells + 25 * 80 * 3), width, cursorRow, cursorColumn, cursorVisible);
-});
-EM_JS(void, pagePicture, (int variant, const std::uint8_t* rgba, int width, int height), {
-    NumcrossPage.picture(variant, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
-EM_JS(void, pageShownSize, (int* size), {
-    const shown = NumcrossPage.shownSize();
-    HEAP32[size >> 2] = shown.width;
-    HEAP32[(size >> 2) + 1] = shown.height;
-});
-EM_JS(void, pageDrawsAgainWith, (), { NumcrossPage.drawAgainWith(() => Module._numcrossDrawAgain()); });
-EM_JS(void, pageShowPictures, (int cursorBlinks, int textBlinks, int cursorHalf, int textHalf, int framesPerSecond), {
-    NumcrossPage.showPictures(cursorBlinks, textBlinks, cursorHalf, textHalf, framesPerSecond);
-});
-EM_JS(int, pageNextKey, (), { return NumcrossPage.nextKey(); });
-EM_JS(int, pageHasKey, (), { return NumcrossPage.hasKey(); });
-EM_ASYNC_JS(void, pageWait, (double milliseconds), { await NumcrossPage.wait(milliseconds); });
-EM_JS(void, pageStartTune, (const int* frequencies, const double* seconds, int count), {
-    NumcrossPage.startTune(HEAP32.slice(frequencies >> 2, (frequencies >> 2) + count),
-                           HEAPF64.slice(seconds >> 3, (seconds >> 3) + count));
-});
-EM_JS(void, pageStopTune, (), { NumcrossPage.stopTune(); });
-EM_JS(void, pagePrintout, (const char* name, const std::uint8_t* bytes, int length, const char* lines), {
-    NumcrossPage.printout(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length), UTF8ToString(lines));
-});
-EM_JS(int, pageFontSize, (), { return NumcrossPage.font.length; });
-EM_JS(void, pageFontCopy, (std::uint8_t* to), { HEAPU8.set(NumcrossPage.font, to); });
-// clang-format on
+// A key's name as the page's keyboard events give it; the longest is "ArrowRight".
+char keyName[32];
 
 // The pictures a screen can show, by the frame that shows each: both on, cursor off, blinking
 // text off, both off. The page picks one by the same frame count.
@@ -86,7 +79,7 @@ std::string printoutLines(std::string_view bytes) {
 // come averaged to that size, and the browser only ever stretches them.
 void drawPictures(Shown& s) {
     int size[2] = {0, 0};
-    pageShownSize(size);
+    numcross_page_shown_size(size);
     bool cursorBlinks = s.screen.cursorVisible;
     bool textBlinks = anyTextBlinks(s.screen);
     for (int variant = 0; variant < 4; ++variant) {
@@ -94,7 +87,7 @@ void drawPictures(Shown& s) {
         if ((cursorOff && !cursorBlinks) || (textOff && !textBlinks)) continue;
         renderScreen(s.screen, s.font, variantFrames[variant], s.picture);
         const Picture& picture = drawnToShow(s.picture, size[0], size[1], s.scaled);
-        pagePicture(variant, picture.rgba.data(), picture.width, picture.height);
+        numcross_page_picture(variant, picture.rgba.data(), picture.width, picture.height);
     }
 }
 
@@ -113,38 +106,50 @@ void BrowserScreen::show(const Screen& screen) {
             std::uint8_t* at = &cells[((row - 1) * Screen::maxColumns + column - 1) * 3];
             at[0] = cell.character, at[1] = cell.foreground, at[2] = cell.background;
         }
-    pageShowCells(cells.data(), screen.width, screen.cursorRow, screen.cursorColumn, screen.cursorVisible);
+    numcross_page_show_cells(cells.data(), Screen::rows, Screen::maxColumns, screen.width, screen.cursorRow,
+                             screen.cursorColumn, screen.cursorVisible);
 
     if (!shown) {
         shown.emplace(Shown{font_, screen, {}, {}});
-        pageDrawsAgainWith();
+        numcross_page_draws_again();
     } else {
         shown->screen = screen;
     }
     drawPictures(*shown);
     bool cursorBlinks = screen.cursorVisible;
     bool textBlinks = anyTextBlinks(screen);
-    pageShowPictures(cursorBlinks, textBlinks, static_cast<int>(cursorHalfPeriod), static_cast<int>(textHalfPeriod),
-                     framesPerSecond);
+    numcross_page_show_pictures(cursorBlinks, textBlinks, static_cast<int>(cursorHalfPeriod),
+                                static_cast<int>(textHalfPeriod), framesPerSecond);
 }
 
 void BrowserPrinter::finishPrintout() {
     if (bytes_.empty()) return;
-    pagePrintout(fileName_.c_str(), reinterpret_cast<const std::uint8_t*>(bytes_.data()),
-                 static_cast<int>(bytes_.size()), printoutLines(bytes_).c_str());
+    numcross_page_printout(fileName_.c_str(), reinterpret_cast<const std::uint8_t*>(bytes_.data()),
+                           static_cast<int>(bytes_.size()), printoutLines(bytes_).c_str());
     bytes_.clear();
 }
 
+// The page asks whether the game takes a key before it keeps it from the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE int numcrossTakesKey() { return pageKey(keyName).has_value() ? 1 : 0; }
+
+BrowserKeyboard::BrowserKeyboard(Clock& clock, BrowserPrinter& printer) : clock_(clock), printer_(printer) {
+    numcross_page_takes_keys(keyName, sizeof keyName);
+}
+
 std::optional<RawKey> BrowserKeyboard::read() {
+    if (!waited_) return std::nullopt;
     for (;;) {
-        int key = pageNextKey();
-        if (key < 0) return escapes_.expire(clock_.now());
-        RawKey raw{(key & 0x100) != 0, static_cast<unsigned char>(key & 0xFF)};
-        if (auto folded = escapes_.fold(raw, clock_.now())) return folded;
+        int length = numcross_page_next_key(keyName, sizeof keyName);
+        if (length < 0) return escapes_.expire(clock_.now());
+        if (length >= static_cast<int>(sizeof keyName)) continue;  // no key of the game's is that long
+        std::optional<RawKey> key = pageKey(keyName);
+        if (!key) continue;
+        if (auto folded = escapes_.fold(*key, clock_.now())) return folded;
     }
 }
 
 void BrowserKeyboard::waitUntil(double deadline) {
+    waited_ = true;
     printer_.finishPrintout();
     if (auto escapeEnds = escapes_.deadline()) deadline = std::min(deadline, *escapeEnds);
     double milliseconds = -1;  // no deadline: until a key
@@ -154,8 +159,8 @@ void BrowserKeyboard::waitUntil(double deadline) {
         // A timer fires no earlier than asked, so the console finds its deadline passed on waking.
         milliseconds = std::ceil((deadline - now) * 1000);
     }
-    if (pageHasKey()) return;
-    pageWait(milliseconds);
+    if (numcross_page_has_key()) return;
+    numcross_page_wait(milliseconds);
 }
 
 void BrowserTone::start(const std::vector<Sound>& sounds) {
@@ -165,15 +170,17 @@ void BrowserTone::start(const std::vector<Sound>& sounds) {
         frequencies.push_back(sound.frequency);
         seconds.push_back(sound.seconds);
     }
-    pageStartTune(frequencies.data(), seconds.data(), static_cast<int>(sounds.size()));
+    numcross_page_start_tune(frequencies.data(), seconds.data(), static_cast<int>(sounds.size()));
 }
 
-void BrowserTone::stop() { pageStopTune(); }
+void BrowserTone::stop() { numcross_page_stop_tune(); }
 
 Font pageFont() {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(pageFontSize()));
-    pageFontCopy(bytes.data());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(numcross_page_font_size()));
+    numcross_page_font_copy(bytes.data());
     return Font::fromBytes(bytes);
 }
+
+void pageCannotLoad(const char* what) { numcross_page_cannot_load(what); }
 
 }  // namespace numcross

@@ -1,5 +1,5 @@
 // The devices of a web page: the canvas, the page's keys, WebAudio and downloads. Each reaches the
-// page through the functions of src/web/page.js; the waits are the page's promises, so a waiting game
+// page through the functions of src/web/library.js; the waits are the page's promises, so a waiting game
 // gives the browser back its thread.
 #pragma once
 
@@ -42,10 +42,13 @@ private:
     std::string bytes_;
 };
 
+// The keys the page has kept. Those pressed while the page loaded and the game set itself up
+// stay with the page until the game first waits, when its function keys are trapped, so that
+// each of them is served in order as type-ahead is.
 class BrowserKeyboard : public Keyboard {
 public:
     // A printout runs without waiting, so it is over when the game next waits.
-    BrowserKeyboard(Clock& clock, BrowserPrinter& printer) : clock_(clock), printer_(printer) {}
+    BrowserKeyboard(Clock& clock, BrowserPrinter& printer);
     std::optional<RawKey> read() override;
     void waitUntil(double deadline) override;
 
@@ -53,6 +56,7 @@ private:
     Clock& clock_;
     BrowserPrinter& printer_;
     EscapeFolder escapes_;
+    bool waited_ = false;  // the game has waited once: it is ready for every key
 };
 
 class BrowserTone : public ToneGenerator {
@@ -61,21 +65,25 @@ public:
     void stop() override;
 };
 
-// The font the page has loaded for the game.
+// The font the page has loaded for the game; a FontError when it is no font.
 Font pageFont();
+
+// Tells the page that its font or its program could not be loaded, so that it says so.
+void pageCannotLoad(const char* what);
 
 // The page's own devices as one front end: the canvas in the page's font, its keys and WebAudio.
 class BrowserFrontEnd final : public FrontEndDevices {
 public:
-    BrowserFrontEnd(Clock& clock, BrowserPrinter& printer) : screen_(pageFont()), keyboard_(clock, printer) {}
+    BrowserFrontEnd(Clock& clock, BrowserPrinter& printer, Font font)
+        : keyboard_(clock, printer), screen_(std::move(font)) {}
 
     Display& display() override { return screen_; }
     Keyboard& keyboard() override { return keyboard_; }
     ToneGenerator& tone() override { return tone_; }
 
 private:
-    BrowserScreen screen_;
     BrowserKeyboard keyboard_;
+    BrowserScreen screen_;
     BrowserTone tone_;
 };
 

@@ -1,7 +1,7 @@
 // The page around the game: the canvases the screen's pictures are drawn on (and blinked by the
 // browser's compositor, so that a waiting game and its page sleep), the keys, the tunes, the
-// printouts and the lines under the screen. The game reaches it through window.NumcrossPage; window.numcross is the
-// hook through which tests read the screen's cells and count the page's work.
+// printouts and the lines under the screen. The game reaches it through window.NumcrossPage,
+// from the functions of library.js; test_hook.js reads what it has seen for the tests.
 "use strict";
 
 (() => {
@@ -15,7 +15,9 @@
 
   // ---- The screen ----
 
-  let cells = null;
+  let cells = null;  // rows x columns of (character, foreground, background)
+  let cellRows = 0;
+  let cellColumns = 0;
   let cursor = { row: 1, column: 1, visible: false };
   let screenWidth = 40;
   let blink = { cursor: null, text: null };
@@ -68,22 +70,8 @@
   let waitTimer = null;
   let ended = false;
 
-  const arrows = { ArrowUp: 72, ArrowLeft: 75, ArrowRight: 77, ArrowDown: 80 };
-  const extended = (scanCode) => 0x100 | scanCode;
-
-  // A key as the game reads it (an extended key's scan code above 0x100), or null.
-  function keyFor(event) {
-    if (event.ctrlKey || event.altKey || event.metaKey) return null;
-    if (event.key in arrows) return extended(arrows[event.key]);
-    const f = /^F([1-9]|10)$/.exec(event.key);
-    if (f) return extended(58 + Number(f[1]));
-    if (event.key === "Escape") return 27;
-    if (event.key.length === 1) {
-      const code = event.key.charCodeAt(0);
-      if (code >= 32 && code <= 126) return code;
-    }
-    return null;
-  }
+  // Whether the game takes a key of that name: the game says, once it has started.
+  let takesKey = null;
 
   function wakeUp() {
     if (!wake) return;
@@ -102,18 +90,41 @@
     wakeUp();
   }
 
+  // Tab leaves the screen for the page's controls as on any page. On a control, Enter and the
+  // space bar are the control's and Esc brings the focus back to the game; every other key is
+  // the game's wherever the focus is.
+  const onControl = (event) => event.target instanceof Element && event.target.closest("a, button") !== null;
   document.addEventListener("keydown", (event) => {
     if (ended) return;
-    const key = keyFor(event);
-    if (key === null) return;
+    if (onControl(event)) {
+      if (event.key === "Enter" || event.key === " ") return;
+      if (event.key === "Escape") {
+        event.preventDefault();
+        screen.focus();
+        return;
+      }
+    }
+    if (event.ctrlKey || event.altKey || event.metaKey || event.key === "Tab") return;
+    // Once the game runs it says which keys it takes; while the page loads every key is kept
+    // for it, and the game passes over those it does not take.
+    if (takesKey !== null && !takesKey(event.key)) return;
     event.preventDefault();  // F1 is no help page and F5 no reload while the game runs
-    press(key);
+    press(event.key);
+  });
+  screen.addEventListener("pointerdown", () => screen.focus());
+
+  // Leaving the page, or reloading it, ends the game: the browser asks first while one is played.
+  let started = false;
+  window.addEventListener("beforeunload", (event) => {
+    if (!started || ended) return;
+    event.preventDefault();
+    event.returnValue = "";
   });
 
   for (const button of document.querySelectorAll("#touch-keys button")) {
     button.addEventListener("pointerdown", (event) => {
       event.preventDefault();  // the screen keeps the focus
-      press(Number(button.dataset.key));
+      press(button.dataset.key);
     });
   }
 
@@ -165,16 +176,59 @@
       "<style>pre{font:10pt/1.15 'DejaVu Sans Mono',Menlo,Consolas,monospace;margin:0}" +
       "button{margin:0 0 1em}@media print{button{display:none}}</style></head><body>" +
       '<button onclick="print()">Print</button><pre>' + escapeHtml(lines) + "</pre></body></html>";
-    return URL.createObjectURL(new Blob([html], { type: "text/html" }));
+    return new Blob([html], { type: "text/html" });
   }
 
-  function download(url, name) {
+  // The list keeps each printout's bytes and lines; an address for them is made when a link is
+  // used and let go once the browser has had time to take what it names, so that no address
+  // outlives its use.
+  const urlLifetime = 10000;
+  function lendUrl(blob) {
+    const url = URL.createObjectURL(blob);
+    setTimeout(() => URL.revokeObjectURL(url), urlLifetime);
+    return url;
+  }
+
+  // A link whose address is made afresh each time it is followed, saved or copied.
+  function lendingLink(text, blob, attributes) {
     const link = document.createElement("a");
-    link.href = url;
-    link.download = name;
+    link.href = "#";
+    Object.assign(link, attributes);
+    link.textContent = text;
+    const lend = () => (link.href = lendUrl(blob()));
+    for (const type of ["click", "auxclick", "contextmenu", "dragstart"]) link.addEventListener(type, lend);
+    return link;
+  }
+
+  // A browser drops downloads that come too close together, so they go one at a time, a quarter
+  // of a second apart: the first at once.
+  const downloadGap = 250;
+  const downloads = [];
+  let downloadTimer = null;
+  function download(blob, name) {
+    downloads.push({ blob, name });
+    if (downloadTimer === null) nextDownload();
+  }
+  function nextDownload() {
+    const next = downloads.shift();
+    if (!next) {
+      downloadTimer = null;
+      return;
+    }
+    const link = document.createElement("a");
+    link.href = lendUrl(next.blob);
+    link.download = next.name;
     document.body.appendChild(link);
     link.click();
     link.remove();
+    downloadTimer = setTimeout(nextDownload, downloadGap);
+  }
+
+  // What the game could not load, in one sentence; the page then leaves the keys to the browser.
+  const unloaded = { font: "its screen font", program: "its program" };
+  function cannotLoad(what) {
+    ended = true;
+    say(`The game could not load ${unloaded[what]}; reloading the page may help.`);
   }
 
   // ---- What the game calls ----
@@ -182,8 +236,10 @@
   window.NumcrossPage = {
     font: null,
 
-    showCells(bytes, width, row, column, visible) {
+    showCells(bytes, rows, columns, width, row, column, visible) {
       cells = bytes;
+      cellRows = rows;
+      cellColumns = columns;
       screenWidth = width;
       cursor = { row, column, visible: visible !== 0 };
     },
@@ -212,11 +268,16 @@
       blink = wanted;
     },
 
+    // The keys by the names of their keyboard events, which the game reads as its keys.
+    takeKeysWith(takes) {
+      takesKey = takes;
+    },
     hasKey: () => (queue.length > 0 ? 1 : 0),
-    nextKey: () => (queue.length > 0 ? queue.shift() : -1),
+    nextKey: () => (queue.length > 0 ? queue.shift() : null),
 
     // Until a key, or the milliseconds (none when negative).
     wait(milliseconds) {
+      started = true;
       stats.waits++;
       if (milliseconds < 0) stats.keyWaits++;
       return new Promise((resolve) => {
@@ -251,22 +312,17 @@
 
     printout(name, bytes, lines) {
       printouts.push({ name, bytes });
-      const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-      download(url, name);  // at once; the list keeps it should the browser hold a download back
+      const file = new Blob([bytes], { type: "application/octet-stream" });
+      download(file, name);  // the list keeps it too, should the browser hold a download back
       const item = document.createElement("li");
       item.textContent = name;
-      const again = document.createElement("a");
-      again.href = url;
-      again.download = name;
-      again.textContent = "download";
-      const print = document.createElement("a");
-      print.href = printPage(name, lines);
-      print.target = "_blank";
-      print.rel = "noopener";
-      print.textContent = "print";
+      const again = lendingLink("download", () => file, { download: name });
+      const print = lendingLink("print", () => printPage(name, lines), { target: "_blank", rel: "noopener" });
       item.append(again, print);
       document.getElementById("printouts").append(item);
     },
+
+    cannotLoad,
 
     // The puzzle's time; refused is the asked text when it was no time of day.
     puzzle(time, refused) {
@@ -288,38 +344,31 @@
     },
   };
 
-  // ---- The hook for tests ----
-
-  window.numcross = {
-    cells() {
-      if (!cells) return null;
-      const rows = [];
-      for (let row = 0; row < 25; row++) {
-        const line = [];
-        for (let column = 0; column < screenWidth; column++) {
-          const at = (row * 80 + column) * 3;
-          line.push([cells[at], cells[at + 1], cells[at + 2]]);
-        }
-        rows.push(line);
-      }
-      return { width: screenWidth, cursor, rows };
-    },
-    stats: () => ({ ...stats, waiting: wake !== null, ended, muted, sounding: volume !== null && volume.gain.value > 0 }),
-    tunes: () => tunes.map((tune) => tune.map((sound) => sound.slice())),
-    printouts: () => printouts.map((p) => ({ name: p.name, bytes: Array.from(p.bytes) })),
-  };
+  // What the page has seen, for the tests' hook (test_hook.js).
+  window.NumcrossPage.seen = () => ({
+    cells, cellRows, cellColumns, screenWidth, cursor, stats, tunes, printouts,
+    waiting: wake !== null, ended, muted, sounding: volume !== null && volume.gain.value > 0,
+  });
 
   // ---- Start ----
 
+  // The font first, then the program; the program checks the font and says when it is none.
   screen.focus();
   fetch("default8x16.psf")
-    .then((response) => {
-      if (!response.ok) throw new Error("the screen font default8x16.psf is missing");
-      return response.arrayBuffer();
-    })
-    .then((font) => {
-      window.NumcrossPage.font = new Uint8Array(font);
-      return createNumcross({ printErr: (text) => console.error(text) });
-    })
-    .catch((error) => say("The game cannot start: " + error.message));
+    .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`HTTP ${response.status}`))))
+    .then(
+      (font) => {
+        window.NumcrossPage.font = new Uint8Array(font);
+        return Promise.resolve()
+          .then(() => createNumcross({ printErr: (text) => console.error(text) }))
+          .catch((error) => {
+            console.error("numcross.js, numcross.wasm:", error);
+            cannotLoad("program");
+          });
+      },
+      (error) => {
+        console.error("default8x16.psf:", error);
+        cannotLoad("font");
+      },
+    );
 })();

@@ -1,8 +1,9 @@
 // Serves a built site (make web-serve: build-web/) on localhost: a page from file:// may not load
-// its WebAssembly. Static files only, with the types a browser checks.
+// its WebAssembly. Static files only, with the types a browser checks, and nothing outside the
+// site: an address that cannot be decoded is answered 400, one that leads out of the site 404.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
-import { extname, join, normalize, resolve } from "node:path";
+import { extname, resolve, sep } from "node:path";
 
 const root = resolve(process.argv[2] ?? "build-web");
 const port = Number(process.argv[3] ?? 8040);
@@ -16,14 +17,33 @@ const types = {
   ".copyright": "text/plain; charset=utf-8",
 };
 
+// The file an address names inside the site; null when it names none, undefined when the address
+// is no path at all.
+function fileFor(target) {
+  if (!target.startsWith("/")) return undefined;  // "*", or an address in full, is not for us
+  let path;
+  try {
+    path = decodeURIComponent(target.replace(/[?#].*$/s, ""));
+  } catch {
+    return undefined;
+  }
+  if (path.includes("\0")) return undefined;
+  if (path.endsWith("/")) path += "index.html";
+  // Resolved below the root as a relative path, so that "/etc/passwd" and "//etc" stay inside;
+  // ".." may still climb, which the separator after the root catches, also for a sibling folder
+  // whose name begins with the site's.
+  const file = resolve(root, "." + path);
+  return file.startsWith(root + sep) ? file : null;
+}
+
 const server = createServer(async (request, response) => {
-  const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-  const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
-  if (!file.startsWith(root)) {
-    response.writeHead(403).end();
+  const file = fileFor(request.url);
+  if (file === undefined) {
+    response.writeHead(400, { "Content-Type": "text/plain" }).end("bad address\n");
     return;
   }
   try {
+    if (file === null) throw new Error("outside the site");
     const body = await readFile(file);
     response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
     response.end(body);

@@ -29,10 +29,12 @@ class WindowScreen:
         self.env.update(DISPLAY=f":{number}", NUMCROSS_CELL_DUMP=self.dump)
         self.game = subprocess.Popen([binary, "--window", *args], env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        found = subprocess.run(["xdotool", "search", "--sync", "--classname", "numcross"], env=self.env,
-                               capture_output=True, text=True, timeout=20).stdout.split()
+        search = subprocess.run(["xdotool", "search", "--sync", "--classname", "numcross"], env=self.env,
+                                capture_output=True, text=True, timeout=20)
+        found = search.stdout.split()
         if not found:
-            raise Failure("no window")
+            raise Failure(f"no window on :{number} (xdotool: {search.returncode} {search.stderr.strip()!r}, "
+                          f"the game: {self.game.poll()})")
         self.window = found[0]
 
     def keys(self, *names):

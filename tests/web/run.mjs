@@ -1,7 +1,8 @@
 // The web page end to end, in the chromium installed on the machine: the start screen against the
 // headless console's cells, a MATCH and a NO GOOD with their tunes, F5's download byte for byte,
 // F1, F9, the address's time, the colours of a screenshot, a screen shown smaller than its dots,
-// the keys of a touch screen, and a page that does no work while the game waits. Exits 77
+// the keys of a touch screen, a page that does no work while the game waits, keys pressed while it
+// loads, many printouts, files that fail to load, and the focus and leaving of the page. Exits 77
 // (skipped) when the browser or the built page is not there.
 //   node run.mjs BUILD_WEB_DIR FIXTURES_DIR
 import { spawn, spawnSync } from "node:child_process";
@@ -89,14 +90,17 @@ const browser = await chromium.launch({
   ],
 });
 
-async function openGame(query = `?t=${exampleTime}`, contextOptions = {}) {
+// A page of the game, once it waits for its first key; how.before(page) runs before the page is
+// asked for, and with how.started false the page is left to load.
+async function openGame(query = `?t=${exampleTime}`, contextOptions = {}, how = {}) {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1024, height: 800 }, ...contextOptions });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  await how.before?.(page);
   await page.goto(origin + query);
-  await waitForKeyWait(page, 1);
+  if (how.started !== false) await waitForKeyWait(page, 1);
   return { page, context, errors };
 }
 
@@ -133,7 +137,7 @@ async function keys(page, ...names) {
 // ---- The checks ----
 
 const checks = [];
-const check = (name, body, query = `?t=${exampleTime}`, options = {}) => checks.push({ name, body, query, options });
+const check = (name, body, query = `?t=${exampleTime}`, options = {}, how = {}) => checks.push({ name, body, query, options, how });
 const assert = (condition, message) => {
   if (!condition) throw new Error(message);
 };
@@ -436,7 +440,7 @@ for (const { label, options } of [
 check("the touch keys send the game's keys", async ({ page }) => {
   assert(await page.locator("#touch-keys").isVisible(), "the touch keys are hidden");
   const before = await page.evaluate(() => numcross.stats().keyWaits);
-  await page.locator('#touch-keys button[data-key="315"]').tap();  // F1
+  await page.locator('#touch-keys button[data-key="F1"]').tap();
   await waitForKeyWait(page, before + 1);
   equal(await screenText(page, 3, 7, 8), "SOLUTION", "after the F1 button");
 }, `?t=${exampleTime}`, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -468,6 +472,152 @@ check("a waiting game costs nothing, blinking included", async ({ page }) => {
   const blinking = await page.evaluate(() =>
     document.getAnimations().filter((a) => a.playState === "running" && a.effect.getComputedTiming().duration > 200).length);
   assert(blinking >= 1, "the cursor does not blink");
+});
+
+// Until that many downloads have come (the browser tells of each a little after it starts), and
+// a second more for any beyond them.
+async function untilDownloads(page, downloads, count) {
+  const deadline = Date.now() + 15000;
+  while (downloads.length < count && Date.now() < deadline) await page.waitForTimeout(100);
+  await page.waitForTimeout(1000);
+}
+
+// Keys pressed while the program is still on its way are the game's once it is ready, function
+// keys too, in the order they came.
+function holdProgram() {
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  return {
+    release,
+    before: (page) => page.route("**/numcross.wasm", async (route) => {
+      await held;
+      await route.continue();
+    }),
+  };
+}
+for (const { pressed, then } of [
+  { pressed: ["n", "ArrowRight", "ArrowRight", "F5"], then: async (page, downloads) => {
+      await page.waitForFunction(() => document.querySelectorAll("#printouts li").length === 1);
+      await untilDownloads(page, downloads, 1);
+      equal(downloads.length, 1, "downloads");
+      equal((await page.evaluate(() => numcross.cells())).cursor, { row: 4, column: 28, visible: true }, "the placement cursor");
+    } },
+  { pressed: ["F1"], then: async (page) => {
+      await page.waitForFunction(() => numcross.cells() && String.fromCharCode(...numcross.cells().rows[2].slice(6, 14).map(([c]) => c)) === "SOLUTION");
+    } },
+  { pressed: ["ArrowDown", "F9"], then: (page) => page.waitForFunction(() => numcross.stats().ended) },
+]) {
+  const program = holdProgram();
+  check(`${pressed.join(", ")} pressed while the page loads are served once the game is ready`, async ({ page }) => {
+    const downloads = [];
+    page.on("download", (download) => downloads.push(download));
+    for (const key of pressed) await page.keyboard.press(key);
+    assert(await page.evaluate(() => window.numcross !== undefined && numcross.stats().waits === 0), "the game started too soon");
+    program.release();
+    await then(page, downloads);
+  }, `?t=${exampleTime}`, {}, { before: program.before, started: false });
+}
+
+check("F5 pressed 15 times gives 15 downloads and 15 links, and no address outlives its use", async ({ page, context, errors }) => {
+  const downloads = [];
+  page.on("download", (download) => downloads.push(download));
+  for (let n = 0; n < 15; n++) await keys(page, "F5");
+  await page.waitForFunction(() => document.querySelectorAll("#printouts li").length === 15);
+  await untilDownloads(page, downloads, 15);
+  equal(downloads.length, 15, "downloads");
+  for (const download of downloads) {
+    equal(download.suggestedFilename(), "numcross-12.34.56.78.prn", "a download's name");
+    assert(Buffer.compare(readFileSync(await download.path()), printoutFixture) === 0, "a download differs from the printout");
+  }
+
+  // Every address the page made is let go within its time, the list's links still work after.
+  const addresses = await page.evaluate(() => window.madeUrls);
+  assert(addresses.length >= 15, `${addresses.length} addresses made`);
+  await page.waitForFunction(() => window.madeUrls.every((url) => window.revokedUrls.has(url)), null, { timeout: 20000 });
+  assert(await page.evaluate((url) => fetch(url).then(() => false, () => true), addresses[0]), "a revoked address still answers");
+  const probe = errors.findIndex((error) => error.includes("ERR_FILE_NOT_FOUND"));  // the browser's word on that fetch
+  if (probe >= 0) errors.splice(probe, 1);
+  const again = page.waitForEvent("download");
+  await page.locator("#printouts li").nth(14).locator("a", { hasText: "download" }).click();
+  assert(Buffer.compare(readFileSync(await (await again).path()), printoutFixture) === 0, "the last listed download");
+  const opened = context.waitForEvent("page");
+  await page.locator("#printouts li").first().locator("a", { hasText: "print" }).click();
+  const printPage = await opened;
+  await printPage.waitForLoadState();
+  assert((await printPage.locator("pre").innerText()).includes("SOLUTION TO PUZZLE"), "the first print page");
+}, `?t=${exampleTime}`, {}, {
+  before: (page) => page.addInitScript(() => {
+    window.madeUrls = [];
+    window.revokedUrls = new Set();
+    const create = URL.createObjectURL, revoke = URL.revokeObjectURL;
+    URL.createObjectURL = (blob) => {
+      const url = create(blob);
+      window.madeUrls.push(url);
+      return url;
+    };
+    URL.revokeObjectURL = (url) => {
+      window.revokedUrls.add(url);
+      revoke(url);
+    };
+  }),
+});
+
+// A file of the page that is missing or no file of its kind: one sentence of what could not be
+// loaded, nothing of the program's inner workings, and the browser's keys left to the browser.
+for (const { file, answer, what } of [
+  { file: "default8x16.psf", answer: { status: 404, body: "not found\n" }, what: "its screen font" },
+  { file: "default8x16.psf", answer: { body: Buffer.from("this is no font at all") }, what: "its screen font" },
+  { file: "numcross.wasm", answer: { status: 404, body: "not found\n" }, what: "its program" },
+  { file: "numcross.wasm", answer: { body: Buffer.from("\0asm this is no program"), contentType: "application/wasm" }, what: "its program" },
+  { file: "numcross.js", answer: { status: 404, body: "not found\n" }, what: "its program" },
+]) {
+  check(`${file} answered ${answer.status ?? "with garbage"} says the game could not load ${what}`, async ({ page }) => {
+    const notice = page.locator("#notice");
+    await notice.waitFor({ state: "visible", timeout: 15000 });
+    equal(await notice.innerText(), `The game could not load ${what}; reloading the page may help.`, "the notice");
+    assert(await page.locator("#ended").isHidden(), "the end line");
+    const f5 = await page.evaluate(() => {
+      const event = new KeyboardEvent("keydown", { key: "F5", bubbles: true, cancelable: true });
+      return document.dispatchEvent(event);
+    });
+    assert(f5, "F5 is not left to the browser");
+  }, `?t=${exampleTime}`, {}, {
+    started: false,
+    errorsExpected: true,
+    before: (page) => page.route(`**/${file}`, (route) => route.fulfill(answer)),
+  });
+}
+
+check("Tab reaches the page's links, leaving the game asks first, Esc and a click give the focus back", async ({ page }) => {
+  const dialogs = [];
+  page.on("dialog", (dialog) => {
+    dialogs.push(dialog.type());
+    dialog.dismiss();
+  });
+  await page.evaluate(() => (window.notReloaded = true));
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  equal(await focused(), "screen", "the focus at the start");
+  await page.keyboard.press("Tab");
+  equal(await focused(), "puzzle", "the focus after Tab");
+  await page.keyboard.press("Enter");
+  for (const deadline = Date.now() + 10000; dialogs.length === 0 && Date.now() < deadline; ) await page.waitForTimeout(100);
+  await page.waitForTimeout(500);
+  equal(dialogs, ["beforeunload"], "the questions asked");
+  assert(await page.evaluate(() => window.notReloaded === true), "the page was reloaded");
+  await page.keyboard.press("Escape");
+  equal(await focused(), "screen", "the focus after Esc");
+  await keys(page, "1");  // had the Esc gone to the game, Esc 1 would be F1
+  assert((await screenText(page, 3, 7, 8)) !== "SOLUTION", "the Esc reached the game");
+  await page.keyboard.press("Tab");
+  await page.locator("#screen").click();
+  equal(await focused(), "screen", "the focus after a click on the screen");
+  await keys(page, "n", "ArrowRight");  // the game has the keys
+  equal((await page.evaluate(() => numcross.cells())).cursor, { row: 4, column: 27, visible: true }, "the cursor");
+
+  await page.keyboard.press("F9");
+  await page.waitForFunction(() => numcross.stats().ended);
+  await page.reload();
+  equal(dialogs, ["beforeunload"], "a question after the game ended");
 });
 
 // A whole game at another time of day: the numbers read from the screen, each placed where the
@@ -565,12 +715,12 @@ if (nativeBinary && existsSync(nativeBinary)) {
 
 let failed = 0;
 try {
-  for (const { name, body, query, options } of checks) {
+  for (const { name, body, query, options, how } of checks) {
     let game;
     try {
-      game = await openGame(query, options);
+      game = await openGame(query, options, how);
       await body(game);
-      assert(game.errors.length === 0, `errors on the page: ${game.errors.join("; ")}`);
+      if (!how.errorsExpected) assert(game.errors.length === 0, `errors on the page: ${game.errors.join("; ")}`);
       console.log(`ok - ${name}`);
     } catch (error) {
       failed++;

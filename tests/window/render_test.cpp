@@ -662,6 +662,25 @@ TEST(Icon, ACornerOfTheBoardWithTheCursorInAnOpenCell) {
     EXPECT_EQ(cell(3, 4), cursor);
 }
 
+// The sizes of 64 and 128: the same cells, each without its ninth dot column, and no band above or
+// below; every dot of the other eight kept whole.
+TEST(Icon, TheNarrowIconIsTheSameCellsWithoutTheirNinthColumn) {
+    Picture wide = renderIcon(testFont()), narrow = renderNarrowIcon(testFont());
+    ASSERT_EQ(narrow.width, 64);
+    ASSERT_EQ(narrow.height, 64);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            for (int line = 0; line < 16; ++line) {
+                for (int x = 0; x < 16; ++x) {
+                    ASSERT_EQ(narrow.at(column * 16 + x, row * 16 + line),
+                              wide.at(column * 18 + x, 4 + row * 16 + line))
+                        << "cell " << row << "," << column << " line " << line << " x " << x;
+                }
+            }
+        }
+    }
+}
+
 // ---- The game's own start screen with the console font ----
 
 TEST(StartScreen, ThePictureOfTheFirstWaitForAKey) {

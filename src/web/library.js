@@ -1,0 +1,76 @@
+// What the game calls in the page: the imports of src/web/browser.cpp and web_main.cpp, linked
+// into numcross.js with --js-library. Each reads its arguments out of the game's memory and
+// hands them to window.NumcrossPage (page.js), the page's own behaviour.
+mergeInto(LibraryManager.library, {
+  // The cells as rows x columns of (character, foreground, background), and the cursor.
+  numcross_page_show_cells: function (cells, rows, columns, width, row, column, visible) {
+    NumcrossPage.showCells(HEAPU8.slice(cells, cells + rows * columns * 3), rows, columns, width, row, column, visible);
+  },
+  numcross_page_picture: function (variant, rgba, width, height) {
+    NumcrossPage.picture(variant, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  },
+  numcross_page_shown_size: function (size) {
+    const shown = NumcrossPage.shownSize();
+    HEAP32[size >> 2] = shown.width;
+    HEAP32[(size >> 2) + 1] = shown.height;
+  },
+  numcross_page_draws_again: function () {
+    NumcrossPage.drawAgainWith(() => Module._numcrossDrawAgain());
+  },
+  numcross_page_show_pictures: function (cursorBlinks, textBlinks, cursorHalf, textHalf, framesPerSecond) {
+    NumcrossPage.showPictures(cursorBlinks, textBlinks, cursorHalf, textHalf, framesPerSecond);
+  },
+
+  // The keys go by the names of the page's keyboard events; the game says which it takes.
+  numcross_page_takes_keys: function (buffer, size) {
+    NumcrossPage.takeKeysWith((name) => {
+      stringToUTF8(name, buffer, size);
+      return Module._numcrossTakesKey() !== 0;
+    });
+  },
+  numcross_page_next_key: function (buffer, size) {
+    const name = NumcrossPage.nextKey();
+    if (name === null) return -1;
+    stringToUTF8(name, buffer, size);
+    return lengthBytesUTF8(name);
+  },
+  numcross_page_has_key: function () {
+    return NumcrossPage.hasKey();
+  },
+  numcross_page_wait: function (milliseconds) {
+    return Asyncify.handleAsync(() => NumcrossPage.wait(milliseconds));
+  },
+
+  numcross_page_start_tune: function (frequencies, seconds, count) {
+    NumcrossPage.startTune(HEAP32.slice(frequencies >> 2, (frequencies >> 2) + count), HEAPF64.slice(seconds >> 3, (seconds >> 3) + count));
+  },
+  numcross_page_stop_tune: function () {
+    NumcrossPage.stopTune();
+  },
+  numcross_page_printout: function (name, bytes, length, lines) {
+    NumcrossPage.printout(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length), UTF8ToString(lines));
+  },
+  numcross_page_font_size: function () {
+    return NumcrossPage.font.length;
+  },
+  numcross_page_font_copy: function (to) {
+    HEAPU8.set(NumcrossPage.font, to);
+  },
+  numcross_page_cannot_load: function (what) {
+    NumcrossPage.cannotLoad(UTF8ToString(what));
+  },
+
+  // The page's address and the lines under the screen.
+  numcross_page_asked_time: function (buffer, size) {
+    const asked = new URLSearchParams(location.search).get("t");
+    if (asked === null) return -1;
+    stringToUTF8(asked, buffer, size);
+    return lengthBytesUTF8(asked);
+  },
+  numcross_page_puzzle: function (time, refused) {
+    NumcrossPage.puzzle(UTF8ToString(time), refused ? UTF8ToString(refused) : null);
+  },
+  numcross_page_ended: function (failure) {
+    NumcrossPage.ended(failure ? UTF8ToString(failure) : null);
+  },
+});
