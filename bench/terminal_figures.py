@@ -7,7 +7,7 @@ Each program runs on a pty of 80 x 25 of this script's own. The figures:
 - wake-ups per second and processor time while waiting for a key, over all threads, from
   /proc/PID/task/*/status and /proc/PID/stat;
 - peak resident memory (VmHWM) when the program is about to end;
-- the time of `--version`, and from the start on the pty to the end of the first screen (the
+- the time of `--version` (the peers' `-v`), and from the start on the pty to the end of the first screen (the
   last byte before the output is quiet), the least and the median of a number of runs.
 
 numcross is measured playing no tune, a tune through ALSA's default device (a configuration of
@@ -124,12 +124,12 @@ def milliseconds(times):
     return f"{1000 * times[0]:.1f} / {1000 * times[len(times) // 2]:.1f} ms"
 
 
-def start_figures(argv, env, runs=20):
-    """--version's time and the start to the end of the first screen: least / median."""
+def start_figures(argv, env, version_option="--version", runs=20):
+    """The version's time and the start to the end of the first screen: least / median."""
     version, first = [], []
     for _ in range(runs):
         started = time.perf_counter()
-        subprocess.run([argv[0], "--version"], stdout=subprocess.DEVNULL, env={**os.environ, **env}, check=True)
+        subprocess.run([argv[0], version_option], stdout=subprocess.DEVNULL, env={**os.environ, **env}, check=True)
         version.append(time.perf_counter() - started)
         game = Pty(argv, env)
         try:
@@ -177,8 +177,8 @@ def measure(name, argv, before_moves, move, seconds, later=(), env=None):
         result["still running"] = os.waitpid(game.pid, os.WNOHANG) == (0, 0)
     finally:
         game.end()
-    result["--version (least / median)"], result["start to the end of the first screen"] = (
-        start_figures(argv, env or {}) if name.startswith("numcross") else ("-", "-"))
+    result["--version (least / median)"], result["start to the end of the first screen"] = start_figures(
+        argv, env or {}, "--version" if name.startswith("numcross") else "-v")
     return result
 
 
