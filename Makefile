@@ -73,6 +73,7 @@ bench: build
 	    bench/window_figures.py ./$(BUILD)/numcross; fi
 	bench/terminal_figures.py ./$(BUILD)/numcross
 	bench/print_many.sh ./$(BUILD)/numcross
+	node bench/page_figures.mjs $(WEB_BUILD)
 	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
 	bench/answer-latency.py ./$(BUILD)/numcross 4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 

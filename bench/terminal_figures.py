@@ -38,7 +38,7 @@ DOWN, RIGHT = b"\x1bOB", b"\x1b[C"
 
 
 class Pty:
-    def __init__(self, argv, env=None):
+    def __init__(self, argv, env=None, rows=25):
         self.started = time.perf_counter()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -47,7 +47,7 @@ class Pty:
                 os.execvp(argv[0], argv)
             finally:
                 os._exit(127)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
         os.kill(self.pid, signal.SIGWINCH)
         self.output = bytearray()
         self.last_byte = self.started
@@ -124,14 +124,14 @@ def milliseconds(times):
     return f"{1000 * times[0]:.1f} / {1000 * times[len(times) // 2]:.1f} ms"
 
 
-def start_figures(argv, env, version_option="--version", runs=20):
+def start_figures(argv, env, version_option="--version", rows=25, runs=20):
     """The version's time and the start to the end of the first screen: least / median."""
     version, first = [], []
     for _ in range(runs):
         started = time.perf_counter()
         subprocess.run([argv[0], version_option], stdout=subprocess.DEVNULL, env={**os.environ, **env}, check=True)
         version.append(time.perf_counter() - started)
-        game = Pty(argv, env)
+        game = Pty(argv, env, rows=rows)
         try:
             game.read_until_quiet(quiet=0.3)
             first.append(game.last_byte - game.started)
@@ -140,11 +140,15 @@ def start_figures(argv, env, version_option="--version", runs=20):
     return milliseconds(version), milliseconds(first)
 
 
-def measure(name, argv, before_moves, move, seconds, later=(), env=None):
-    """`later`: keys for another wait to measure (the solution display), then keys that print."""
-    game = Pty(argv, env)
+def measure(name, argv, before_moves, move, seconds, later=(), env=None, rows=25, first_key=None):
+    """`later`: keys for another wait to measure (the solution display), then keys that print.
+    `first_key`: a game that opens on a title takes it, and its first screen is the one after."""
+    game = Pty(argv, env, rows=rows)
     try:
         first = game.read_until_quiet(quiet=1.0)
+        if first_key:
+            game.send(first_key)
+            first = game.read_until_quiet(quiet=1.0)
         for keys in before_moves:
             game.send(keys)
             game.read_until_quiet(quiet=0.3)
@@ -178,7 +182,7 @@ def measure(name, argv, before_moves, move, seconds, later=(), env=None):
     finally:
         game.end()
     result["--version (least / median)"], result["start to the end of the first screen"] = start_figures(
-        argv, env or {}, "--version" if name.startswith("numcross") else "-v")
+        argv, env or {}, "--version" if name.startswith("numcross") else "-v", rows)
     return result
 
 
@@ -198,18 +202,21 @@ def main():
     # A miss first, so a tune has played (or moves alone); then the solution display's wait, and a printout.
     later = (b"\x1bOP", b"\x1b[15~")
     runs = [("numcross, no tune", game, [DOWN], DOWN, later, {}),
-            ("numcross, a tune through ALSA", game, [b"N", b"A"], DOWN, later, through_alsa),
-            ("numcross, a tune through SDL2", game, [b"N", b"A"], DOWN, later, through_sdl)]
+            ("numcross, a tune through ALSA", game, [b"N", b"A"], DOWN, later, {"env": through_alsa}),
+            ("numcross, a tune through SDL2", game, [b"N", b"A"], DOWN, later, {"env": through_sdl})]
     if args.silent_build:
         runs.append(("numcross without SDL2", [os.path.realpath(args.silent_build), *game[1:]], [b"N", b"A"],
-                     DOWN, later, through_alsa))
+                     DOWN, later, {"env": through_alsa}))
     # nudoku takes a lone Esc as the end, so its cursor moves with its own key for right.
-    for peer, path, keys, move in [("nudoku", "/usr/games/nudoku", [], b"l"),
-                                   ("tty-solitaire", "/usr/games/ttysolitaire", [b" "], RIGHT)]:
+    # tty-solitaire asks for 57 x 28 at the least and opens on a title: it is measured at 80 x 28,
+    # from the game's screen that its first key brings.
+    peers = [("nudoku", "/usr/games/nudoku", [], b"l", {}),
+             ("tty-solitaire", "/usr/games/ttysolitaire", [], b"l", {"rows": 28, "first_key": b" "})]
+    for peer, path, keys, move, how in peers:
         if shutil.which(path):
-            runs.append((peer, [path], keys, move, (), {}))
-    results = [measure(name, argv, before, move, args.seconds, later, env)
-               for name, argv, before, move, later, env in runs]
+            runs.append((peer, [path], keys, move, (), how))
+    results = [measure(name, argv, before, move, args.seconds, later, **how)
+               for name, argv, before, move, later, how in runs]
     columns = [k for k in results[0] if k != "name"]
     print("| figure | " + " | ".join(r["name"] for r in results) + " |")
     print("|---|" + "---|" * len(results))

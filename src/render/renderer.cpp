@@ -74,4 +74,72 @@ Picture renderScreen(const Screen& screen, const Font& font, Frame frame) {
     return picture;
 }
 
+namespace {
+
+// The pixels of a picture `to` pixels long that dots [from, from + length) of `dots` reach, with
+// one more each side, within the picture.
+void spanShown(int& from, int& length, int dots, int to) {
+    long first = static_cast<long>(from) * to / dots;
+    long end = (static_cast<long>(from + length) * to + dots - 1) / dots;
+    first = std::max(0L, first - 1);
+    end = std::min(static_cast<long>(to), end + 1);
+    from = static_cast<int>(first);
+    length = static_cast<int>(end - first);
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+std::vector<BlinkArea> blinkAreas(const Screen& screen, int width, int height) {
+    int columns = screen.width == 40 ? 40 : 80;
+    int cellWidth = cellDots * (80 / columns);
+    std::vector<BlinkArea> areas;
+    int cursorRow = std::clamp(screen.cursorRow, 1, Screen::rows);
+    int cursorColumn = std::clamp(screen.cursorColumn, 1, columns);
+    bool cursorInText = false;
+    for (int row = 1; row <= Screen::rows; ++row)
+        for (int column = 1; column <= columns;) {
+            if (!blinks(screen.at(row, column).foreground)) {
+                ++column;
+                continue;
+            }
+            int first = column;
+            while (column <= columns && blinks(screen.at(row, column).foreground)) ++column;
+            bool cursor = screen.cursorVisible && row == cursorRow && cursorColumn >= first && cursorColumn < column;
+            cursorInText = cursorInText || cursor;
+            areas.push_back({{borderDots + (first - 1) * cellWidth, borderLines + (row - 1) * cellLines,
+                              (column - first) * cellWidth, cellLines},
+                             cursor, true});
+        }
+    if (screen.cursorVisible && !cursorInText)  // the underline: the cell's last two scan lines
+        areas.push_back(
+            {{borderDots + (cursorColumn - 1) * cellWidth, borderLines + cursorRow * cellLines - 2, cellWidth, 2}, true, false});
+
+    for (BlinkArea& area : areas) {
+        spanShown(area.rect.x, area.rect.width, pictureWidth, width);
+        spanShown(area.rect.y, area.rect.height, pictureHeight, height);
+    }
+    // Joined until no two share a pixel.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t a = 0; a < areas.size() && !joined; ++a)
+            for (std::size_t b = a + 1; b < areas.size() && !joined; ++b) {
+                if (!overlap(areas[a].rect, areas[b].rect)) continue;
+                Rect& r = areas[a].rect;
+                const Rect& o = areas[b].rect;
+                int right = std::max(r.x + r.width, o.x + o.width), bottom = std::max(r.y + r.height, o.y + o.height);
+                r.x = std::min(r.x, o.x), r.y = std::min(r.y, o.y);
+                r.width = right - r.x, r.height = bottom - r.y;
+                areas[a].cursor = areas[a].cursor || areas[b].cursor;
+                areas[a].text = areas[a].text || areas[b].text;
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(b));
+                joined = true;
+            }
+    }
+    return areas;
+}
+
 }  // namespace numcross

@@ -2,6 +2,8 @@
 // inside a border of the screen's border colour.
 #pragma once
 
+#include <vector>
+
 #include "base/screen.h"
 #include "render/blink.h"
 #include "render/font.h"
@@ -27,5 +29,20 @@ inline constexpr int defaultWindowHeight = 720;
 // reusing the picture's memory when it already has that size.
 void renderScreen(const Screen& screen, const Font& font, Frame frame, Picture& picture);
 Picture renderScreen(const Screen& screen, const Font& font, Frame frame);
+
+// A part of the picture that changes as the screen blinks, and what blinks in it: the cursor's
+// underline, or a run of blinking cells in a row (with the cursor, when it stands in the run).
+struct BlinkArea {
+    Rect rect;
+    bool cursor = false;
+    bool text = false;
+    bool operator==(const BlinkArea&) const = default;
+};
+
+// The parts of the screen's picture that blink, in a picture of it drawn at width x height (the
+// dots' own size, or smaller with scaleToShow): each holds every pixel its dots reach and one
+// more around it, so that a display may lay it over the whole picture as a piece of its own, and
+// parts that come to share a pixel are joined into one. Nothing outside them ever blinks.
+std::vector<BlinkArea> blinkAreas(const Screen& screen, int width = pictureWidth, int height = pictureHeight);
 
 }  // namespace numcross

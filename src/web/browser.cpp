@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/cp437.h"
 #include "devices/page_keys.h"
@@ -22,6 +23,7 @@ void numcross_page_show_cells(const std::uint8_t* cells, int rows, int columns, 
 void numcross_page_picture(int variant, const std::uint8_t* rgba, int width, int height);
 void numcross_page_shown_size(int* size);
 void numcross_page_draws_again();
+void numcross_page_blink_areas(const int* areas, int count);
 void numcross_page_show_pictures(int cursorBlinks, int textBlinks, int cursorHalf, int textHalf, int framesPerSecond);
 void numcross_page_takes_keys(char* buffer, int size);
 int numcross_page_next_key(char* buffer, int size);
@@ -76,12 +78,20 @@ std::string printoutLines(std::string_view bytes) {
 
 // Every picture the shown screen has as it blinks, at the size the page shows it: a browser's
 // own scaling, smooth or not, loses rows and columns of dots where it shrinks, so the pictures
-// come averaged to that size, and the browser only ever stretches them.
+// come averaged to that size, and the browser only ever stretches them. The page shows the first
+// whole and of the others only the areas that blink, which it is told of first.
 void drawPictures(Shown& s) {
     int size[2] = {0, 0};
     numcross_page_shown_size(size);
     bool cursorBlinks = s.screen.cursorVisible;
     bool textBlinks = anyTextBlinks(s.screen);
+    Picture dots;  // the size of the screen's dots, for drawnSize
+    dots.width = pictureWidth, dots.height = pictureHeight;
+    Rect drawn = drawnSize(dots, size[0], size[1]);
+    std::vector<int> areas;
+    for (const BlinkArea& area : blinkAreas(s.screen, drawn.width, drawn.height))
+        areas.insert(areas.end(), {area.rect.x, area.rect.y, area.rect.width, area.rect.height, area.cursor, area.text});
+    numcross_page_blink_areas(areas.data(), static_cast<int>(areas.size() / 6));
     for (int variant = 0; variant < 4; ++variant) {
         bool cursorOff = variant & 1, textOff = variant & 2;
         if ((cursorOff && !cursorBlinks) || (textOff && !textBlinks)) continue;

@@ -17,6 +17,17 @@ mergeInto(LibraryManager.library, {
   numcross_page_draws_again: function () {
     NumcrossPage.drawAgainWith(() => Module._numcrossDrawAgain());
   },
+  // Each area as x, y, width, height in the picture's pixels, then whether the cursor and the
+  // text blink in it.
+  numcross_page_blink_areas: function (areas, count) {
+    const all = HEAP32.subarray(areas >> 2, (areas >> 2) + count * 6);
+    const list = [];
+    for (let i = 0; i < count; i++) {
+      const [x, y, width, height, cursor, text] = all.subarray(i * 6, i * 6 + 6);
+      list.push({ x, y, width, height, cursor: cursor !== 0, text: text !== 0 });
+    }
+    NumcrossPage.blinkAreas(list);
+  },
   numcross_page_show_pictures: function (cursorBlinks, textBlinks, cursorHalf, textHalf, framesPerSecond) {
     NumcrossPage.showPictures(cursorBlinks, textBlinks, cursorHalf, textHalf, framesPerSecond);
   },

@@ -1,12 +1,14 @@
-// The page around the game: the canvases the screen's pictures are drawn on (and blinked by the
-// browser's compositor, so that a waiting game and its page sleep), the keys, the tunes, the
+// The page around the game: the canvas the screen's picture is drawn on, with small pieces over
+// the parts of it that blink (blinked by the browser's compositor, so that a waiting game and its
+// page sleep), the keys, the tunes, the
 // printouts and the lines under the screen. The game reaches it through window.NumcrossPage,
 // from the functions of library.js; test_hook.js reads what it has seen for the tests.
 "use strict";
 
 (() => {
   const screen = document.getElementById("screen");
-  const canvases = Array.from({ length: 4 }, (_, variant) => screen.querySelector(`canvas[data-variant="${variant}"]`));
+  const canvas = screen.querySelector("canvas");
+  const blinkLayer = screen.querySelector(".blinks");
   const timelineStart = document.timeline.currentTime;
 
   const stats = { shows: 0, waits: 0, wakeups: 0, keyWaits: 0 };
@@ -20,19 +22,52 @@
   let cellColumns = 0;
   let cursor = { row: 1, column: 1, visible: false };
   let screenWidth = 40;
-  let blink = { cursor: null, text: null };
 
-  // A blink is an opacity animation of the picture above the one it hides: the compositor runs it,
-  // with no task and no timer on the page's thread, from frame 0 at the page's start.
+  // The screen's picture with text and cursor on is the canvas; over each area of it that blinks
+  // lies a piece of each picture the area shows as it blinks, stacked: the cursor off and the text
+  // off, the text off, then, in a group that the text's blink hides, the cursor off and both on.
+  // A blink is an opacity animation of a piece above the one it hides: the compositor runs it, with
+  // no task and no timer on the page's thread, from frame 0 at the page's start, and it repaints
+  // only the pieces, never the whole screen.
   const squareWave = [{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 }, { opacity: 0 }];
-  function setBlink(elements, halfFrames, framesPerSecond) {
-    for (const element of elements) {
-      for (const animation of element.getAnimations()) animation.cancel();
-      if (!halfFrames) continue;
-      const animation = element.animate(squareWave, { duration: (2 * halfFrames * 1000) / framesPerSecond, iterations: Infinity });
-      animation.startTime = timelineStart;
+  let blinkTiming = null;  // the half periods in frames, and the frames a second
+  let areas = [];  // { x, y, width, height, cursor, text, pieces: canvases by variant, on: the group }
+  function blinkWith(element, halfFrames) {
+    const animation = element.animate(squareWave, { duration: (2 * halfFrames * 1000) / blinkTiming.framesPerSecond, iterations: Infinity });
+    animation.startTime = timelineStart;
+  }
+  function startBlinking() {
+    if (!blinkTiming) return;
+    for (const area of areas) {
+      if (area.cursor) for (const variant of [0, 2]) if (area.pieces[variant]) blinkWith(area.pieces[variant], blinkTiming.cursor);
+      if (area.text) blinkWith(area.on, blinkTiming.text);
     }
   }
+  // The pieces of an area, placed in the picture's pixels as shares of the screen's box.
+  function placeAreas(list, width, height) {
+    const percent = (part, whole) => `${(100 * part) / whole}%`;
+    areas = list.map((area) => {
+      const box = document.createElement("div");
+      Object.assign(box.style, { left: percent(area.x, width), top: percent(area.y, height), width: percent(area.width, width), height: percent(area.height, height) });
+      box.dataset.x = area.x;
+      box.dataset.y = area.y;
+      const on = document.createElement("div");
+      const pieces = [];
+      for (const variant of [3, 2, 1, 0]) {
+        if ((variant & 1 && !area.cursor) || (variant & 2 && !area.text)) continue;
+        const piece = document.createElement("canvas");
+        piece.dataset.variant = variant;
+        piece.width = area.width;
+        piece.height = area.height;
+        pieces[variant] = piece;
+        (variant & 2 ? box : on).append(piece);
+      }
+      box.append(on);
+      return { ...area, pieces, on, box };
+    });
+    blinkLayer.replaceChildren(...areas.map((area) => area.box));
+  }
+  let pendingAreas = [];
 
   // The device pixels the screen covers, which the game draws its pictures for: where that is less
   // than a picture's dots it draws the picture at that size (averaged, as a browser's smoothing
@@ -41,7 +76,7 @@
   let shownSize = null;
   let drawAgain = null;
   function measuredSize(entry) {
-    const css = entry ? entry.contentRect : canvases[0].getBoundingClientRect();
+    const css = entry ? entry.contentRect : canvas.getBoundingClientRect();
     const size = { width: Math.round(css.width * devicePixelRatio), height: Math.round(css.height * devicePixelRatio) };
     // The browser's own count of the device pixels is exact where the box does not begin on a
     // whole one; an emulated ratio (a test's) it leaves out, so it counts only near the product.
@@ -57,7 +92,7 @@
   }
   const sizes = new ResizeObserver((entries) => sizeChanged(measuredSize(entries[entries.length - 1])));
   try {
-    sizes.observe(canvases[0], { box: "device-pixel-content-box" });
+    sizes.observe(canvas, { box: "device-pixel-content-box" });
   } catch {
     sizes.observe(canvases[0]);  // a browser that does not count device pixels: a zoom is a resize
     window.addEventListener("resize", () => sizeChanged(measuredSize(null)));
@@ -83,11 +118,13 @@
     resolve();
   }
 
+  // The game serves the key first, in the promise's task that the wake-up queues, and the audio
+  // starts after it on the same gesture: making an AudioContext takes tens of milliseconds.
   function press(key) {
     if (ended) return;
-    startAudio();
     queue.push(key);
     wakeUp();
+    queueMicrotask(startAudio);
   }
 
   // Tab leaves the screen for the page's controls as on any page. On a control, Enter and the
@@ -244,15 +281,34 @@
       cursor = { row, column, visible: visible !== 0 };
     },
 
+    // The areas that blink in the pictures that come next, in their pixels.
+    blinkAreas(list) {
+      pendingAreas = list;
+    },
+
     // Every picture the screen shows as it blinks: 1 has the cursor off, 2 the blinking text off.
-    // Each comes at the size it is to be drawn at, its dots' own or the shown size if smaller.
+    // Each comes at the size it is to be drawn at, its dots' own or the shown size if smaller;
+    // the first whole, the others as the pieces of their areas that blink.
     picture(variant, rgba, width, height) {
-      const canvas = canvases[variant];
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
+      if (variant === 0) {
+        if (canvas.width !== width || canvas.height !== height) {
+          canvas.width = width;
+          canvas.height = height;
+        }
+        canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+        placeAreas(pendingAreas, width, height);
       }
-      canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      for (const area of areas) {
+        const piece = area.pieces[variant];
+        if (!piece) continue;
+        const part = new ImageData(area.width, area.height);
+        for (let row = 0; row < area.height; row++) {
+          const from = ((area.y + row) * width + area.x) * 4;
+          part.data.set(rgba.subarray(from, from + area.width * 4), row * area.width * 4);
+        }
+        piece.getContext("2d").putImageData(part, 0, 0);
+      }
+      if (variant === 0) startBlinking();
     },
 
     shownSize: () => shownSize ?? measuredSize(null),
@@ -262,10 +318,9 @@
 
     showPictures(cursorBlinks, textBlinks, cursorHalf, textHalf, framesPerSecond) {
       stats.shows++;
-      const wanted = { cursor: cursorBlinks ? cursorHalf : 0, text: textBlinks ? textHalf : 0 };
-      if (wanted.cursor !== blink.cursor) setBlink([canvases[0], canvases[2]], wanted.cursor, framesPerSecond);
-      if (wanted.text !== blink.text) setBlink([screen.querySelector(".text-on")], wanted.text, framesPerSecond);
-      blink = wanted;
+      const first = blinkTiming === null;
+      blinkTiming = { cursor: cursorHalf, text: textHalf, framesPerSecond };
+      if (first) startBlinking();
     },
 
     // The keys by the names of their keyboard events, which the game reads as its keys.

@@ -74,24 +74,14 @@ read -r -t 10 number <&"$displayfd" || true
 [ -n "$number" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; kill "$xvfb"; exit 1; }
 trap 'kill "$xvfb" 2>/dev/null || true; cleanup' EXIT
 
-# The pane's shell notes the terminal's modes before and after, and the game's status.
-cat >"$work/run.sh" <<RUN
-cd '$work' || exit 1
-stty -g >stty.before
-DISPLAY=:$number '$binary' --window --mute --printer '$work/printer.prn' 2>err
-echo \$? >status.new
-stty -g >stty.after
-mv status.new status
-RUN
-tmx new-session -d -s "$session" -x 80 -y 25 "sh '$work/run.sh'"
+# Answered at last: the display's number comes before it takes connections.
+for _ in $(seq 100); do DISPLAY=:$number xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+start_command --stderr "$work/err" env "DISPLAY=:$number" "'$binary'" --window --mute --printer "'$work/printer.prn'"
 DISPLAY=:$number xdotool search --sync --classname numcross >/dev/null
 sleep 1  # the game is playing
 kill "$xvfb"
-for _ in $(seq 50); do
-    [ -s "$work/status" ] && break
-    sleep 0.1
-done
-expect "the display went away: status 2 (got $(cat "$work/status" 2>/dev/null))" test "$(cat "$work/status" 2>/dev/null)" = 2
+wait_for_exit || true
+expect "the display went away: status 2 (got $(exit_status))" test "$(exit_status)" = 2
 expect "the display went away: the one line (got '$(cat "$work/err")')" \
     test "$(cat "$work/err")" = "numcross: the display went away"
 expect "the terminal it was started from keeps its modes" cmp -s "$work/stty.before" "$work/stty.after"

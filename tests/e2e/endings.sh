@@ -5,38 +5,10 @@
 source "$(dirname "$0")/lib.sh"
 ulimit -c 0  # the tmux server, and so the game, inherit it: SIGQUIT leaves no core behind
 
-# Runs the game in the pane under a watcher that writes how it ended, "exit N" or "signal N", as
-# its parent reads it from wait(). Standard error goes to a file of its own.
-cat >"$work/watch.sh" <<'WATCH'
-cd "$1" || exit 1
-shift
-rm -f outcome pid stderr
-stty -g >stty.before
-perl -e 'system @ARGV;
-    open my $f, ">", "outcome.new" or die;
-    printf $f "%s %d\n", ($? & 127) ? ("signal", $? & 127) : ("exit", $? >> 8)' \
-    sh -c 'echo $$ >pid; exec "$0" "$@"' "$@" 2>stderr
-stty -g >stty.after
-mv outcome.new outcome
-WATCH
-
-start_watched() {  # [env NAME=VALUE...] arguments of the game
-    local command="sh '$work/watch.sh' '$work' $*"
-    rm -f "$work/outcome"
-    if tmx has-session -t "$session" 2>/dev/null; then
-        tmx respawn-pane -k -t "$session" "$command"
-    else
-        tmx new-session -d -s "$session" -x 80 -y 25 -e LANG=C.UTF-8 -e COLORTERM= "$command"
-    fi
-}
+# The game in the pane, its standard error in a file of its own; outcome says how it ended,
+# "exit N" or "signal N", as its parent reads it from wait().
+start_watched() { start_command --stderr "$work/stderr" "$@"; }
 not_grep() { ! grep -q "$@"; }
-outcome() {
-    for _ in $(seq 50); do
-        [ -s "$work/outcome" ] && break
-        sleep 0.1
-    done
-    cat "$work/outcome" 2>/dev/null || echo "still running"
-}
 
 # Each ending signal: the terminal restored, then death by the signal itself.
 for signal in QUIT TERM INT HUP; do

@@ -1,60 +1,62 @@
-# Shared by the end-to-end tests: the real binary in a detached tmux session of its own.
+# Shared by the end-to-end tests: the real binary in a detached tmux pane on a server of its own,
+# through tmux_screen.py's command line (the harness that the Python tests use too), and the checks.
 # Usage in a test: source lib.sh; start_game ARGS...; keys ...; screen; expect_text ...; finish
 set -euo pipefail
 
 binary=$(realpath "$1")
 shift
 work=$(mktemp -d)
-socket="$work/tmux.sock"
 session=game
 failures=0
+harness=$(realpath "$(dirname "${BASH_SOURCE[0]}")/tmux_screen.py")
+# One harness process for the whole test, asked through two FIFOs: a command costs no start-up.
+mkfifo "$work/harness.in" "$work/harness.out"
+python3 -S "$harness" "$work" serve <"$work/harness.in" >"$work/harness.out" &
+exec {to_harness}>"$work/harness.in" {from_harness}<"$work/harness.out"
+harness() {
+    local said status
+    printf '%s\0' "$#" "$@" >&"$to_harness"
+    IFS= read -r -d '' said <&"$from_harness" || true
+    read -r status <&"$from_harness"
+    printf '%s' "$said"
+    return "$status"
+}
 
-printf 'set -g default-terminal "%s"\nset -g remain-on-exit on\n' "${GAME_TERM:-tmux-256color}" >"$work/tmux.conf"
-tmx() { tmux -S "$socket" -f "$work/tmux.conf" "$@"; }
+tmx() { harness tmux "$@"; }  # tmux itself, on the test's own server
 cleanup() {
     tmx kill-server 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Starts the game in a pane of 80 x 25 that stays after the program ends, so its status can be read.
+# Runs the words, read as a shell reads them, in a pane of 80 x 25 that stays when they end; their
+# status, how they ended, the process and the terminal's modes before and after are kept.
+# Options first: --close FD,... (streams closed), --stderr FILE.
+start_command() {
+    local options=()
+    while [[ ${1:-} == --* ]]; do options+=("$1" "$2"); shift 2; done
+    harness start "${options[@]}" -- "$@"
+}
 start_game() {
-    cat >"$work/run.sh" <<RUN
-cd '$work' || exit 1
-rm -f status
-stty -g >stty.before
-sh -c 'echo \$\$ >pid; exec "\$0" "\$@"' '$binary' "\$@"
-echo \$? >status.new
-stty -g >stty.after
-mv status.new status
-RUN
-    if tmx has-session -t "$session" 2>/dev/null; then
-        tmx respawn-pane -k -t "$session" "sh '$work/run.sh' $*"
-    else
-        tmx new-session -d -s "$session" -x "${WIDTH:-80}" -y "${HEIGHT:-25}" -e LANG=C.UTF-8 -e COLORTERM= "sh '$work/run.sh' $*"
-    fi
+    start_command "'$binary'" "$@"
     wait_for_text "NUMBER CROSSWORD PUZZLE"
 }
 
-game_pid() { cat "$work/pid"; }
+game_pid() { cat "$work/pid"; }  # written by the pane before the game starts
 
-keys() { tmx send-keys -t "$session" "$@"; }
+keys() { harness keys "$@"; }
 
 # The pane's text, and the same with its colours as escape sequences.
-screen() { tmx capture-pane -t "$session" -p; }
-screen_colours() { tmx capture-pane -t "$session" -p -e; }
+screen() { harness screen; }
+screen_colours() { harness screen --colours; }
 row() { screen | sed -n "${1}p"; }
 # The 40-column screen's own text: every second terminal cell of a pane of 80 columns.
-screen40() { screen | sed -e 's/\(.\)./\1/g'; }
+screen40() { harness screen --40; }
 row40() { screen40 | sed -n "${1}p"; }
 
-wait_for_text() {
-    local text=$1 tries=${2:-50}
-    for _ in $(seq "$tries"); do
-        screen40 | grep -qF -- "$text" && return 0
-        sleep 0.1
-    done
-    echo "FAIL: never saw '$text'"; screen; failures=$((failures + 1))
+wait_for_text() {  # text, tenths of a second
+    harness wait "$1" "$(awk -v t="${2:-50}" 'BEGIN { print t / 10 }')" && return 0
+    failures=$((failures + 1))
     return 1
 }
 
@@ -87,29 +89,21 @@ expect() {  # description, command...
     fi
 }
 
-exit_status() {  # written by the pane's shell when the game has ended
-    for _ in $(seq 50); do
-        [ -s "$work/status" ] && break
-        sleep 0.1
-    done
-    cat "$work/status" 2>/dev/null
-}
+exit_status() { harness status || true; }      # once the game has ended: as a shell says it
+outcome() { harness outcome || echo "still running"; }  # "exit N" or "signal N"
 
 # The terminal's modes are as they were before the game started.
-terminal_restored() { cmp -s "$work/stty.before" "$work/stty.after"; }
+terminal_restored() { harness restored; }
 
 wait_for_exit() {
-    for _ in $(seq 50); do
-        [ -s "$work/status" ] && return 0
-        sleep 0.1
-    done
+    harness status >/dev/null && return 0
     echo "FAIL: the program did not end"; failures=$((failures + 1))
     return 1
 }
 
 # The cursor position in the pane, as "row column" counting from 1.
-cursor() { tmx display-message -t "$session" -p '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}'; }
-cursor_visible() { [ "$(tmx display-message -t "$session" -p '#{cursor_flag}')" = 1 ]; }
+cursor() { harness cursor; }
+cursor_visible() { harness cursor-shown; }
 
 finish() {
     if [ "$failures" -gt 0 ]; then

@@ -33,22 +33,11 @@ for set in "${sets[@]}"; do
     done
 done
 
-# Play in a pane whose streams are closed as the set says, under a shell that writes the status.
+# Play in a pane whose streams are closed as the set says.
 start_closed() {  # set, arguments of the game
     local set=$1
     shift
-    cat >"$work/run.sh" <<RUN
-cd '$work' || exit 1
-rm -f status pid
-sh -c 'echo \$\$ >pid; exec "\$0" "\$@" ${closing[$set]}' '$binary' "\$@"
-echo \$? >status.new
-mv status.new status
-RUN
-    if tmx has-session -t "$session" 2>/dev/null; then
-        tmx respawn-pane -k -t "$session" "sh '$work/run.sh' $*"
-    else
-        tmx new-session -d -s "$session" -x 80 -y 25 -e LANG=C.UTF-8 -e COLORTERM= "sh '$work/run.sh' $*"
-    fi
+    start_command --close "${set// /,}" "'$binary'" "$@"
 }
 process_field() { awk -v n="$1" '{ print $n }' "/proc/$(game_pid)/stat"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$(game_pid)/stat"; }

@@ -1,9 +1,29 @@
-"""The game in a tmux pane of its own, read back cell by cell with its colours."""
+"""The game in a tmux pane of its own, on a tmux server of its own, read back cell by cell with its
+colours: the end-to-end tests' one harness. Python tests use Terminal; shell tests use the same
+through the command line below (lib.sh), on the folder that holds the server's socket:
 
+    tmux_screen.py FOLDER start [--close FD,...] [--stderr FILE] -- WORD...   the game in the pane
+    tmux_screen.py FOLDER keys NAME...            tmux's key names
+    tmux_screen.py FOLDER screen [--colours] [--40]
+    tmux_screen.py FOLDER wait TEXT [SECONDS]     until the 40-column screen shows it, or fails
+    tmux_screen.py FOLDER status [SECONDS]        the status the game ended with, as a shell says it
+    tmux_screen.py FOLDER outcome [SECONDS]       "exit N" or "signal N"
+    tmux_screen.py FOLDER restored                fails, saying what, unless the terminal is as before
+    tmux_screen.py FOLDER cursor | cursor-shown | pid
+    tmux_screen.py FOLDER tmux ARGUMENT...        tmux itself, on the folder's server
+    tmux_screen.py FOLDER serve                   each of these, asked on standard input (lib.sh)
+
+The words of start are read by a shell, as a command line typed in the pane would be."""
+
+import argparse
+import io
 import os
 import re
+import shlex
 import shutil
+import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -58,25 +78,40 @@ def parse_sgr(codes, state):
 
 
 class Terminal:
-    """The game in a tmux pane of 80 x 25 on a server of its own."""
+    """The game in a tmux pane of 80 x 25 on a server of its own, in a folder of its own (or in the
+    folder given, whose server it is then)."""
 
-    def __init__(self, binary, args, term="tmux-256color", env=None):
-        self.work = tempfile.mkdtemp(prefix="numcross-game-")
+    def __init__(self, binary=None, args=(), term="tmux-256color", env=None, work=None):
+        self.own_work = work is None
+        self.work = work or tempfile.mkdtemp(prefix="numcross-game-")
         self.socket = os.path.join(self.work, "tmux.sock")
         conf = os.path.join(self.work, "tmux.conf")
-        with open(conf, "w") as f:
-            f.write(f'set -g default-terminal "{term}"\nset -g remain-on-exit on\n')
+        if not os.path.exists(conf):
+            with open(conf, "w") as f:
+                f.write(f'set -g default-terminal "{term}"\nset -g remain-on-exit on\n')
         self.base = ["tmux", "-S", self.socket, "-f", conf]
-        status = os.path.join(self.work, "status")
-        # The pane's shell keeps the terminal's modes from before and after, and the game's status.
-        w = self.work
-        command = (f"cd '{w}'; stty -g > stty.before; echo $$ > shell.pid; '{binary}' {' '.join(args)}; "
-                   f"echo $? > status.new; stty -g > stty.after; mv status.new '{status}'; exec sleep 3600")
-        # The shell stays: a dead pane's notice would change what the terminal shows.
-        self.status_file = status
+        self.status_file = os.path.join(self.work, "status")
+        if binary is not None:
+            self.start([shlex.quote(binary), *args], env=env)
+
+    def file(self, name):
+        return os.path.join(self.work, name)
+
+    def start(self, words, env=None, close=(), stderr=None):
+        """Runs the command in the pane, a new one or the one there, under the runner below."""
+        for name in ("status", "outcome", "pid", "stty.before", "stty.after"):
+            if os.path.exists(self.file(name)):
+                os.remove(self.file(name))
+        runner = [sys.executable, "-S", os.path.abspath(__file__), self.work, "run"]
+        runner += ["--close", ",".join(map(str, close))] if close else []
+        runner += ["--stderr", stderr] if stderr else []
+        command = " ".join(map(shlex.quote, runner + ["--"])) + " " + " ".join(words)
         settings = {"LANG": "C.UTF-8", "COLORTERM": "", **(env or {})}  # the 16 colours unless asked
         options = [a for k, v in settings.items() for a in ("-e", f"{k}={v}")]
-        self.tmux("new-session", "-d", "-s", "game", "-x", "80", "-y", "25", *options, command)
+        if subprocess.run(self.base + ["has-session", "-t", "game"], capture_output=True).returncode == 0:
+            self.tmux("respawn-pane", "-k", "-t", "game", *options, command)
+        else:
+            self.tmux("new-session", "-d", "-s", "game", "-x", "80", "-y", "25", *options, command)
 
     def tmux(self, *args):
         return subprocess.run(self.base + list(args), check=True, capture_output=True, text=True).stdout
@@ -88,6 +123,10 @@ class Terminal:
     def capture(self, colours=False):
         args = ["capture-pane", "-t", "game", "-p"] + (["-e"] if colours else [])
         return self.tmux(*args)
+
+    def screen40(self):
+        """The 40-column screen's own text: every second terminal cell of each row."""
+        return "\n".join(line[0::2] for line in self.capture().split("\n"))
 
     def cells(self):
         """The 40-column screen as rows of (character, foreground) for each of its cells."""
@@ -115,19 +154,32 @@ class Terminal:
             time.sleep(0.05)
         raise Failure(f"never saw {what}:\n{self.capture()}")
 
-    def status(self, seconds=5):
+    def read(self, name, seconds):
+        """A file that the runner writes whole once the game has ended, or None."""
         deadline = time.time() + seconds
-        while time.time() < deadline:
-            if os.path.exists(self.status_file) and open(self.status_file).read().strip():
-                return int(open(self.status_file).read())
+        while True:
+            try:
+                with open(self.file(name)) as f:
+                    if said := f.read().strip():
+                        return said
+            except FileNotFoundError:
+                pass
+            if time.time() >= deadline:
+                return None
             time.sleep(0.05)
-        return None
+
+    def status(self, seconds=5):
+        said = self.read("status", seconds)
+        return None if said is None else int(said)
+
+    def outcome(self, seconds=5):
+        return self.read("outcome", seconds)
 
     def terminal_unrestored(self):
         """What is not as it was before the game: its modes, the cursor shown, the alternate screen left."""
-        read = lambda name: open(os.path.join(self.work, name)).read()
-        if read("stty.before") != read("stty.after"):
-            return f"the modes were {read('stty.before').strip()} and are {read('stty.after').strip()}"
+        before, after = (self.read(name, 0) for name in ("stty.before", "stty.after"))
+        if before != after:
+            return f"the modes were {before} and are {after}"
         for _ in range(20):  # tmux may still be reading the game's last output
             flags = self.tmux("display-message", "-t", "game", "-p", "#{cursor_flag} #{alternate_on}").split()
             if flags == ["1", "0"]:
@@ -135,17 +187,166 @@ class Terminal:
             time.sleep(0.05)
         return f"cursor shown, alternate screen: {flags}"
 
+    def cursor(self):
+        """The cursor's place in the pane, as "row column" counting from 1."""
+        return self.tmux("display-message", "-t", "game", "-p", "#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}").strip()
+
+    def cursor_shown(self):
+        return self.tmux("display-message", "-t", "game", "-p", "#{cursor_flag}").strip() == "1"
+
     def game_pid(self):
-        """The game's process: the only child of the pane's shell."""
-        shell = open(os.path.join(self.work, "shell.pid")).read().strip()
-        children = open(f"/proc/{shell}/task/{shell}/children").read().split()
-        return int(children[0]) if children else None
+        said = self.read("pid", 5)
+        return None if said is None else int(said)
 
     def resize(self, columns, rows):
         self.tmux("resize-window", "-t", "game", "-x", str(columns), "-y", str(rows))
 
     def close(self):
         subprocess.run(self.base + ["kill-server"], capture_output=True)
-        shutil.rmtree(self.work, ignore_errors=True)
+        if self.own_work:
+            shutil.rmtree(self.work, ignore_errors=True)
 
 
+def write_whole(path, text):
+    with open(path + ".new", "w") as f:
+        f.write(text)
+    os.replace(path + ".new", path)
+
+
+def stty():
+    return subprocess.run(["stty", "-g"], capture_output=True, text=True).stdout
+
+
+def run(work, words, close, stderr):
+    """In the pane: the game, with the terminal's modes kept from before and after it, its process,
+    and how it ended. The pane's process stays, so that no notice of a dead pane comes on the screen."""
+    os.chdir(work)
+    write_whole("stty.before", stty())
+    pid = os.fork()
+    if pid == 0:
+        try:
+            for number in (signal.SIGPIPE, signal.SIGXFSZ, signal.SIGINT, signal.SIGQUIT):
+                signal.signal(number, signal.SIG_DFL)
+            write_whole("pid", f"{os.getpid()}\n")
+            if stderr:
+                fd = os.open(stderr, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+                os.dup2(fd, 2)
+                os.close(fd)
+            for fd in close:
+                os.close(fd)
+            os.execvp(words[0], words)
+        except OSError as e:
+            os.write(2, f"{words[0]}: {e.strerror}\n".encode())
+        finally:
+            os._exit(127)
+    for number in (signal.SIGINT, signal.SIGQUIT):  # as a shell's wait for its command, and system()
+        signal.signal(number, signal.SIG_IGN)
+    _, how = os.waitpid(pid, 0)
+    if os.WIFSIGNALED(how):
+        outcome, status = f"signal {os.WTERMSIG(how)}", 128 + os.WTERMSIG(how)
+    else:
+        outcome, status = f"exit {os.WEXITSTATUS(how)}", os.WEXITSTATUS(how)
+    write_whole("stty.after", stty())
+    write_whole("outcome", outcome + "\n")
+    write_whole("status", f"{status}\n")
+    os.execvp("sleep", ["sleep", "3600"])
+
+
+def serve(work):
+    """Answers commands on standard input, each its number of words and the words, each ended by a
+    NUL, with what the command says, a NUL, and its status on a line: one process for a whole test."""
+    words = iter(lambda: read_word(sys.stdin.buffer), None)
+    for count in words:
+        argv = [work] + [next(words) for _ in range(int(count))]
+        said, sys.stdout = sys.stdout, io.StringIO()
+        try:
+            status = main(argv)
+        except SystemExit as e:
+            status = e.code if isinstance(e.code, int) else 2
+        except Exception as e:  # noqa: BLE001 (the test hears of it and goes on)
+            print(f"FAIL: {e}")
+            status = 1
+        finally:
+            answer, sys.stdout = sys.stdout.getvalue(), said
+        sys.stdout.write(f"{answer}\0{status or 0}\n")
+        sys.stdout.flush()
+
+
+def read_word(stream):
+    word = bytearray()
+    while (byte := stream.read(1)) != b"\0":
+        if not byte:
+            return None
+        word += byte
+    return word.decode()
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="The game in a tmux pane of its own.")
+    parser.add_argument("work")
+    commands = parser.add_subparsers(dest="command", required=True)
+    for name in ("start", "run"):
+        command = commands.add_parser(name)
+        command.add_argument("--close", default="")
+        command.add_argument("--stderr")
+        command.add_argument("words", nargs="+")
+    commands.add_parser("keys").add_argument("names", nargs="*")
+    screen = commands.add_parser("screen")
+    screen.add_argument("--colours", action="store_true")
+    screen.add_argument("--40", dest="forty", action="store_true")
+    wait = commands.add_parser("wait")
+    wait.add_argument("text")
+    wait.add_argument("seconds", nargs="?", type=float, default=5)
+    for name in ("status", "outcome"):
+        commands.add_parser(name).add_argument("seconds", nargs="?", type=float, default=5)
+    for name in ("restored", "cursor", "cursor-shown", "pid", "serve"):
+        commands.add_parser(name)
+    commands.add_parser("tmux").add_argument("arguments", nargs=argparse.REMAINDER)
+    a = parser.parse_args(argv)
+
+    close = [int(fd) for fd in a.close.split(",") if fd] if a.command in ("start", "run") else []
+    if a.command == "run":
+        return run(a.work, a.words, close, a.stderr)
+    if a.command == "serve":
+        return serve(a.work)
+    term = Terminal(work=os.path.abspath(a.work))
+    if a.command == "start":
+        term.start(a.words, close=close, stderr=a.stderr and os.path.abspath(a.stderr))
+    elif a.command == "keys":
+        term.keys(*a.names)
+    elif a.command == "screen":
+        print(term.screen40() if a.forty else term.capture(colours=a.colours), end="")
+    elif a.command == "wait":
+        try:
+            term.wait_for(lambda: a.text in term.screen40(), repr(a.text), a.seconds)
+        except Failure as e:
+            print(f"FAIL: {e}")
+            return 1
+    elif a.command in ("status", "outcome"):
+        said = term.read(a.command, a.seconds)
+        if said is None:
+            return 1
+        print(said)
+    elif a.command == "restored":
+        if wrong := term.terminal_unrestored():
+            print(wrong)
+            return 1
+    elif a.command == "cursor":
+        print(term.cursor())
+    elif a.command == "cursor-shown":
+        return 0 if term.cursor_shown() else 1
+    elif a.command == "pid":
+        pid = term.game_pid()
+        if pid is None:
+            return 1
+        print(pid)
+    elif a.command == "tmux":
+        done = subprocess.run(term.base + a.arguments, capture_output=True, text=True)
+        print(done.stdout, end="")
+        sys.stderr.write(done.stderr)
+        return done.returncode
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -69,6 +69,8 @@ number=""
 read -r -t 10 number <&"$displayfd" || true
 [ -n "$number" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; kill "$xvfb"; exit 1; }
 export DISPLAY=":$number"
+# Answered at last: the display's number comes before it takes connections.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 unset WAYLAND_DISPLAY
 game=""
 trap 'kill "$game" "$xvfb" 2>/dev/null || true; cleanup' EXIT

@@ -2,6 +2,7 @@
 read back from the cells that the game writes where NUMCROSS_CELL_DUMP says."""
 
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -13,25 +14,52 @@ from tmux_screen import Cell, Failure, Terminal
 KEY_NAMES = {"Up": "Up", "Down": "Down", "Left": "Left", "Right": "Right", "F9": "F9"}
 
 
+def start_xvfb(log, seconds=20):
+    """An X server of our own, its messages in the file log: the process and its display number, once
+    it answers there."""
+    deadline = time.time() + seconds
+    read, write = os.pipe()
+    with open(log, "wb") as messages:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                pass_fds=(write,), stdout=messages, stderr=messages)
+    os.close(write)
+    # The number and its newline come in two writes, and the server dies if the second finds the
+    # pipe closed: so the pipe is read to its end, which comes when the server closes it.
+    said = b""
+    while select.select([read], [], [], max(0, deadline - time.time()))[0] and (chunk := os.read(read, 16)):
+        said += chunk
+    os.close(read)
+    number = said.decode().strip()
+    # The number is said before the server takes connections on it: until then it is asked again.
+    env = {**os.environ, "DISPLAY": f":{number}"}
+    while number and xvfb.poll() is None and time.time() < deadline:
+        if subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode == 0:
+            return xvfb, number
+        time.sleep(0.05)
+    if xvfb.poll() is None:
+        xvfb.kill()
+        xvfb.wait()
+    raise Failure(f"Xvfb did not start on :{number}: {open(log).read().strip()[-500:]}")
+
+
 class WindowScreen:
     def __init__(self, binary, args):
         self.work = tempfile.mkdtemp(prefix="numcross-window-")
         self.dump = os.path.join(self.work, "cells")
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                     pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = os.read(read, 16).decode().strip()
-        os.close(read)
-        if not number:
-            raise Failure("Xvfb did not start")
+        self.xvfb, number = start_xvfb(os.path.join(self.work, "xvfb.log"))
         self.env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
         self.env.update(DISPLAY=f":{number}", NUMCROSS_CELL_DUMP=self.dump)
         self.game = subprocess.Popen([binary, "--window", *args], env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        search = subprocess.run(["xdotool", "search", "--sync", "--classname", "numcross"], env=self.env,
-                                capture_output=True, text=True, timeout=20)
-        found = search.stdout.split()
+        # search --sync gives up at the first error of the display's, so it is asked again.
+        deadline = time.time() + 20
+        while True:
+            search = subprocess.run(["xdotool", "search", "--sync", "--classname", "numcross"], env=self.env,
+                                    capture_output=True, text=True, timeout=20)
+            found = search.stdout.split()
+            if found or time.time() > deadline or self.game.poll() is not None:
+                break
+            time.sleep(0.1)
         if not found:
             raise Failure(f"no window on :{number} (xdotool: {search.returncode} {search.stderr.strip()!r}, "
                           f"the game: {self.game.poll()})")

@@ -401,14 +401,20 @@ function misreadCells(screen, border, shown) {
   return misread;
 }
 
-// The picture with the cursor off as the page draws it, and the device pixels it is shown on.
+// The picture with the cursor off as the page draws it (the screen's canvas, the pieces of its
+// blinking areas with the cursor off laid over it), and the device pixels it is shown on.
 async function shownScreen(page) {
   return page.evaluate(async () => {
-    const visible = numcross.cells().cursor.visible;
-    const canvas = document.querySelector(`#screen canvas[data-variant="${visible ? 1 : 0}"]`);
+    const canvas = document.querySelector("#screen > canvas");
     const css = canvas.getBoundingClientRect();
     const box = { width: css.width * devicePixelRatio, height: css.height * devicePixelRatio };
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const composed = new OffscreenCanvas(canvas.width, canvas.height).getContext("2d");
+    composed.drawImage(canvas, 0, 0);
+    for (const area of document.querySelectorAll("#screen .blinks > div")) {
+      const piece = area.querySelector('canvas[data-variant="1"]');
+      if (piece) composed.drawImage(piece, Number(area.dataset.x), Number(area.dataset.y));
+    }
+    const data = composed.getImageData(0, 0, canvas.width, canvas.height).data;
     let binary = "";
     for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return { box, width: canvas.width, height: canvas.height, rgba: btoa(binary) };
@@ -433,7 +439,7 @@ for (const { label, options } of [
 
     // Made larger, the page draws the dots at their own size again and the browser stretches them.
     await page.setViewportSize({ width: 3200, height: 2400 });
-    await page.waitForFunction(() => document.querySelector('#screen canvas[data-variant="0"]').width === 756);
+    await page.waitForFunction(() => document.querySelector("#screen > canvas").width === 756);
   }, `?t=${exampleTime}`, options);
 }
 
@@ -472,6 +478,87 @@ check("a waiting game costs nothing, blinking included", async ({ page }) => {
   const blinking = await page.evaluate(() =>
     document.getAnimations().filter((a) => a.playState === "running" && a.effect.getComputedTiming().duration > 200).length);
   assert(blinking >= 1, "the cursor does not blink");
+});
+
+check("the first key changes the screen before any audio node exists, and the tunes still sound", async ({ page }) => {
+  const before = await page.evaluate(() => ({ shows: numcross.stats().shows, made: window.audioMade.length }));
+  equal(before.made, 0, "audio contexts before the first key");
+  await keys(page, "n");
+  const made = await page.evaluate(() => window.audioMade);
+  equal(made.length, 1, "audio contexts after the first key");
+  assert(made[0].shows > before.shows, `the audio was made with ${made[0].shows} screens shown, ${before.shows} before the key`);
+  assert(made[0].inKeyTask, "the audio was not made on the key's gesture");
+  assert((await page.evaluate(() => numcross.stats())).sounding, "no sound after the first key");
+}, `?t=${exampleTime}`, {}, {
+  before: (page) => page.addInitScript(() => {
+    window.audioMade = [];
+    let keyTask = false;
+    document.addEventListener("keydown", () => {
+      keyTask = true;
+      setTimeout(() => (keyTask = false));  // the next task: what the key's own task did is over
+    }, { capture: true });
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        window.audioMade.push({ shows: window.NumcrossPage.seen().stats.shows, inKeyTask: keyTask });
+        super(...args);
+      }
+    };
+  }),
+});
+
+// The screen at a frame of its blink (the animations held there), as a picture of its box.
+async function screenAtFrame(page, frame) {
+  await page.evaluate((ms) => {
+    for (const animation of document.getAnimations()) {
+      animation.pause();
+      animation.currentTime = ms % animation.effect.getComputedTiming().duration;
+    }
+  }, (frame * 1000) / 70 + 1);
+  const box = await page.locator("#screen").boundingBox();
+  return { box, png: await page.screenshot({ clip: box }) };
+}
+async function differingBox(page, a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const read = async (png) => {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))]));
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+      context.drawImage(bitmap, 0, 0);
+      return { width: bitmap.width, height: bitmap.height, data: context.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const [p, q] = [await read(a), await read(b)];
+    let box = null;
+    for (let y = 0; y < p.height; y++)
+      for (let x = 0; x < p.width; x++) {
+        const i = (y * p.width + x) * 4;
+        if (p.data[i] === q.data[i] && p.data[i + 1] === q.data[i + 1] && p.data[i + 2] === q.data[i + 2]) continue;
+        box = box ? { left: Math.min(box.left, x), top: Math.min(box.top, y), right: Math.max(box.right, x + 1), bottom: Math.max(box.bottom, y + 1) }
+                  : { left: x, top: y, right: x + 1, bottom: y + 1 };
+      }
+    return { box, width: p.width, height: p.height };
+  }, [a.png.toString("base64"), b.png.toString("base64")]);
+}
+
+check("the cursor blinks in its cell alone, and only small pieces over it are animated", async ({ page }) => {
+  const cursor = (await page.evaluate(() => numcross.cells())).cursor;
+  equal(cursor.visible, true, "the cursor's visibility");
+  const on = await screenAtFrame(page, 0), off = await screenAtFrame(page, 8), onAgain = await screenAtFrame(page, 16);
+  const changed = await differingBox(page, on, off);
+  assert(changed.box, "the cursor does not blink");
+  // The cursor's cell in the screenshot's pixels: 40 columns of 18 dots in a 756 x 420 picture.
+  const sx = changed.width / 756, sy = changed.height / 420;
+  const cell = { left: (18 + (cursor.column - 1) * 18) * sx, right: (18 + cursor.column * 18) * sx,
+                 top: (10 + (cursor.row - 1) * 16) * sy, bottom: (10 + cursor.row * 16) * sy };
+  const { box } = changed;
+  assert(box.left >= cell.left - 1 && box.right <= cell.right + 1 && box.top >= cell.top - 1 && box.bottom <= cell.bottom + 1,
+    `the blink changed ${JSON.stringify(box)}, the cursor's cell is ${JSON.stringify(cell)}`);
+  equal((await differingBox(page, on, onAgain)).box, null, "the screen a period later");
+  // Every element that blinks is a small piece, none of them the whole screen.
+  const animated = await page.evaluate(() => document.getAnimations().map((a) => {
+    const r = a.effect.target.getBoundingClientRect(), s = document.getElementById("screen").getBoundingClientRect();
+    return (r.width * r.height) / (s.width * s.height);
+  }));
+  assert(animated.length >= 1 && animated.every((share) => share < 0.01), `animated shares of the screen: ${animated}`);
 });
 
 // Until that many downloads have come (the browser tells of each a little after it starts), and

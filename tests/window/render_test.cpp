@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -476,6 +477,68 @@ TEST(Blink, TheNextEdgeIsTheCursorsOrTheTextsOrNone) {
     EXPECT_EQ(nextBlinkEdge(past, 0), Frame{16});
     past.width = 40;
     EXPECT_EQ(nextBlinkEdge(past, 0), std::nullopt);
+}
+
+// The blinking areas against the pictures themselves: at every size a page may draw them at,
+// each pixel that differs between two of the four blink phases lies in an area that says it
+// blinks that way, and no two areas share a pixel.
+TEST(Blink, AreasHoldEveryPixelThatBlinksAndSayWhatBlinks) {
+    Screen cursorOnly = screenOfWidth(40), run = cursorOnly, cursorInRun = cursorOnly, rowBelow = cursorOnly;
+    for (Screen* s : {&cursorOnly, &run, &cursorInRun, &rowBelow})
+        for (int column = 1; column <= 40; ++column) s->at(12, column) = {static_cast<std::uint8_t>('A' + column % 26), 14, 1};
+    cursorOnly.cursorVisible = true, cursorOnly.cursorRow = 5, cursorOnly.cursorColumn = 40;
+    for (Screen* s : {&run, &cursorInRun, &rowBelow})
+        for (int column = 10; column <= 14; ++column) s->at(12, column) = {0xDB, 20, 1};
+    run.at(3, 1) = {'M', 21, 0};
+    cursorInRun.cursorVisible = true, cursorInRun.cursorRow = 12, cursorInRun.cursorColumn = 11;
+    rowBelow.cursorVisible = true, rowBelow.cursorRow = 11, rowBelow.cursorColumn = 12;  // its underline touches the run
+    Screen wide = rowBelow;
+    wide.width = 80;
+    wide.at(12, 70) = {'X', 31, 2};
+
+    const Frame frames[4] = {0, cursorHalfPeriod, textHalfPeriod, cursorHalfPeriod + textHalfPeriod};
+    for (const Screen* screen : {&cursorOnly, &run, &cursorInRun, &rowBelow, &wide})
+        for (auto [width, height] : {std::pair{756, 420}, {500, 281}, {301, 170}, {756, 250}, {97, 420}}) {
+            std::vector<BlinkArea> areas = blinkAreas(*screen, width, height);
+            std::array<Picture, 4> shown;
+            for (int variant = 0; variant < 4; ++variant) {
+                Picture dots = renderScreen(*screen, testFont(), frames[variant]);
+                Picture scaled;
+                shown[static_cast<std::size_t>(variant)] = drawnToShow(dots, width, height, scaled);
+            }
+            ASSERT_EQ(shown[0].width, width);
+            for (std::size_t a = 0; a < areas.size(); ++a) {
+                const Rect& r = areas[a].rect;
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height);
+                for (std::size_t b = a + 1; b < areas.size(); ++b) {
+                    const Rect& o = areas[b].rect;
+                    EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height)
+                        << "two areas share pixels at " << width << " x " << height;
+                }
+            }
+            int blinkingPixels = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    bool cursorBlinks = shown[0].at(x, y) != shown[1].at(x, y) || shown[2].at(x, y) != shown[3].at(x, y);
+                    bool textBlinks = shown[0].at(x, y) != shown[2].at(x, y) || shown[1].at(x, y) != shown[3].at(x, y);
+                    if (!cursorBlinks && !textBlinks) continue;
+                    ++blinkingPixels;
+                    auto holds = [&](const BlinkArea& area) {
+                        const Rect& r = area.rect;
+                        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height &&
+                               (!cursorBlinks || area.cursor) && (!textBlinks || area.text);
+                    };
+                    ASSERT_TRUE(std::any_of(areas.begin(), areas.end(), holds))
+                        << "pixel " << x << ", " << y << " at " << width << " x " << height;
+                }
+            EXPECT_GT(blinkingPixels, 0);
+            long areaPixels = 0;
+            for (const BlinkArea& area : areas) areaPixels += static_cast<long>(area.rect.width) * area.rect.height;
+            EXPECT_LT(areaPixels * 20, static_cast<long>(width) * height) << "the areas are no small part of the picture";
+        }
+    EXPECT_EQ(blinkAreas(screenOfWidth(40)), std::vector<BlinkArea>{}) << "a still screen";
+    EXPECT_EQ(blinkAreas(cursorOnly),
+              (std::vector<BlinkArea>{{{borderDots + 39 * 18 - 1, borderLines + 5 * 16 - 3, 20, 4}, true, false}}));
 }
 
 TEST(Blink, WaitingUntilAFramesTimeArrivesAtThatFrame) {

@@ -1,0 +1,154 @@
+// The page's figures beside a bare canvas page (bench/peer_page.html), in the headless chromium
+// of the machine through tests/web's playwright-core:
+// - the first key of a visit to its picture: from the keydown event to the first frame after the
+//   screen has changed (a fresh browser context for each visit, so each key is a first one);
+// - the processor time of all of chromium's processes (the browser's process tree, from
+//   /proc/PID/stat) while the page waits for a key, its blink only, as a share of one core.
+//   node bench/page_figures.mjs [BUILD_WEB_DIR] [--seconds S] [--visits N]
+import { spawn, spawnSync } from "node:child_process";
+import { existsSync, readFileSync, readdirSync, mkdtempSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args.splice(at, 2)[1]) : fallback;
+};
+const seconds = option("--seconds", 10);
+const visits = option("--visits", 7);
+const site = resolve(args[0] ?? join(here, "../build-web"));
+
+const chromiumPath = process.env.CHROMIUM ?? spawnSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).stdout.trim();
+if (!chromiumPath || !existsSync(join(site, "numcross.wasm"))) {
+  console.log("page figures: no chromium or no built page (make web): not measured");
+  process.exit(0);
+}
+let chromium;
+try {
+  ({ chromium } = createRequire(join(here, "../tests/web/package.json"))("playwright-core"));
+} catch {
+  console.log("page figures: playwright-core is not installed (npm ci --prefix tests/web): not measured");
+  process.exit(0);
+}
+
+// The site, and the peer beside it, each from a server of its own.
+async function serve(folder) {
+  const server = spawn(process.execPath, [join(here, "../src/web/serve.mjs"), folder, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const origin = await new Promise((resolve, reject) => {
+    server.stdout.on("data", (data) => {
+      const found = /http:\/\/localhost:\d+\//.exec(String(data));
+      if (found) resolve(found[0]);
+    });
+    server.on("exit", () => reject(new Error("the server did not start")));
+  });
+  return { server, origin };
+}
+
+// ---- Processor time of a process tree ----
+
+const ticksPerSecond = Number(spawnSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).stdout.trim()) || 100;
+function processes() {
+  const all = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      all.set(Number(name), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {}  // gone meanwhile
+  }
+  return all;
+}
+// The ticks of every process under this one (chromium and all it started), by pid.
+function treeTicks() {
+  const all = processes();
+  const under = (pid) => {
+    for (let p = all.get(pid)?.parent; p; p = all.get(p)?.parent) if (p === process.pid) return true;
+    return false;
+  };
+  const ticks = new Map();
+  for (const [pid, { ticks: t }] of all) if (under(pid)) ticks.set(pid, t);
+  return ticks;
+}
+async function treeCpu(forSeconds) {
+  const before = treeTicks(), start = performance.now();
+  await new Promise((r) => setTimeout(r, forSeconds * 1000));
+  const after = treeTicks(), elapsed = (performance.now() - start) / 1000;
+  let used = 0;
+  for (const [pid, t] of after) used += t - (before.get(pid) ?? 0);
+  return (100 * used) / ticksPerSecond / elapsed;
+}
+
+// ---- The figures of one page ----
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// In the page before its own scripts: the time of each keydown, and the time of the first frame
+// after the count of screens shown has passed the one it had at the key.
+const timing = () => {
+  window.keyAt = null;
+  window.pictureAt = null;
+  window.addEventListener("keydown", () => {
+    window.keyAt = performance.now();
+    const shown = window.shownCount();
+    const frame = () => {
+      if (window.shownCount() === shown) return requestAnimationFrame(frame);
+      // The frame's callbacks run before it is painted: the next task comes after it.
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => (window.pictureAt = performance.now());
+      channel.port2.postMessage(null);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true });
+};
+
+async function measure(browser, name, url, shownCount, ready) {
+  const keyTimes = [];
+  for (let visit = 0; visit < visits; visit++) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+    const page = await context.newPage();
+    await page.addInitScript(`window.shownCount = ${shownCount}; (${timing})();`);
+    await page.goto(url);
+    await page.waitForFunction(ready, null, { timeout: 20000 });
+    await page.waitForTimeout(300);
+    await page.keyboard.press("n");
+    await page.waitForFunction(() => window.pictureAt !== null, null, { timeout: 10000 });
+    keyTimes.push(await page.evaluate(() => window.pictureAt - window.keyAt));
+    if (visit < visits - 1) await context.close();
+    else {
+      await page.waitForFunction(ready, null, { timeout: 20000 });
+      await page.waitForTimeout(1000);
+      const cpu = await treeCpu(seconds);
+      await context.close();
+      const ms = (v) => v.toFixed(1);
+      console.log(`${name}: first key to picture ${ms(Math.min(...keyTimes))} ms min, ${ms(median(keyTimes))} median, ${ms(Math.max(...keyTimes))} max (${visits} visits); ` +
+        `all of chromium's processes while waiting ${cpu.toFixed(2)} % of a core over ${seconds} s`);
+    }
+  }
+}
+
+const profile = mkdtempSync(join(tmpdir(), "numcross-bench-chromium-"));
+const game = await serve(site), peer = await serve(here);
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  chromiumSandbox: process.getuid?.() !== 0,
+  args: ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+         "--disable-sync", `--disk-cache-dir=${join(profile, "cache")}`],
+});
+try {
+  console.log(`page figures (headless chromium, software compositing, 1024 x 800):`);
+  await measure(browser, "numcross page", game.origin + "?t=12:34:56.78", "() => window.NumcrossPage?.seen().stats.shows ?? 0",
+    () => window.numcross && numcross.stats().waiting && numcross.stats().keyWaits >= 1);
+  await measure(browser, "a bare canvas page (bench/peer_page.html)", peer.origin + "peer_page.html", "() => window.shows ?? 0",
+    () => window.shows >= 1);
+} finally {
+  await browser.close();
+  game.server.kill();
+  peer.server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
