@@ -64,6 +64,8 @@ test:
 	fi
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks keep no puzzle under the real home.
+bench: export XDG_STATE_HOME = $(abspath $(BUILD))/bench-state
 bench: build
 	bench/setup.sh
 	./$(BUILD)/numcross_bench
@@ -74,6 +76,7 @@ bench: build
 	bench/terminal_figures.py ./$(BUILD)/numcross
 	bench/print_many.sh ./$(BUILD)/numcross
 	node bench/page_figures.mjs $(WEB_BUILD)
+	bench/resume_time.py ./$(BUILD)/numcross
 	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
 	bench/answer-latency.py ./$(BUILD)/numcross 4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 

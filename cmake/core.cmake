@@ -3,15 +3,16 @@
 # web page, the tests and the benchmarks all build on it. Included by CMakeLists.txt for both.
 add_library(numcross_core STATIC
   src/base/cp437.cpp src/base/end_request.cpp src/base/screen.cpp src/base/time_of_day.cpp
-  src/devices/escape_folder.cpp src/devices/headless.cpp src/devices/page_keys.cpp src/devices/square_wave.cpp
+  src/devices/escape_folder.cpp src/devices/headless.cpp src/devices/keeper.cpp src/devices/page_keys.cpp
+  src/devices/replay.cpp src/devices/square_wave.cpp
   src/console/console.cpp src/console/events.cpp src/console/random.cpp src/console/text.cpp
   src/console/text_screen.cpp src/console/tune.cpp
-  src/game/message_line.cpp
+  src/game/kept.cpp src/game/message_line.cpp
   src/puzzle/board.cpp src/puzzle/extract.cpp src/puzzle/starter.cpp
   src/numberlist/panel.cpp src/numberlist/slots.cpp
-  src/play/command_loop.cpp src/play/list_cursor.cpp src/play/pick.cpp src/play/place.cpp
+  src/play/command_loop.cpp src/play/list_cursor.cpp src/play/pick.cpp src/play/place.cpp src/play/pointer.cpp
   src/output/printout.cpp src/output/solution.cpp
-  src/shell/program.cpp)
+  src/shell/program.cpp src/shell/resume.cpp)
 target_include_directories(numcross_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 # The cell buffer as an RGBA picture: the font, the palette, the blink, the icon. The font file is read

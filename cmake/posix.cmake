@@ -4,7 +4,7 @@
 add_library(numcross_posix STATIC src/posix/clock.cpp)
 if(NOT EMSCRIPTEN)
   target_sources(numcross_posix PRIVATE
-    src/posix/file_replace.cpp src/posix/printer_file.cpp src/posix/signals.cpp src/posix/stderr_capture.cpp
+    src/posix/file_replace.cpp src/posix/kept_files.cpp src/posix/printer_file.cpp src/posix/signals.cpp src/posix/stderr_capture.cpp
     src/posix/wakeup.cpp)
 endif()
 target_link_libraries(numcross_posix PUBLIC numcross_core)

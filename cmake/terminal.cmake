@@ -23,9 +23,12 @@ if(BUILD_TESTING)
 
   # Makes one allocation fail on request, to see the game end cleanly on a failure it did not expect.
   add_library(numcross_failing_new SHARED tests/e2e/failing_new.cpp)
+  # Kills the game at a rename, as a crash between the write of a file and its rename would.
+  add_library(numcross_crash_at_rename SHARED tests/e2e/crash_at_rename.cpp)
+  target_link_libraries(numcross_crash_at_rename PRIVATE ${CMAKE_DL_LIBS})
 
   # The real binary in tmux, read back from the terminal with its colours, and from the shell.
-  foreach(script startup play output command_line endings keys terminal printer_stall shared_printer streams)
+  foreach(script startup play output command_line endings keys terminal printer_stall shared_printer streams resume)
     add_test(NAME e2e.${script}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh $<TARGET_FILE:numcross>
               ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
@@ -35,6 +38,8 @@ if(BUILD_TESTING)
     ENVIRONMENT "NUMCROSS_VERSION=${PROJECT_VERSION};NUMCROSS_MANUAL=${CMAKE_CURRENT_BINARY_DIR}/numcross.6;NUMCROSS_SOUND=${NUMCROSS_SOUND}")
   set_tests_properties(e2e.endings PROPERTIES
     ENVIRONMENT "NUMCROSS_FAILING_NEW=$<TARGET_FILE:numcross_failing_new>")
+  set_tests_properties(e2e.resume PROPERTIES
+    ENVIRONMENT "NUMCROSS_CRASH_AT_RENAME_LIB=$<TARGET_FILE:numcross_crash_at_rename>")
 
   add_test(NAME e2e.faults COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/faults.py $<TARGET_FILE:numcross>
            ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
@@ -50,4 +55,10 @@ if(BUILD_TESTING)
       COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py $<TARGET_FILE:numcross> ${time} ${misses})
     set_tests_properties(e2e.whole_game.${time} PROPERTIES TIMEOUT 300)
   endforeach()
+  # One played by clicks and the A and D keys only.
+  add_test(NAME e2e.whole_game.clicks
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --clicks $<TARGET_FILE:numcross> 12:34:56.78 2)
+  set_tests_properties(e2e.whole_game.clicks PROPERTIES TIMEOUT 300)
+  add_test(NAME e2e.pointer COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/pointer.sh $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.pointer PROPERTIES TIMEOUT 120)
 endif()

@@ -29,10 +29,12 @@
 #include "devices/silent_tone.h"
 #include "game/game.h"
 #include "posix/clock.h"
+#include "posix/kept_files.h"
 #include "posix/printer_file.h"
 #include "posix/signals.h"
 #include "posix/wakeup.h"
 #include "shell/program.h"
+#include "shell/resume.h"
 
 namespace {
 
@@ -113,9 +115,11 @@ Display& shownOn(Display& device, std::optional<CellDumpDisplay>& dump) {
 }
 
 // Plays one game in the front end that `open` opens, on the clock and the printer file beside
-// it; says how the game ended once the front end is closed, and returns the exit status.
-int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, const Options& options) {
-    SystemClock clock(options.seedTime());
+// it, kept in `files` (and played on from `resumed`, when given); says how the game ended once
+// the front end is closed, and returns the exit status.
+int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, const Options& options,
+           KeptFiles& files, const std::optional<KeptPuzzle>& resumed) {
+    SystemClock clock(resumed ? std::optional<TimeOfDay>(resumed->time) : options.seedTime());
     FilePrinter printer(options.printer);
     ProgramEnd end;
     std::string noSound;
@@ -128,10 +132,15 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
             return 2;
         }
         std::optional<CellDumpDisplay> dump;
-        end = playOn({shownOn(frontEnd->display(), dump), frontEnd->keyboard(), frontEnd->tone(), printer, clock});
+        Devices devices{
+            shownOn(frontEnd->display(), dump), frontEnd->keyboard(), frontEnd->tone(), printer, clock, &files};
+        end = resumed ? resumeOn(devices, *resumed) : playOn(devices);
         noSound = frontEnd->tone().failure();
     }  // the front end is closed here, the terminal restored, before anything is said on standard error
     if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
+    if (!files.failure().empty()) std::cerr << "numcross: the puzzle could not be kept: " << files.failure() << "\n";
+    if (std::optional<TimeOfDay> kept = files.kept())
+        std::cerr << "numcross: the puzzle of " << puzzleTimeText(*kept) << " is kept; numcross --resume plays it on\n";
     return finish(end, options);
 }
 
@@ -141,9 +150,25 @@ int play(const Options& options) {
         std::cerr << "numcross: " << choice.error << "\n";
         return 2;
     }
+    KeptFiles files(keptFolder());
+    std::optional<KeptPuzzle> resumed;
+    if (options.resume) {
+        std::vector<std::string> notes;
+        resumed = files.find(options.seedTime(), replayFault, notes);
+        for (const std::string& note : notes) std::cerr << "numcross: " << note << "\n";
+        if (!resumed) {
+            if (options.seedTime())
+                std::cerr << "numcross: no puzzle of " << puzzleTimeText(*options.seedTime()) << " is kept\n";
+            else
+                std::cerr << "numcross: no puzzle is kept (in " << keptFolder() << ")\n";
+            return 2;
+        }
+    }
     if (choice.frontEnd == FrontEnd::window)
-        return playIn([&](Clock& clock) { return openWindow(clock, options.font, options.mute); }, options);
-    return playIn([&](Clock& clock) { return openTerminal(clock, options.mute); }, options);
+        return playIn([&](Clock& clock) { return openWindow(clock, options.font, options.mute); }, options, files,
+                      resumed);
+    return playIn([&](Clock& clock) { return openTerminal(clock, options.mute, !options.noMouse); }, options, files,
+                  resumed);
 }
 
 int run(int argc, char** argv) {

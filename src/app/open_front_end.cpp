@@ -61,8 +61,8 @@ ToneOpener toneOpener(bool mute) {
 
 }  // namespace
 
-std::unique_ptr<FrontEndDevices> openTerminal(Clock& clock, bool mute) {
-    return std::make_unique<TerminalFrontEnd>(clock, toneOpener(mute));
+std::unique_ptr<FrontEndDevices> openTerminal(Clock& clock, bool mute, bool mouse) {
+    return std::make_unique<TerminalFrontEnd>(clock, toneOpener(mute), mouse);
 }
 
 Font screenFont(const std::string& path) { return path.empty() ? Font::console() : Font::fromFile(path); }

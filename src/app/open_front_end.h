@@ -18,9 +18,10 @@ std::string soundBuiltIn();  // "ALSA, SDL2 2.26.5" (the version built against),
 Font screenFont(const std::string& path);
 
 // The terminal, or the window in the font of --font, their deadlines on that clock; each with its
-// tunes through ALSA or SDL2's audio, loaded at the first tune, or in silence when muted. Throws std::runtime_error
-// (one line) when the front end cannot run the game; the window is asked for only where it is built.
-std::unique_ptr<FrontEndDevices> openTerminal(Clock& clock, bool mute);
+// tunes through ALSA or SDL2's audio, loaded at the first tune, or in silence when muted. Throws
+// std::runtime_error (one line) when the front end cannot run the game; the window is asked for
+// only where it is built.
+std::unique_ptr<FrontEndDevices> openTerminal(Clock& clock, bool mute, bool mouse = true);
 std::unique_ptr<FrontEndDevices> openWindow(Clock& clock, const std::string& fontPath, bool mute);
 
 }  // namespace numcross

@@ -8,7 +8,7 @@ namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "                [--printer PATH] [--mute]\n"
+    "                [--printer PATH] [--mute] [--resume] [--no-mouse]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --help | --version\n"
@@ -25,13 +25,21 @@ const char* const usageText =
     "  --screenshot=FILE.png  write a picture of the window's first screen of play,\n"
     "                   without opening a display, then exit\n"
     "  --mute           play without sound (the tunes still take their time)\n"
+    "  --resume         play on the puzzle kept from an earlier sitting: the one\n"
+    "                   played last, or that of --seed-time. A puzzle is kept after\n"
+    "                   each answer, in $XDG_STATE_HOME/numcross (by default\n"
+    "                   ~/.local/state/numcross), until it is solved or shown\n"
+    "  --no-mouse       no clicks in the terminal: its own text selection stays\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
     "keys: arrows move, N picks the number under the cursor, A places it across,\n"
     "      D down, N again gives the pick up; F1 shows the solution, F5 prints,\n"
     "      F9 quits (Esc then 1, 5 or 9 act as F1, F5 and F9 where the terminal\n"
-    "      keeps the function keys for itself)\n";
+    "      keeps the function keys for itself)\n"
+    "mouse and touch: a click on a number moves the cursor there, a second one\n"
+    "      picks it; then a click on the board moves the placement cursor, one on\n"
+    "      the picked number gives it up; the labels on the screen act as their keys\n";
 
 const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
 
@@ -47,7 +55,9 @@ enum OptionCode : int {
     terminalCode,
     fontCode,
     screenshotCode,
-    muteCode
+    muteCode,
+    resumeCode,
+    noMouseCode
 };
 
 const option longOptions[] = {
@@ -61,6 +71,8 @@ const option longOptions[] = {
     {"font", required_argument, nullptr, fontCode},
     {"screenshot", required_argument, nullptr, screenshotCode},
     {"mute", no_argument, nullptr, muteCode},
+    {"resume", no_argument, nullptr, resumeCode},
+    {"no-mouse", no_argument, nullptr, noMouseCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -140,6 +152,8 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             case helpCode: options.help = true; break;
             case versionCode: options.version = true; break;
             case muteCode: options.mute = true; break;
+            case resumeCode: options.resume = true; break;
+            case noMouseCode: options.noMouse = true; break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
             default:  // '?'
                 if (!longName(optopt).empty())
@@ -158,6 +172,11 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
     if (!options.screenshot.empty() && (options.print || options.frontEnd != FrontEnd::chosen)) {
         // A screenshot is taken without any screen: there is nothing to print or play in.
         result.error = "--screenshot goes with neither --print, --window nor --terminal";
+        return result;
+    }
+    if (options.resume && (options.print || !options.screenshot.empty())) {
+        // Only a game plays on: a printout and a screenshot are of a puzzle's start.
+        result.error = "--resume goes with neither --print nor --screenshot";
         return result;
     }
     bool playing = !options.print && !options.help && !options.version;

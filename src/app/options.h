@@ -24,6 +24,8 @@ struct Options {
     std::string font;        // the window's screen font; empty: the console-data font
     std::string screenshot;  // a PNG of the first screen of play is written there instead of playing
     bool mute = false;       // the tunes keep their time in silence
+    bool resume = false;     // play on a kept puzzle (that of seedTime, if given)
+    bool noMouse = false;    // the terminal reports no clicks: its own text selection stays
     bool help = false;
     bool version = false;
 };

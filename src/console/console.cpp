@@ -100,22 +100,36 @@ void Console::checkEvents() {
 void Console::drainKeyboard() {
     while (auto key = devices_.keyboard.read()) {
         if (*key == unknownInput) continue;  // only a wait for any key takes notice of it
-        if (key->extended && key->code >= scanF1 && key->code < scanF1 + 10) {
-            int n = key->code - scanF1 + 1;
-            if (events_.trapped(n)) {
-                events_.press(n);  // a trapped key never reaches pollKey
-                continue;
-            }
+        if (isClick(*key) && pointer_.button) {
+            // A label is its key from the moment it is clicked, as the key is from its press.
+            if (auto button = pointer_.button(text_.screen(), key->row, key->column)) key = button;
         }
-        if (typed_.size() < typeAheadLimit) typed_.push_back(*key);
+        accept(*key);
     }
 }
 
+void Console::accept(RawKey key) {
+    if (key.extended && key.code >= scanF1 && key.code < scanF1 + 10) {
+        int n = key.code - scanF1 + 1;
+        if (events_.trapped(n)) {
+            events_.press(n);  // a trapped key never reaches pollKey
+            return;
+        }
+    }
+    if (typed_.size() < typeAheadLimit) typed_.push_back(key);
+}
+
 std::optional<RawKey> Console::takeTyped() {
-    if (typed_.empty()) return std::nullopt;
-    RawKey key = typed_.front();
-    typed_.pop_front();
-    return key;
+    while (!typed_.empty()) {
+        RawKey key = typed_.front();
+        typed_.pop_front();
+        if (!isClick(key)) return key;
+        // Read as a key is read, in the state of play as it is now: the keys it stands for come
+        // next, ahead of anything typed after it.
+        std::vector<RawKey> keys = pointer_.keys ? pointer_.keys(key.row, key.column) : std::vector<RawKey>{};
+        typed_.insert(typed_.begin(), keys.begin(), keys.end());
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -299,9 +313,19 @@ void Console::seedRandom(float t) {
     random_.seed(t);
 }
 
-float Console::timeOfDay() {
+float Console::timeOfDay() { return secondsSinceMidnight(clockTime()); }
+
+TimeOfDay Console::clockTime() {
     checkEvents();
-    return secondsSinceMidnight(devices_.clock.timeOfDay());
+    return devices_.clock.timeOfDay();
+}
+
+void Console::keepPuzzle(const KeptPuzzle& kept) {
+    if (devices_.keeper != nullptr) devices_.keeper->keep(kept);
+}
+
+void Console::forgetPuzzle(const TimeOfDay& time) {
+    if (devices_.keeper != nullptr) devices_.keeper->forget(time);
 }
 
 void Console::endProgram() {

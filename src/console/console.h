@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/screen.h"
 #include "base/time_of_day.h"
@@ -26,6 +27,16 @@ struct ProgramEnd {
     std::string message;     // for standard error, when the end is a failure
     int signal = 0;          // the signal that asked for the end: raised again once the devices are restored
     bool byPrinter = false;  // the printer failed: the message is the printer's report
+};
+
+// What a click or tap on a screen cell stands for, as the game tells it. The console asks twice:
+// `button` as the click comes, for a label on the screen that acts as its key (which then goes the
+// way that key would: a trapped function key is pressed there and then, even during a tune), and
+// `keys` when the game reads the click as it would read a key, for the keys it stands for in the
+// state of play at that moment. A click that stands for nothing is dropped.
+struct PointerMap {
+    std::function<std::optional<RawKey>(const Screen& screen, int row, int column)> button;
+    std::function<std::vector<RawKey>(int row, int column)> keys;
 };
 
 class Console {
@@ -55,6 +66,7 @@ public:
     void resetEvents() { events_.reset(); }
     void stopEvents() { eventsStopped_ = true; }  // from here to the end no handler runs
     const EventTable& events() const { return events_; }
+    void setPointerMap(PointerMap map) { pointer_ = std::move(map); }
 
     // Sound
     void playTune(std::string_view tune);
@@ -73,6 +85,11 @@ public:
     int nextRandomWhole(int n);  // advances once; the whole part of n x R, computed exactly
     void seedRandom(float t);
     float timeOfDay();
+    TimeOfDay clockTime();  // the clock's time of day, as timeOfDay reads it
+
+    // The puzzle in progress, kept after each answer for a later sitting, and no longer once over.
+    void keepPuzzle(const KeptPuzzle& kept);
+    void forgetPuzzle(const TimeOfDay& time);
     [[noreturn]] void endProgram();
 
     // Where a printer failure is reported: on the screen (with a wait for a key) or only to the
@@ -100,6 +117,7 @@ private:
     // the printer holds the game up its port sleeps in slices of its own, so that pass only services.
     Wait waitUntil(double deadline, Servicing level, const std::function<bool()>& ready = {});
     void drainKeyboard();
+    void accept(RawKey key);  // one key from the keyboard: a function key's press, or typed
     std::optional<RawKey> takeTyped();
     void send(std::string_view bytes);  // waits while the printer takes nothing, up to its timeout
     void suspendPrintout();             // a wait in the middle: others may print meanwhile
@@ -109,6 +127,7 @@ private:
     TextScreen text_;
     EventTable events_;
     std::deque<RawKey> typed_;
+    PointerMap pointer_;
     TuneSettings tune_;
     RandomState random_;
     int printerColumn_ = 0;

@@ -14,6 +14,7 @@
 #include "base/screen.h"
 #include "base/sound.h"
 #include "base/time_of_day.h"
+#include "devices/keeper.h"
 
 namespace numcross {
 
@@ -88,6 +89,7 @@ struct Devices {
     ToneGenerator& tone;
     PrinterPort& printer;
     Clock& clock;
+    PuzzleKeeper* keeper = nullptr;  // where the puzzle in progress is kept; none: it is not
 };
 
 }  // namespace numcross

@@ -14,6 +14,7 @@
 
 #include "base/sound.h"
 #include "devices/devices.h"
+#include "devices/keeper.h"
 
 namespace numcross {
 
@@ -135,7 +136,8 @@ struct HeadlessDevices {
     NullDisplay display;
     ToneLog tones{clock};
     PrinterCapture printer{clock};
-    Devices devices() { return {display, keyboard, tones, printer, clock}; }
+    KeeperLog keeper;
+    Devices devices() { return {display, keyboard, tones, printer, clock, &keeper}; }
 };
 
 }  // namespace numcross

@@ -20,4 +20,25 @@ std::optional<RawKey> pageKey(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<PagePointer> pagePointer(std::string_view name) {
+    if (!name.starts_with(pagePointerPrefix)) return std::nullopt;
+    name.remove_prefix(pagePointerPrefix.size());
+    // One whole number of one to six digits, then a space or the end.
+    auto millionths = [&name]() -> std::optional<double> {
+        std::size_t digits = 0;
+        long value = 0;
+        while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9' && digits < 6)
+            value = value * 10 + (name[digits++] - '0');
+        if (digits == 0 || (digits < name.size() && name[digits] != ' ')) return std::nullopt;
+        name.remove_prefix(digits);
+        return static_cast<double>(value) / 1e6;
+    };
+    auto across = millionths();
+    if (!across || !name.starts_with(' ')) return std::nullopt;
+    name.remove_prefix(1);
+    auto down = millionths();
+    if (!down || !name.empty()) return std::nullopt;
+    return PagePointer{*across, *down};
+}
+
 }  // namespace numcross

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -55,11 +56,17 @@ struct Game {
     int listCursorRow = 4;
     int listCursorCol = 1;
     int pickedIndex = 1;
+    bool numberPicked = false;  // the placement keys are read: the picked number is on its way to the board
     std::string pickedText;
     std::array<int, 11> pickedDigits{};  // slots 1-10
     int boardCursorRow = 4;
     int boardCursorCol = 26;
     int guessCount = 0;
+
+    // The puzzle's time of day and the answers given, kept for a later sitting
+    TimeOfDay puzzleTime;
+    std::vector<Answer> answers;
+    bool over = false;  // every number placed, or the solution shown: nothing more is kept
 };
 
 }  // namespace numcross

@@ -1,5 +1,6 @@
 #include "output/solution.h"
 
+#include "game/kept.h"
 #include "puzzle/board.h"
 #include "puzzle/board_view.h"
 #include "puzzle/starter.h"
@@ -8,6 +9,7 @@ namespace numcross {
 
 void showSolution(Game& game) {
     Console& con = game.console;
+    stopKeeping(game);  // a puzzle whose solution was seen is over
     con.setColor(0, 0, 0);
     con.locate(3, 7);
     con.printText("            ");

@@ -1,6 +1,7 @@
 #include "play/pick.h"
 
 #include "console/text.h"
+#include "game/kept.h"
 #include "game/message_line.h"
 #include "play/keys.h"
 #include "play/place.h"
@@ -13,6 +14,7 @@ void pickNumber(Game& game) {
     if (game.NumberList.used[game.pickedIndex]) {
         con.setColor(5, 0, 0);
         showMessage(con, "ALREADY USED");
+        recordAnswer(game, {game.pickedIndex, Answer::Way::pick, 0, 0, Answer::Outcome::alreadyUsed});
         con.playTune("O3C2B4P1");
         con.locate(game.listCursorRow, game.listCursorCol);
         return;
@@ -28,6 +30,11 @@ void pickNumber(Game& game) {
     game.boardCursorRow = topLeft.row;
     con.locate(game.boardCursorRow, game.boardCursorCol);
 
+    struct Picked {
+        bool& on;
+        explicit Picked(bool& on) : on(on) { on = true; }
+        ~Picked() { on = false; }
+    } picked(game.numberPicked);
     for (;;) {
         std::string keyText = con.waitKey();
         if (startsWithLetter(keyText, 'A')) return placeAcross(game);

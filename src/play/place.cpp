@@ -1,6 +1,7 @@
 #include "play/place.h"
 
 #include "console/text.h"
+#include "game/kept.h"
 #include "game/message_line.h"
 #include "numberlist/panel.h"
 #include "play/pick.h"
@@ -26,8 +27,17 @@ bool fits(const Game& game, Direction direction) {
     return true;
 }
 
-void answerNoGood(Game& game, bool idleCount) {
+// The answer as the keeper records it: the entry, the board cell under the placement cursor, the way.
+Answer answerAt(const Game& game, Direction direction, Answer::Outcome outcome) {
+    GridCell cell = theBoard.cellAt(game.boardCursorRow, game.boardCursorCol);
+    return {game.pickedIndex, direction == Direction::across ? Answer::Way::across : Answer::Way::down, cell.row,
+            cell.column, outcome};
+}
+
+void answerNoGood(Game& game, Direction direction) {
     Console& con = game.console;
+    bool idleCount = direction == Direction::across;
+    recordAnswer(game, answerAt(game, direction, Answer::Outcome::noGood));
     showMessage(con, "NO GOOD");  // in the colour in force
     con.playTune("O4C2P1");
     if (idleCount) {
@@ -52,6 +62,7 @@ void answerMatch(Game& game, Direction direction) {
         }
     }
     showMessage(con, "MATCH");
+    recordAnswer(game, answerAt(game, direction, Answer::Outcome::match));  // before the tune, which a close cuts short
     con.playTune("O2C2E2P2");
     game.NumberList.used[game.pickedIndex] = true;
     redrawNumberList(game, game.pickedIndex);
@@ -63,7 +74,7 @@ void place(Game& game, Direction direction) {
     if (fits(game, direction))
         answerMatch(game, direction);
     else
-        answerNoGood(game, direction == Direction::across);
+        answerNoGood(game, direction);
 }
 
 void moveBoardCursor(Game& game, int rows, int columns) {

@@ -23,7 +23,8 @@ void drawBoard(Game& game) {
     con.setScreenWidth(40);
     con.locate(1, 9, true);
     con.printText("NUMBER CROSSWORD PUZZLE");
-    con.seedRandom(con.timeOfDay());
+    game.puzzleTime = con.clockTime();
+    con.seedRandom(secondsSinceMidnight(game.puzzleTime));
 
     con.setColor(3, 0, 0);
     int d = 0;

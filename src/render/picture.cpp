@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace numcross {
 
@@ -58,25 +59,43 @@ Taps tapsFor(int sourceLength, int shownLength) {
     return t;
 }
 
-// Scales the whole of `from` into the rectangle of `to`, across first and then down, in whole
-// numbers: a sum of 255 times both sources' lengths stays well inside 32 bits for any screen.
-void drawForTheEye(const Picture& from, Picture& to, Rect where) {
+// Scales the whole of `from` into the rectangle `where` of `to`, drawing only the pixels of `part`
+// (inside `where`), in whole numbers: a sum of 255 times both sources' lengths stays well inside
+// 32 bits for any screen. A pixel comes out the same whatever part it is drawn in.
+void drawForTheEye(const Picture& from, Picture& to, Rect where, Rect part) {
+    if (part.width <= 0 || part.height <= 0) return;
+    auto shownRow = [&](int y) { return &to.rgba[(static_cast<std::size_t>(y) * to.width + part.x) * 4]; };
     if (from.width == where.width && from.height == where.height) {
-        for (int y = 0; y < where.height; ++y)
-            std::memcpy(&to.rgba[(static_cast<std::size_t>(where.y + y) * to.width + where.x) * 4],
-                        &from.rgba[static_cast<std::size_t>(y) * from.width * 4],
-                        static_cast<std::size_t>(from.width) * 4);
+        for (int y = part.y; y < part.y + part.height; ++y)
+            std::memcpy(shownRow(y),
+                        &from.rgba[(static_cast<std::size_t>(y - where.y) * from.width + (part.x - where.x)) * 4],
+                        static_cast<std::size_t>(part.width) * 4);
         return;
     }
     Taps across = tapsFor(from.width, where.width), down = tapsFor(from.height, where.height);
-    auto columns = static_cast<std::size_t>(where.width);
-    std::vector<std::uint32_t> rows(static_cast<std::size_t>(from.height) * columns * 3);  // each source row, across
-    for (int y = 0; y < from.height; ++y) {
+    int firstColumn = part.x - where.x, firstRow = part.y - where.y;
+    auto columns = static_cast<std::size_t>(part.width);
+    if (where.width >= from.width && where.height >= from.height) {
+        // Growing both ways: one tap a pixel, the source pixel itself.
+        for (int y = 0; y < part.height; ++y) {
+            int sy = down.taps[down.first[firstRow + y]].source;
+            const std::uint8_t* source = &from.rgba[static_cast<std::size_t>(sy) * from.width * 4];
+            std::uint8_t* shown = shownRow(part.y + y);
+            for (std::size_t x = 0; x < columns; ++x)
+                std::memcpy(shown + x * 4, source + across.taps[across.first[firstColumn + x]].source * 4, 4);
+        }
+        return;
+    }
+    // The source rows the part's pixels take, each scaled across first.
+    int top = down.taps[down.first[firstRow]].source;
+    int bottom = down.taps[down.first[firstRow + part.height] - 1].source;
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(bottom - top + 1) * columns * 3);
+    for (int y = top; y <= bottom; ++y) {
         const std::uint8_t* source = &from.rgba[static_cast<std::size_t>(y) * from.width * 4];
-        std::uint32_t* row = &rows[static_cast<std::size_t>(y) * columns * 3];
+        std::uint32_t* row = &rows[static_cast<std::size_t>(y - top) * columns * 3];
         for (std::size_t x = 0; x < columns; ++x) {
             std::uint32_t r = 0, g = 0, b = 0;
-            for (std::size_t k = across.first[x]; k < across.first[x + 1]; ++k) {
+            for (std::size_t k = across.first[firstColumn + x]; k < across.first[firstColumn + x + 1]; ++k) {
                 const std::uint8_t* p = source + across.taps[k].source * 4;
                 std::uint32_t w = across.taps[k].weight;
                 r += w * p[0], g += w * p[1], b += w * p[2];
@@ -85,12 +104,13 @@ void drawForTheEye(const Picture& from, Picture& to, Rect where) {
         }
     }
     std::uint64_t total = static_cast<std::uint64_t>(across.total) * down.total;
-    for (int y = 0; y < where.height; ++y) {
-        std::uint8_t* shown = &to.rgba[(static_cast<std::size_t>(where.y + y) * to.width + where.x) * 4];
+    for (int y = 0; y < part.height; ++y) {
+        std::uint8_t* shown = shownRow(part.y + y);
         for (std::size_t x = 0; x < columns; ++x) {
             std::uint64_t sum[3] = {0, 0, 0};
-            for (std::size_t k = down.first[y]; k < down.first[y + 1]; ++k) {
-                const std::uint32_t* row = &rows[(static_cast<std::size_t>(down.taps[k].source) * columns + x) * 3];
+            for (std::size_t k = down.first[firstRow + y]; k < down.first[firstRow + y + 1]; ++k) {
+                const std::uint32_t* row =
+                    &rows[(static_cast<std::size_t>(down.taps[k].source - top) * columns + x) * 3];
                 std::uint64_t w = down.taps[k].weight;
                 sum[0] += w * row[0], sum[1] += w * row[1], sum[2] += w * row[2];
             }
@@ -98,6 +118,18 @@ void drawForTheEye(const Picture& from, Picture& to, Rect where) {
             shown[x * 4 + 3] = 255;
         }
     }
+}
+
+void drawForTheEye(const Picture& from, Picture& to, Rect where) { drawForTheEye(from, to, where, where); }
+
+// The shown pixels along one axis that take any of the source's [first, end). Shrinking, pixel i
+// covers [i s / d, (i + 1) s / d); growing, it takes the source under its centre, (2 i + 1) s / 2 d.
+// Either way those from first d / s down to end d / s up are all of them.
+std::pair<int, int> shownSpan(int sourceLength, int shownLength, int first, int end) {
+    auto s = static_cast<std::int64_t>(sourceLength), d = static_cast<std::int64_t>(shownLength);
+    auto from = static_cast<int>(std::clamp<std::int64_t>(first * d / s, 0, d));
+    auto to = static_cast<int>(std::clamp<std::int64_t>((end * d + s - 1) / s, from, d));
+    return {from, to};
 }
 
 void fillBlack(Picture& picture) {
@@ -139,6 +171,21 @@ Rect drawnSize(const Picture& picture, int shownWidth, int shownHeight) {
     // A picture not shown at all (a page's hidden canvas) is drawn at its own size.
     return {0, 0, shownWidth > 0 ? std::min(shownWidth, picture.width) : picture.width,
             shownHeight > 0 ? std::min(shownHeight, picture.height) : picture.height};
+}
+
+void scaleToShow(const Picture& from, Picture& to, Rect where, Rect part) {
+    if (from.width <= 0 || from.height <= 0 || where.width <= 0 || where.height <= 0) return;
+    int left = std::max({part.x, where.x, 0}), top = std::max({part.y, where.y, 0});
+    int right = std::min({part.x + part.width, where.x + where.width, to.width});
+    int bottom = std::min({part.y + part.height, where.y + where.height, to.height});
+    if (right > left && bottom > top) drawForTheEye(from, to, where, {left, top, right - left, bottom - top});
+}
+
+Rect shownPart(const Picture& from, Rect where, Rect source) {
+    if (from.width <= 0 || from.height <= 0 || where.width <= 0 || where.height <= 0) return {};
+    auto [left, right] = shownSpan(from.width, where.width, source.x, source.x + source.width);
+    auto [top, bottom] = shownSpan(from.height, where.height, source.y, source.y + source.height);
+    return {where.x + left, where.y + top, right - left, bottom - top};
 }
 
 const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled) {

@@ -48,6 +48,13 @@ Picture scaleNearest(const Picture& picture, int width, int height);
 Picture scaleToShow(const Picture& picture, int width, int height);
 void scaleToShow(const Picture& from, Picture& to);
 
+// Only the pixels of `part` (a rectangle of `to`) of `from` scaled so into the rectangle `where`
+// of `to`, each the same as the whole scaling gives: a display redraws only what has changed.
+void scaleToShow(const Picture& from, Picture& to, Rect where, Rect part);
+// The rectangle of `to` (within `where`) that the source's rectangle `source` reaches when the
+// picture is scaled so into `where`: what a change there has to redraw.
+Rect shownPart(const Picture& from, Rect where, Rect source);
+
 // The size to draw a picture at that is shown at this size: the shown size along an axis where
 // the picture shrinks (drawn with scaleToShow), its own where it grows, for a display to stretch
 // with nearest scaling. Either way no display has to shrink it.

@@ -25,6 +25,37 @@ void fillRect(Picture& picture, int x, int y, int width, int height, Rgb colour)
 
 }  // namespace
 
+Rect cellRect(const Screen& screen, int row, int column) {
+    int cellWidth = screen.width == 40 ? 2 * cellDots : cellDots;
+    return {borderDots + (column - 1) * cellWidth, borderLines + (row - 1) * cellLines, cellWidth, cellLines};
+}
+
+std::pair<int, int> cursorCell(const Screen& screen) {
+    // It may stand just past the last column after a print there; it shows in the last column then.
+    return {std::clamp(screen.cursorRow, 1, Screen::rows),
+            std::clamp(screen.cursorColumn, 1, screen.width == 40 ? 40 : 80)};
+}
+
+void renderCell(const Screen& screen, const Font& font, Frame frame, int row, int column, Picture& picture) {
+    const Cell& cell = screen.at(row, column);
+    Rect where = cellRect(screen, row, column);
+    int dotWidth = where.width / cellDots;
+    Rgb foreground = textPalette[shownForeground(cell.foreground)];
+    Rgb background = textPalette[shownBackground(cell.background)];
+    bool hidden = blinks(cell.foreground) && !blinkingTextShown(frame);
+    const Font::Glyph& glyph = font.glyph(cell.character);
+    for (int line = 0; line < cellLines; ++line) {
+        unsigned dots = hidden ? 0 : cellLine(glyph[line], cell.character);
+        for (int dot = 0; dot < cellDots; ++dot) {
+            Rgb colour = (dots >> (cellDots - 1 - dot)) & 1 ? foreground : background;
+            for (int d = 0; d < dotWidth; ++d) picture.set(where.x + dot * dotWidth + d, where.y + line, colour);
+        }
+    }
+    // The underline cursor: the cell's last two scan lines in its foreground colour.
+    if (screen.cursorVisible && cursorShown(frame) && cursorCell(screen) == std::pair{row, column})
+        fillRect(picture, where.x, where.y + cellLines - 2, where.width, 2, foreground);
+}
+
 void renderScreen(const Screen& screen, const Font& font, Frame frame, Picture& picture) {
     if (picture.width != pictureWidth || picture.height != pictureHeight)
         picture = Picture(pictureWidth, pictureHeight);
@@ -33,39 +64,9 @@ void renderScreen(const Screen& screen, const Font& font, Frame frame, Picture& 
     fillRect(picture, 0, pictureHeight - borderLines, pictureWidth, borderLines, border);
     fillRect(picture, 0, borderLines, borderDots, textLines, border);
     fillRect(picture, pictureWidth - borderDots, borderLines, borderDots, textLines, border);
-
     int width = screen.width == 40 ? 40 : 80;
-    int dotWidth = 80 / width;
-    int cellWidth = cellDots * dotWidth;
-    bool textOn = blinkingTextShown(frame);
-    for (int row = 1; row <= Screen::rows; ++row) {
-        int top = borderLines + (row - 1) * cellLines;
-        for (int column = 1; column <= width; ++column) {
-            const Cell& cell = screen.at(row, column);
-            Rgb foreground = textPalette[shownForeground(cell.foreground)];
-            Rgb background = textPalette[shownBackground(cell.background)];
-            bool hidden = blinks(cell.foreground) && !textOn;
-            const Font::Glyph& glyph = font.glyph(cell.character);
-            int left = borderDots + (column - 1) * cellWidth;
-            for (int line = 0; line < cellLines; ++line) {
-                unsigned dots = hidden ? 0 : cellLine(glyph[line], cell.character);
-                for (int dot = 0; dot < cellDots; ++dot) {
-                    Rgb colour = (dots >> (cellDots - 1 - dot)) & 1 ? foreground : background;
-                    for (int d = 0; d < dotWidth; ++d) picture.set(left + dot * dotWidth + d, top + line, colour);
-                }
-            }
-        }
-    }
-
-    // The underline cursor: the cell's last two scan lines in its foreground colour. It may stand
-    // just past the last column after a print there; it shows in the last column then.
-    if (screen.cursorVisible && cursorShown(frame)) {
-        int row = std::clamp(screen.cursorRow, 1, Screen::rows);
-        int column = std::clamp(screen.cursorColumn, 1, width);
-        Rgb colour = textPalette[shownForeground(screen.at(row, column).foreground)];
-        fillRect(picture, borderDots + (column - 1) * cellWidth, borderLines + row * cellLines - 2, cellWidth, 2,
-                 colour);
-    }
+    for (int row = 1; row <= Screen::rows; ++row)
+        for (int column = 1; column <= width; ++column) renderCell(screen, font, frame, row, column, picture);
 }
 
 Picture renderScreen(const Screen& screen, const Font& font, Frame frame) {
@@ -140,6 +141,16 @@ std::vector<BlinkArea> blinkAreas(const Screen& screen, int width, int height) {
             }
     }
     return areas;
+}
+
+std::optional<RawKey> clickOnPicture(double across, double down, int screenWidth) {
+    if (screenWidth <= 0) return std::nullopt;
+    double dotX = across * pictureWidth - borderDots;
+    double dotY = down * pictureHeight - borderLines;
+    if (!(dotX >= 0 && dotY >= 0 && dotX < textDots && dotY < textLines)) return std::nullopt;  // NaN too
+    int column = static_cast<int>(dotX / (static_cast<double>(textDots) / screenWidth)) + 1;
+    int row = static_cast<int>(dotY / cellLines) + 1;
+    return clickAt(std::min(row, Screen::rows), std::min(column, screenWidth));
 }
 
 }  // namespace numcross

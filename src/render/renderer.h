@@ -2,8 +2,11 @@
 // inside a border of the screen's border colour.
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "base/keys.h"
 #include "base/screen.h"
 #include "render/blink.h"
 #include "render/font.h"
@@ -44,5 +47,16 @@ struct BlinkArea {
 // more around it, so that a display may lay it over the whole picture as a piece of its own, and
 // parts that come to share a pixel are joined into one. Nothing outside them ever blinks.
 std::vector<BlinkArea> blinkAreas(const Screen& screen, int width = pictureWidth, int height = pictureHeight);
+
+// One cell of it, with the cursor when it stands there, into a picture renderScreen has drawn:
+// a display redraws only the cells that have changed.
+void renderCell(const Screen& screen, const Font& font, Frame frame, int row, int column, Picture& picture);
+Rect cellRect(const Screen& screen, int row, int column);  // where a cell is in the picture
+std::pair<int, int> cursorCell(const Screen& screen);      // the row and column the cursor shows in
+
+// A click on the picture, at this fraction of its width and of its height from its top left
+// (0 to 1, the border included), as the cell of a screen of this width it fell on; none on the
+// border or outside. However the picture is shown, stretched or shrunk, the fractions are the same.
+std::optional<RawKey> clickOnPicture(double across, double down, int screenWidth);
 
 }  // namespace numcross

@@ -14,10 +14,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/end_request.h"
 #include "posix/wakeup.h"
@@ -186,9 +189,102 @@ void unwatchDisplay() {
     watched = nullptr;
     startTerminal = -1;
 }
+
+}  // namespace
+
+// ---- Putting the pixels up on X11 ----
+// SDL's update of a window's surface on X11 waits for the server's answer to every update (its
+// pixels are shared memory that must not change under the server), which wakes the game twice at
+// each blink. The few changed rectangles are small: they go in the request itself, and the game
+// goes back to sleep at once.
+
+using XGetWindowAttributesFunction = Status (*)(::Display*, ::Window, XWindowAttributes*);
+using XCreateGCFunction = GC (*)(::Display*, Drawable, unsigned long, XGCValues*);
+using XFreeGCFunction = int (*)(::Display*, GC);
+using XInitImageFunction = Status (*)(XImage*);
+using XPutImageFunction = int (*)(::Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+using XFlushFunction = int (*)(::Display*);
+
+class XlibPut {
+public:
+    explicit XlibPut(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        auto attributes = reinterpret_cast<XGetWindowAttributesFunction>(xlibFunction("XGetWindowAttributes"));
+        auto createGc = reinterpret_cast<XCreateGCFunction>(xlibFunction("XCreateGC"));
+        freeGc_ = reinterpret_cast<XFreeGCFunction>(xlibFunction("XFreeGC"));
+        initImage_ = reinterpret_cast<XInitImageFunction>(xlibFunction("XInitImage"));
+        putImage_ = reinterpret_cast<XPutImageFunction>(xlibFunction("XPutImage"));
+        flush_ = reinterpret_cast<XFlushFunction>(xlibFunction("XFlush"));
+        if (!attributes || !createGc || !freeGc_ || !initImage_ || !putImage_ || !flush_) return;
+        XWindowAttributes windowAttributes{};
+        if (!attributes(info.info.x11.display, info.info.x11.window, &windowAttributes) || !windowAttributes.visual)
+            return;
+        display_ = info.info.x11.display;
+        window_ = info.info.x11.window;
+        depth_ = windowAttributes.depth;
+        visual_ = windowAttributes.visual;
+        gc_ = createGc(display_, window_, 0, nullptr);
+        if (!gc_) display_ = nullptr;
+    }
+    ~XlibPut() {
+        if (display_) freeGc_(display_, gc_);
+    }
+    XlibPut(const XlibPut&) = delete;
+    XlibPut& operator=(const XlibPut&) = delete;
+
+    // False where SDL has to put them up: not on X11, or a surface unlike the window's visual.
+    bool put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
+        if (!display_ || surface->format->BytesPerPixel != 4 || surface->format->Rmask != visual_->red_mask ||
+            surface->format->Gmask != visual_->green_mask || surface->format->Bmask != visual_->blue_mask)
+            return false;
+        XImage image{};
+        image.width = surface->w;
+        image.height = surface->h;
+        image.format = ZPixmap;
+        image.data = static_cast<char*>(surface->pixels);
+        image.byte_order = image.bitmap_bit_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
+        image.bitmap_unit = image.bitmap_pad = image.bits_per_pixel = 32;
+        image.depth = depth_;
+        image.bytes_per_line = surface->pitch;
+        image.red_mask = visual_->red_mask;
+        image.green_mask = visual_->green_mask;
+        image.blue_mask = visual_->blue_mask;
+        if (!initImage_(&image)) return false;
+        for (const SDL_Rect& r : rects)
+            putImage_(display_, window_, gc_, &image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                      static_cast<unsigned>(r.h));
+        flush_(display_);
+        return true;
+    }
+
+private:
+    ::Display* display_ = nullptr;
+    ::Window window_ = 0;
+    int depth_ = 0;
+    Visual* visual_ = nullptr;
+    GC gc_ = nullptr;
+    XFreeGCFunction freeGc_ = nullptr;
+    XInitImageFunction initImage_ = nullptr;
+    XPutImageFunction putImage_ = nullptr;
+    XFlushFunction flush_ = nullptr;
+};
+
+namespace {
 #else
 void watchDisplay(SDL_Window*) {}
 void unwatchDisplay() {}
+
+}  // namespace
+
+class XlibPut {
+public:
+    explicit XlibPut(SDL_Window*) {}
+    bool put(SDL_Surface*, const std::vector<SDL_Rect>&) { return false; }
+};
+
+namespace {
 #endif
 
 }  // namespace
@@ -225,17 +321,22 @@ std::optional<RawKey> windowKey(int scancode, int keycode, unsigned modifiers) {
     return std::nullopt;
 }
 
+std::optional<RawKey> windowClick(double x, double y, int outputWidth, int outputHeight, int screenWidth) {
+    Rect where = fitFourByThree(outputWidth, outputHeight);
+    if (where.width <= 0 || where.height <= 0) return std::nullopt;
+    return clickOnPicture((x - where.x) / where.width, (y - where.y) / where.height, screenWidth);
+}
+
 Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllowed)
     : clock_(clock), font_(std::move(font)), closeKey_(closeKey) {
     // The program's own handlers end it on a signal; SDL's would turn Ctrl-C into a close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A puzzle waiting for its player is no film: the screen saver may come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // A picture of 756 x 420 needs no graphics processor, and a renderer without one starts no
-    // driver threads that would wake with every blink; nor should one stand behind the window's
-    // own surface.
+    // A picture of 756 x 420 needs no graphics processor: the window's own surface is drawn on,
+    // with no renderer behind it that would start driver threads or scale the whole picture at
+    // every blink. A window system with no surface of its own (Wayland) gets one from SDL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     std::string askedDriver = environment("SDL_VIDEODRIVER");
     std::optional<Hushed> hushed(std::in_place);
     std::optional<OpeningWatch> watch(std::in_place, hushed->standardError());
@@ -244,8 +345,6 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
                               ? noDisplay()
                               : sdlError("cannot open a window"));
     auto fail = [this](const std::string& message) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         leaveSdl();
         throw WindowError(message);
@@ -260,15 +359,8 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     window_ = SDL_CreateWindow("numcross", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, defaultWindowWidth,
                                defaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail(sdlError("cannot open a window"));
-    // SDL_RENDER_DRIVER chooses another; so does a window system with no surface of its own to
-    // draw into (Wayland), where the picture goes through the graphics processor after all.
-    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) fail(sdlError("cannot draw in the window"));
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pictureWidth, pictureHeight);
-    if (!texture_) fail(sdlError("cannot draw in the window"));
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (!SDL_GetWindowSurface(window_)) fail(sdlError("cannot draw in the window"));
+    xlib_ = std::make_unique<XlibPut>(window_);
     SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
     SDL_StopTextInput();  // keys, not text: no input method in between
     watch.reset();
@@ -308,9 +400,8 @@ Window::~Window() {
         close(stopPipe_[0]);
         close(stopPipe_[1]);
     }
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
+    xlib_.reset();
+    SDL_DestroyWindow(window_);  // and its surface
     unwatchDisplay();
     leaveSdl();
 }
@@ -338,48 +429,73 @@ void Window::show(const Screen& screen) {
     present();
 }
 
-void Window::present() {
-    repaint_ = false;
-    presentedFrame_ = frameNow();
-    std::uint8_t border = shown_ ? static_cast<std::uint8_t>(shown_->border & 15) : 0;
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);  // in pixels, also on a HiDPI screen
-    Rect where = fitFourByThree(width, height);
-    if (shown_) {
-        renderScreen(*shown_, font_, presentedFrame_, picture_);
-        upload(picture_, where);
-    }
-    const Rgb& around = textPalette[border];
-    SDL_SetRenderDrawColor(renderer_, around.red, around.green, around.blue, 255);
-    SDL_RenderClear(renderer_);
-    if (shown_) {
-        SDL_Rect target{where.x, where.y, where.width, where.height};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    }
-    SDL_RenderPresent(renderer_);
-    ++presents_;
+bool Window::looksAlike(int row, int column, Frame frame) const {
+    auto look = [row, column](const Screen& screen, Frame at) {
+        Cell cell = screen.at(row, column);
+        bool hidden = blinks(cell.foreground) && !blinkingTextShown(at);
+        bool cursor = screen.cursorVisible && cursorShown(at) && cursorCell(screen) == std::pair{row, column};
+        return std::tuple{cell, hidden, cursor};
+    };
+    return look(*drawn_, presentedFrame_) == look(*shown_, frame);
 }
 
-void Window::upload(const Picture& picture, Rect where) {
-    // SDL's nearest scaling drops whole rows and columns of dots where it shrinks, so a picture
-    // shown smaller than it is goes up already averaged to that size; SDL only ever stretches.
-    const Picture* up = &drawnToShow(picture, where.width, where.height, scaled_);
-    if (up->width != textureWidth_ || up->height != textureHeight_) {
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, up->width, up->height);
-        if (texture) {
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-            SDL_DestroyTexture(texture_);
-            texture_ = texture;
-            textureWidth_ = up->width;
-            textureHeight_ = up->height;
-        } else if (up != &picture && textureWidth_ == picture.width && textureHeight_ == picture.height) {
-            up = &picture;  // no texture of the new size: SDL shrinks the picture after all
-        } else {
-            return;  // the last picture stays
+void Window::present() {
+    Frame frame = frameNow();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
+    if (!surface) return;                                  // the last picture stays
+    int width = surface->w, height = surface->h;
+    Rect where = fitFourByThree(width, height);
+    bool whole = repaint_ || surface != surface_ || width != canvas_.width || height != canvas_.height || !drawn_ ||
+                 !shown_ || drawn_->width != shown_->width || drawn_->border != shown_->border;
+    repaint_ = false;
+    std::vector<SDL_Rect> changed;
+    if (whole) {
+        surface_ = surface;
+        if (width != canvas_.width || height != canvas_.height) canvas_ = Picture(width, height);
+        const Rgb& around = textPalette[shown_ ? shown_->border & 15 : 0];
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) canvas_.set(x, y, around);
+        if (shown_) {
+            renderScreen(*shown_, font_, frame, picture_);
+            scaleToShow(picture_, canvas_, where, where);
+        }
+        changed.push_back({0, 0, width, height});
+    } else {
+        // Only the cells that look different now (changed, blinking, or the cursor's), a run of
+        // them along a row at a time: drawn first, then scaled, as a pixel may take two rows.
+        std::vector<Rect> runs;
+        int columns = shown_->width == 40 ? 40 : 80;
+        for (int row = 1; row <= Screen::rows; ++row) {
+            for (int column = 1; column <= columns; ++column) {
+                if (looksAlike(row, column, frame)) continue;
+                int first = column;
+                for (; column <= columns && !looksAlike(row, column, frame); ++column)
+                    renderCell(*shown_, font_, frame, row, column, picture_);
+                Rect left = cellRect(*shown_, row, first), right = cellRect(*shown_, row, column - 1);
+                runs.push_back({left.x, left.y, right.x + right.width - left.x, left.height});
+            }
+        }
+        for (const Rect& run : runs) {
+            Rect part = shownPart(picture_, where, run);
+            scaleToShow(picture_, canvas_, where, part);
+            changed.push_back({part.x, part.y, part.width, part.height});
         }
     }
-    SDL_UpdateTexture(texture_, nullptr, up->rgba.data(), up->width * 4);
+    drawn_ = shown_;
+    presentedFrame_ = frame;
+    if (changed.empty()) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    for (const SDL_Rect& r : changed) {
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
+                   r.x * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGBA32,
+                          &canvas_.rgba[(static_cast<std::size_t>(r.y) * canvas_.width + r.x) * 4], canvas_.width * 4,
+                          surface->format->format, to, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!xlib_->put(surface, changed))
+        SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+    ++presents_;
 }
 
 void Window::take(const SDL_Event& event) {
@@ -395,7 +511,23 @@ void Window::take(const SDL_Event& event) {
                 default: break;
             }
             break;
-        case SDL_RENDER_TARGETS_RESET: repaint_ = true; break;
+        case SDL_MOUSEBUTTONDOWN: {
+            // A touch comes as its finger's own events too: SDL's copy of it as a mouse would act twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+            SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+            SDL_GetWindowSizeInPixels(window_, &width, &height);
+            if (windowWidth > 0 && windowHeight > 0)
+                click(event.button.x * static_cast<double>(width) / windowWidth,
+                      event.button.y * static_cast<double>(height) / windowHeight);
+            break;
+        }
+        case SDL_FINGERDOWN: {
+            int width = 0, height = 0;
+            SDL_GetWindowSizeInPixels(window_, &width, &height);
+            click(event.tfinger.x * width, event.tfinger.y * height);  // from 0 to 1 across the window
+            break;
+        }
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
             double now = clock_.now();
@@ -407,6 +539,14 @@ void Window::take(const SDL_Event& event) {
         }
         default: break;
     }
+}
+
+void Window::click(double x, double y) {
+    if (!shown_) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (auto key = windowClick(x, y, width, height, shown_->width); key && keys_.size() < typeAheadLimit)
+        keys_.push_back(*key);
 }
 
 void Window::takeEvents() {
@@ -454,10 +594,13 @@ void Window::setSize(int width, int height) {
 }
 
 Picture Window::shownPicture() {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    Picture picture(width, height);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), width * 4);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return {};
+    Picture picture(surface->w, surface->h);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return picture;
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), surface->w * 4);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return picture;
 }
 

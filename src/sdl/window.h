@@ -1,9 +1,10 @@
 // The screen and keyboard in a window of its own (SDL2): the text screen drawn by the renderer,
 // shown at a monitor's 4:3 proportions (dots sharp, or averaged where the window is smaller than
-// the picture), and the keys as the PC gives them.
+// the picture) with only the cells that change redrawn, and the keys as the PC gives them.
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -17,11 +18,12 @@
 #include "render/renderer.h"
 
 struct SDL_Window;  // SDL stays out of this header
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace numcross {
+
+class XlibPut;
 
 struct WindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -30,6 +32,11 @@ struct WindowError : std::runtime_error {
 // The key a key press in the window stands for (SDL's scan code, key code and modifier state),
 // or none for the keys the game never sees. Escape is kept for the EscapeFolder.
 std::optional<RawKey> windowKey(int scancode, int keycode, unsigned modifiers);
+
+// The screen cell under a point of the window's drawing area (in its pixels, from its top left;
+// the area outputWidth x outputHeight), through the picture's 4:3 fit and its border; none off
+// the text.
+std::optional<RawKey> windowClick(double x, double y, int outputWidth, int outputHeight, int screenWidth);
 
 class Window : public Display, public Keyboard {
 public:
@@ -52,8 +59,9 @@ public:
 private:
     void takeEvents();
     void take(const SDL_Event& event);
+    void click(double x, double y);  // in the window's pixels
     void present();
-    void upload(const Picture& picture, Rect where);  // to the texture, averaged where it is shown smaller
+    bool looksAlike(int row, int column, Frame frame) const;  // the cell drawn, and the cell shown now
     Frame frameNow() const;
     double timeOfFrame(Frame frame) const;
     std::optional<Frame> nextChange() const;  // the frame at which the picture changes by itself
@@ -64,12 +72,12 @@ private:
     RawKey closeKey_;
     double opened_ = 0;  // frame 0 of the blink
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = pictureWidth, textureHeight_ = pictureHeight;
-    std::optional<Screen> shown_;
-    Picture picture_;
-    Picture scaled_;  // picture_ averaged to the size it is shown at, when that is smaller
+    std::unique_ptr<XlibPut> xlib_;   // how its pixels go up on X11
+    SDL_Surface* surface_ = nullptr;  // the window's pixels as last drawn on
+    std::optional<Screen> shown_;     // the screen the game shows
+    std::optional<Screen> drawn_;     // the screen the window's pixels show, at presentedFrame_
+    Picture picture_;                 // drawn_ at its own size
+    Picture canvas_;                  // the window's pixels: picture_ scaled to show, the border around
     Frame presentedFrame_ = 0;
     bool repaint_ = false;  // exposed, resized or lost: present again
     int presents_ = 0;

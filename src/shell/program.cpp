@@ -5,6 +5,7 @@
 #include "output/printout.h"
 #include "output/solution.h"
 #include "play/command_loop.h"
+#include "play/pointer.h"
 #include "puzzle/board.h"
 #include "puzzle/extract.h"
 #include "puzzle/starter.h"
@@ -15,6 +16,7 @@ void runProgram(Game& game) {
     Console& con = game.console;
     con.checkEvents();
     con.resetEvents();
+    answerPointer(game);
     con.setKeyLabelLine(false);
     con.setScreenWidth(40);
     con.setColor(15, 0, 0);

@@ -13,7 +13,8 @@ namespace numcross {
 class TerminalFrontEnd final : public FrontEndDevices {
 public:
     // Deadlines are on the clock's time. Throws std::runtime_error when the terminal cannot run the game.
-    TerminalFrontEnd(Clock& clock, const ToneOpener& openTone) : tone_(openTone()), terminal_(clock) {}
+    TerminalFrontEnd(Clock& clock, const ToneOpener& openTone, bool mouse = true)
+        : tone_(openTone()), terminal_(clock, mouse) {}
 
     Display& display() override { return terminal_; }
     Keyboard& keyboard() override { return terminal_; }

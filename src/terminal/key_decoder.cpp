@@ -158,6 +158,15 @@ void KeyDecoder::feed(unsigned char byte, double time) {
             ground(byte, time);
             return;
         }
+        case State::legacyMouse:
+            // Button and cell as bytes of 32 and more; a byte past 255 - 32 cannot be told.
+            legacyMouse_ += static_cast<char>(byte);
+            if (legacyMouse_.size() == 3) {
+                state_ = State::ground;
+                auto at = [&](std::size_t i) { return static_cast<unsigned char>(legacyMouse_[i]) - 32; };
+                mouseReport(at(0), at(1), at(2), (at(0) & 3) != 3);
+            }
+            return;
         case State::character:
             if (byte >= lowest_ && byte <= highest_) {
                 lowest_ = 0x80;
@@ -214,15 +223,54 @@ void KeyDecoder::ground(unsigned char byte, double time) {
 
 void KeyDecoder::finishSequence() {
     state_ = State::ground;
+    // "ESC [ M" is F1 on some terminals (their description says so); elsewhere a mouse report.
+    if (!overlong_ && sequence_ == "[M" && !terminalKey()) {
+        state_ = State::legacyMouse;
+        legacyMouse_.clear();
+        return;
+    }
+    if (!overlong_ && sequence_.size() > 2 && sequence_[1] == '<' &&
+        (sequence_.back() == 'M' || sequence_.back() == 'm')) {
+        int values[3] = {0, 0, 0};
+        int count = 0;
+        bool good = true;
+        for (std::size_t i = 2; i + 1 < sequence_.size() && good; ++i) {
+            char c = sequence_[i];
+            if (c == ';') {
+                good = ++count < 3;
+            } else if (c >= '0' && c <= '9' && values[count] < 100000) {
+                values[count] = values[count] * 10 + (c - '0');
+            } else {
+                good = false;
+            }
+        }
+        if (good && count == 2) {
+            mouseReport(values[0], values[1], values[2], sequence_.back() == 'M');
+        } else {
+            emit(unknownInput);
+        }
+        return;
+    }
     emit(overlong_ ? unknownInput : sequenceKey());
+}
+
+void KeyDecoder::mouseReport(int button, int column, int row, bool press) {
+    // The first button's press, with or without Shift, Alt or Ctrl (4, 8, 16); not a motion (32),
+    // a wheel (64) or another button. Everything else a mouse reports is no input for the game.
+    if (!press || (button & ~(4 | 8 | 16)) != 0 || column < 1 || row < 1) return;
+    keys_.push_back({clickAt(0, 0), startTime_, row, column});
+}
+
+std::optional<RawKey> KeyDecoder::terminalKey() const {
+    for (const auto& [bytes, key] : terminalSequences_) {
+        if (bytes.size() == sequence_.size() + 1 && bytes.front() == '\x1b' && bytes.ends_with(sequence_)) return key;
+    }
+    return std::nullopt;
 }
 
 RawKey KeyDecoder::sequenceKey() const {
     if (auto key = commonKey(sequence_)) return *key;
-    for (const auto& [bytes, key] : terminalSequences_) {
-        if (bytes.size() == sequence_.size() + 1 && bytes.front() == '\x1b' && bytes.ends_with(sequence_)) return key;
-    }
-    return unknownInput;
+    return terminalKey().value_or(unknownInput);
 }
 
 void KeyDecoder::expire(double now) {

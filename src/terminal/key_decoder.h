@@ -14,12 +14,19 @@
 
 namespace numcross {
 
-// A key with the time its first byte was read.
+// A key with the time its first byte was read. A click (isClick) carries the terminal cell it
+// fell on, from 1, in row and column here: the terminal maps it onto the screen it shows.
 struct DecodedKey {
     RawKey key;
     double time = 0;
+    int row = 0;
+    int column = 0;
     bool operator==(const DecodedKey&) const = default;
 };
+
+// Mouse reports, in the terminal's SGR form (xterm's mode 1006: "ESC [ < b ; x ; y M" for a
+// press, "m" for a release) and in the older form of mode 1000 alone ("ESC [ M" and three bytes),
+// come out as clicks for a press of the first button and as nothing else.
 
 // A sequence the terminal's own description gives for a key, such as "\x1b[11~" for F1.
 using KeySequences = std::vector<std::pair<std::string, RawKey>>;
@@ -43,12 +50,14 @@ public:
     bool ready() const { return !keys_.empty(); }  // a key can be taken
 
 private:
-    enum class State { ground, escape, sequence, character };
+    enum class State { ground, escape, sequence, character, legacyMouse };
 
     void emit(RawKey key) { keys_.push_back({key, startTime_}); }
+    void mouseReport(int button, int column, int row, bool press);
     void ground(unsigned char byte, double time);
     void finishSequence();
     RawKey sequenceKey() const;
+    std::optional<RawKey> terminalKey() const;  // the sequence so far as the terminal's description gives it
 
     double escapeDelay_;
     KeySequences terminalSequences_;
@@ -58,6 +67,7 @@ private:
     bool overlong_ = false;      // the sequence ran past longestSequence and is only skipped to its end
     int continuationsLeft_ = 0;  // of a UTF-8 character
     unsigned char lowest_ = 0x80, highest_ = 0xBF;  // the range of its next byte
+    std::string legacyMouse_;                       // the bytes of a mode 1000 report so far
     std::deque<DecodedKey> keys_;
 };
 

@@ -74,6 +74,10 @@ KeySequences terminalSequences() {
     return sequences;
 }
 
+// xterm's mouse reports of presses and releases (1000), in its SGR form (1006).
+const std::string mouseOn = "\x1b[?1000h\x1b[?1006h";
+const std::string mouseOff = "\x1b[?1006l\x1b[?1000l";
+
 // The DECSCUSR shape of the PC's text cursor: a blinking underline.
 constexpr int underlineCursorShape = 3;
 
@@ -162,7 +166,7 @@ Terminal::SignalHandlers::~SignalHandlers() {
     sigaction(SIGWINCH, &resize, nullptr);
 }
 
-Terminal::Terminal(Clock& clock) : clock_(clock) {
+Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') throw std::runtime_error("cannot open the terminal: TERM is not set");
     int error = 0;
@@ -181,6 +185,7 @@ Terminal::Terminal(Clock& clock) : clock_(clock) {
     }
     writer_.emplace(traitsOfTerminal());
     cursorShapeSet_ = capabilityGiven(tigetstr("Ss"));
+    mouseReports_ = mouse && capabilityGiven(tigetstr("kmous"));
     decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences());
     modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     takeTerminal();
@@ -206,6 +211,9 @@ void Terminal::takeTerminal() {
         tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     }
     send(capability("smcup") + capability("smkx"));
+    // Presses and releases only (no motion, so a still game stays asleep), in the SGR form, which
+    // tells any cell of any terminal's size.
+    if (mouseReports_) send(mouseOn);
     sendCursorShape(true);
     writer_->forget();
 }
@@ -213,7 +221,8 @@ void Terminal::takeTerminal() {
 void Terminal::releaseTerminal() {
     // The cursor is shown whatever the last frame left: a signal can end the game between a frame
     // that hid it and the one that would have shown it again.
-    send(writer_->release() + capability("rmkx") + capability("rmcup") + capability("cnorm"));
+    send(writer_->release() + (mouseReports_ ? mouseOff : "") + capability("rmkx") + capability("rmcup") +
+         capability("cnorm"));
     sendCursorShape(false);
     if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
 }
@@ -337,6 +346,10 @@ std::optional<RawKey> Terminal::read() {
             decoder_.expire(now);
             decoded = decoder_.take();
         }
+        if (decoded && isClick(decoded->key)) {
+            if (auto click = screenClick(*decoded)) return click;
+            continue;
+        }
         std::optional<RawKey> key = decoded ? escapes_.fold(decoded->key, decoded->time) : escapes_.expire(now);
         if (!decoded && !key) return std::nullopt;
         if (!key) continue;
@@ -344,6 +357,20 @@ std::optional<RawKey> Terminal::read() {
         if (noticeShown_ && *key != functionKey(9)) continue;
         return key;
     }
+}
+
+std::optional<RawKey> Terminal::screenClick(const DecodedKey& decoded) const {
+    // Through the layout the frame was drawn with: two terminal cells to a screen cell where
+    // the screen is drawn double width.
+    if (noticeShown_ || !shown_) return std::nullopt;
+    int width = std::clamp(shown_->width, 1, Screen::maxColumns);
+    TerminalLayout layout = layoutFor(columns_, rows_, width);
+    int row = decoded.row - 1 - layout.top + 1;
+    int offset = decoded.column - 1 - layout.left;
+    if (layout.tooSmall || row < 1 || row > Screen::rows || offset < 0) return std::nullopt;
+    int column = offset / layout.cellWidth + 1;
+    if (column > width) return std::nullopt;
+    return clickAt(row, column);
 }
 
 void Terminal::waitUntil(double deadline) {

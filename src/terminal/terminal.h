@@ -20,7 +20,9 @@ namespace numcross {
 class Terminal : public Display, public Keyboard {
 public:
     // Deadlines are on the clock's time. Throws std::runtime_error when the terminal cannot be used.
-    explicit Terminal(Clock& clock);
+    // With mouse, a terminal whose description has a mouse (kmous) reports its clicks while the
+    // game has it, and they come as clicks on the screen's cells.
+    explicit Terminal(Clock& clock, bool mouse = true);
     ~Terminal() override;
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -51,6 +53,7 @@ private:
     void sendCursorShape(bool game);
     void paint();
     void send(const std::string& bytes);
+    std::optional<RawKey> screenClick(const DecodedKey& decoded) const;  // none: off the screen
 
     Clock& clock_;
     SignalHandlers signals_;  // first: caught before the terminal is the game's
@@ -62,6 +65,7 @@ private:
     int columns_ = Screen::maxColumns;
     bool cursorShapeSet_ = false;
     bool noticeShown_ = false;  // the terminal is too small: the game cannot be seen
+    bool mouseReports_ = false;
     KeyDecoder decoder_;
     EscapeFolder escapes_;
 };

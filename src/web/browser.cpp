@@ -39,7 +39,7 @@ void numcross_page_cannot_load(const char* what);
 
 namespace {
 
-// A key's name as the page's keyboard events give it; the longest is "ArrowRight".
+// A key's name as the page's keyboard events give it; the longest is "Pointer 999999 999999".
 char keyName[32];
 
 // The pictures a screen can show, by the frame that shows each: both on, cursor off, blinking
@@ -152,6 +152,12 @@ std::optional<RawKey> BrowserKeyboard::read() {
         int length = numcross_page_next_key(keyName, sizeof keyName);
         if (length < 0) return escapes_.expire(clock_.now());
         if (length >= static_cast<int>(sizeof keyName)) continue;  // no key of the game's is that long
+        // A click or tap, on the cell of the screen shown now; on the border it is nothing.
+        if (auto pointer = pagePointer(keyName)) {
+            if (!shown) continue;
+            if (auto click = clickOnPicture(pointer->across, pointer->down, shown->screen.width)) return click;
+            continue;
+        }
         std::optional<RawKey> key = pageKey(keyName);
         if (!key) continue;
         if (auto folded = escapes_.fold(*key, clock_.now())) return folded;

@@ -42,7 +42,8 @@ private:
     std::string bytes_;
 };
 
-// The keys the page has kept. Those pressed while the page loaded and the game set itself up
+// The keys the page has kept, and its clicks and taps on the screen among them in the order
+// they came. Those pressed while the page loaded and the game set itself up
 // stay with the page until the game first waits, when its function keys are trapped, so that
 // each of them is served in order as type-ahead is.
 class BrowserKeyboard : public Keyboard {

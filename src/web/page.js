@@ -150,6 +150,19 @@
   });
   screen.addEventListener("pointerdown", () => screen.focus());
 
+  // A click, a pen's touch or a tap on the screen is the game's, kept in order with the keys:
+  // the page names it by where it fell on the picture, which fills the screen's box border and
+  // all, in millionths of the box's width and height, and the game finds the cell under it. The
+  // first button and the first finger only; a tap that the page takes makes no mouse events.
+  screen.addEventListener("pointerdown", (event) => {
+    if (ended || !event.isPrimary || event.button !== 0) return;
+    event.preventDefault();
+    const box = screen.getBoundingClientRect();
+    if (!(box.width > 0 && box.height > 0)) return;
+    const part = (at, start, size) => Math.min(999999, Math.max(0, Math.floor(((at - start) / size) * 1e6)));
+    press(`Pointer ${part(event.clientX, box.left, box.width)} ${part(event.clientY, box.top, box.height)}`);
+  });
+
   // Leaving the page, or reloading it, ends the game: the browser asks first while one is played.
   let started = false;
   window.addEventListener("beforeunload", (event) => {

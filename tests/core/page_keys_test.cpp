@@ -29,5 +29,35 @@ TEST(PageKeys, AsThePageNamesThem) {
     }
 }
 
+// A click's name as the page gives it: where it fell on the picture, in millionths of its width
+// and height (the renderer finds the cell, as it does for the window's clicks).
+TEST(PagePointer, TheNameAsTheFractionsOfThePicture) {
+    struct Case {
+        const char* name;
+        std::optional<PagePointer> pointer;
+    };
+    const Case cases[] = {
+        {"Pointer 0 0", PagePointer{0, 0}},
+        {"Pointer 500000 250000", PagePointer{0.5, 0.25}},
+        {"Pointer 999999 1", PagePointer{0.999999, 0.000001}},
+        {"Pointer", std::nullopt},
+        {"Pointer ", std::nullopt},
+        {"Pointer 1", std::nullopt},
+        {"Pointer 1 ", std::nullopt},
+        {"Pointer  1 2", std::nullopt},
+        {"Pointer 1 2 3", std::nullopt},
+        {"Pointer -1 2", std::nullopt},
+        {"Pointer 1 2x", std::nullopt},
+        {"Pointer 1234567 2", std::nullopt},
+        {"pointer 1 2", std::nullopt},
+        {"P", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pagePointer(c.name), c.pointer);
+        if (c.pointer) EXPECT_EQ(pageKey(c.name), std::nullopt);  // a click is no key
+    }
+}
+
 }  // namespace
 }  // namespace numcross::testing

@@ -106,7 +106,8 @@ class Terminal:
         runner += ["--close", ",".join(map(str, close))] if close else []
         runner += ["--stderr", stderr] if stderr else []
         command = " ".join(map(shlex.quote, runner + ["--"])) + " " + " ".join(words)
-        settings = {"LANG": "C.UTF-8", "COLORTERM": "", **(env or {})}  # the 16 colours unless asked
+        # The 16 colours unless asked; the puzzles the game keeps stay in the test's own folder.
+        settings = {"LANG": "C.UTF-8", "COLORTERM": "", "XDG_STATE_HOME": self.file("state"), **(env or {})}
         options = [a for k, v in settings.items() for a in ("-e", f"{k}={v}")]
         if subprocess.run(self.base + ["has-session", "-t", "game"], capture_output=True).returncode == 0:
             self.tmux("respawn-pane", "-k", "-t", "game", *options, command)
@@ -145,6 +146,11 @@ class Terminal:
 
     def text(self, row, first, last):
         return "".join(c for c, _ in self.cells()[row - 1][first - 1 : last])
+
+    def cursor(self):
+        """Where the cursor stands on the 40-column screen, as (row, column) from 1."""
+        y, x = self.tmux("display-message", "-t", "game", "-p", "#{cursor_y} #{cursor_x}").split()
+        return int(y) + 1, int(x) // 2 + 1
 
     def wait_for(self, condition, what, seconds=10):
         deadline = time.time() + seconds

@@ -4,19 +4,21 @@
 The test starts the game in tmux (or, with --window, in a window under an Xvfb of its own), reads the 78 numbers of the list from the screen, finds where
 each belongs in the solution of a separate --print run of the same time (parsed from the printout,
 not computed by the game's code), makes a few deliberate misses, places every number with the
-keys a player presses and checks the finished board: every entry magenta, every white cell showing
+keys a player presses (with --clicks, by clicks and the A and D keys) and checks the finished board: every entry magenta, every white cell showing
 its digit, the guess line counting the misses, and F9 ending the game with status 0.
 
-Usage: whole_game.py [--window] path/to/numcross HH:MM:SS.CC [misses]
+Usage: whole_game.py [--window | --clicks] path/to/numcross HH:MM:SS.CC [misses]
 """
 
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 from tmux_screen import Failure, Terminal
 
+HERE = os.path.dirname(os.path.realpath(__file__))
 GRID = 15
 BOARD_TOP, BOARD_LEFT = 4, 26  # screen row and column of grid cell (1, 1)
 # The four panel columns: where a slot's cursor stands and the columns its field takes.
@@ -86,6 +88,51 @@ def panel_entries(term):
     return entries
 
 
+# The panel's fields by cursor column: where a click on the entry may fall.
+FIELD_OF_CURSOR = {cursor: (first, last) for cursor, first, last in PANEL}
+
+
+class ClickingPlayer:
+    """Plays by clicks on the screen's cells (SGR mouse reports written to the game's own
+    pseudo-terminal) and the A and D keys only."""
+
+    def __init__(self, term, clicks, cell_width):
+        self.term, self.clicks, self.cell_width = term, clicks, cell_width
+        self.row, self.column = 4, 1
+
+    def click(self, row, column):
+        """A press and release of the first button on a screen cell, in the middle of its terminal cells."""
+        if self.clicks is None:
+            return self.term.click(row, column)  # the window's own, through xdotool
+        x = (column - 1) * self.cell_width + self.cell_width  # the second of two terminal cells
+        report = f"\x1b[<0;{x};{row}M\x1b[<0;{x};{row}m".encode().hex()
+        with open(self.clicks, "w") as fifo:
+            fifo.write(f"w {report}\n")
+
+    def to_slot(self, row, column):
+        first, last = FIELD_OF_CURSOR[column]
+        if (row, column) != (self.row, self.column):
+            self.click(row, last)  # on the last digit of the field
+        self.row, self.column = row, column
+
+    def place(self, value, row, column, across, expect_match=True):
+        self.term.wait_for(lambda: self.term.text(20, 31, 37).strip() == str(value), f"#= {value} in the readout")
+        guesses_before = self.term.text(21, 28, 39)
+        first, _ = FIELD_OF_CURSOR[self.column]
+        self.click(self.row, first)  # the entry under the cursor: picked
+        self.term.wait_for(lambda: self.term.text(24, 1, 19).strip() == "" and
+                           self.term.cursor() == (BOARD_TOP, BOARD_LEFT), "the placement cursor on the board")
+        self.click(BOARD_TOP + row - 1, BOARD_LEFT + column - 1)
+        self.term.wait_for(lambda: self.term.cursor() == (BOARD_TOP + row - 1, BOARD_LEFT + column - 1),
+                           f"the placement cursor clicked to ({row}, {column})")
+        self.term.keys("A" if across else "D")
+        if expect_match:
+            self.term.wait_for(lambda: self.term.cells()[self.row - 1][self.column - 1][1] == 5 and
+                               self.term.text(24, 1, 19).strip() == "", f"{value} placed and MATCH cleared")
+        else:
+            self.term.wait_for(lambda: self.term.text(21, 28, 39) != guesses_before, f"the miss of {value} counted")
+
+
 class Player:
     def __init__(self, term):
         self.term = term
@@ -118,7 +165,7 @@ class Player:
             self.term.wait_for(lambda: self.term.text(21, 28, 39) != guesses_before, f"the miss of {value} counted")
 
 
-def play_whole_game(binary, seed_time, misses, window=False):
+def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
     solution = solution_of(binary, seed_time)
     runs = runs_of(solution)
     if len(runs) != 78:
@@ -128,6 +175,16 @@ def play_whole_game(binary, seed_time, misses, window=False):
     if window:
         from window_screen import WindowScreen
         term = WindowScreen(binary, args)
+    elif clicks:  # the terminal's
+        # The game on a pseudo-terminal of its own, fed the clicks through a FIFO, shown in the pane.
+        feeder = tempfile.mkdtemp(prefix="numcross-clicks-")
+        fifo = os.path.join(feeder, "clicks")
+        os.mkfifo(fifo)
+        wrapper = os.path.join(feeder, "fed")
+        with open(wrapper, "w") as f:
+            f.write(f"#!/bin/sh\nexec python3 '{os.path.join(HERE, 'pty_feed.py')}' '{fifo}' '{binary}' \"$@\"\n")
+        os.chmod(wrapper, 0o755)
+        term = Terminal(wrapper, args)
     else:
         term = Terminal(binary, args)
     try:
@@ -149,7 +206,7 @@ def play_whole_game(binary, seed_time, misses, window=False):
                         break
                 else:
                     raise Failure(f"the used entry {value} is not the starter shown on the board")
-        player = Player(term)
+        player = ClickingPlayer(term, None if window else fifo, 2) if clicks else Player(term)
         todo = [e for e in entries if not e[3]]
         for n, (value, row, column, _) in enumerate(todo):
             player.to_slot(row, column)
@@ -174,7 +231,10 @@ def play_whole_game(binary, seed_time, misses, window=False):
         guesses = term.text(21, 28, 39).split()
         if guesses != ["GUESSES=", str(misses)]:
             raise Failure(f"the guess line reads {guesses}, expected GUESSES= {misses}")
-        term.keys("F9")
+        if clicks:
+            player.click(24, 25)  # on "F9-QUIT"
+        else:
+            term.keys("F9")
         status = term.status()
         if status != 0:
             raise Failure(f"F9 ended the game with status {status}")
@@ -184,16 +244,17 @@ def play_whole_game(binary, seed_time, misses, window=False):
 
 def main():
     arguments = sys.argv[1:]
-    window = arguments[:1] == ["--window"]
+    window = "--window" in arguments[:2]
+    clicks = "--clicks" in arguments[:2]
+    arguments = [a for a in arguments if a not in ("--window", "--clicks")]
     if window:
-        arguments = arguments[1:]
         if not all(shutil.which(tool) for tool in ("Xvfb", "xdotool")):
             print("SKIP: the window's whole game needs Xvfb and xdotool")
             return 77
     binary, seed_time = os.path.realpath(arguments[0]), arguments[1]
     misses = int(arguments[2]) if len(arguments) > 2 else 2
     try:
-        play_whole_game(binary, seed_time, misses, window)
+        play_whole_game(binary, seed_time, misses, window, clicks)
     except Failure as failure:
         print(f"FAIL ({seed_time}): {failure}")
         return 1

@@ -71,6 +71,26 @@ class WindowScreen:
                             *[KEY_NAMES.get(n, n.lower() if len(n) == 1 else n) for n in names]],
                            env=self.env, check=True)
 
+    def click(self, row, column):
+        """A click of the first button in the middle of a screen cell of the window's first size,
+        960 x 720: the picture's 756 x 420 dots (cells of 18 x 16 inside a border of 18 x 10) scaled."""
+        x = round((18 + (column - 1) * 18 + 9) * 960 / 756)
+        y = round((10 + (row - 1) * 16 + 8) * 720 / 420)
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"],
+                       env=self.env, check=True)
+
+    def cursor(self):
+        for _ in range(20):
+            try:
+                for line in open(self.dump).read().split("\n"):
+                    if line.startswith("cursor "):
+                        row, column = line.split()[1:3]
+                        return int(row), int(column)
+            except FileNotFoundError:
+                pass
+            time.sleep(0.05)
+        raise Failure("the game wrote no cursor")
+
     def cells(self):
         """The 40-column screen as rows of cells, from the game's last screen shown."""
         for _ in range(20):

@@ -183,5 +183,38 @@ TEST(KeyDecoder, EscapeThenADigitWithinHalfASecondIsAFunctionKey) {
     }
 }
 
+// Mouse reports: a press of the first button is a click at its terminal cell; releases, other
+// buttons, wheels and motion are no input at all, so a click never ends a wait as a key would.
+TEST(KeyDecoder, MouseReports) {
+    struct Case {
+        const char* name;
+        std::vector<Typed> typed;
+        std::vector<DecodedKey> keys;
+    };
+    const RawKey click = clickAt(0, 0);
+    const Case cases[] = {
+        {"SGR press", {{"\x1b[<0;12;7M"}}, {{click, 0, 7, 12}}},
+        {"SGR press and release", {{"\x1b[<0;80;25M\x1b[<0;80;25m"}}, {{click, 0, 25, 80}}},
+        {"SGR beyond 223 columns", {{"\x1b[<0;300;140M"}}, {{click, 0, 140, 300}}},
+        {"SGR with Ctrl, Alt, Shift", {{"\x1b[<28;3;4M"}}, {{click, 0, 4, 3}}},
+        {"SGR other buttons, wheel, motion",
+         {{"\x1b[<1;3;4M\x1b[<2;3;4M\x1b[<64;3;4M\x1b[<65;3;4M\x1b[<32;3;4M\x1b[<35;3;4M"}},
+         {}},
+        {"SGR spread over reads", {{"\x1b[<0;1", 0}, {"2;7", 0.5}, {"M", 0.9}}, {{click, 0, 7, 12}}},
+        {"SGR then a key", {{"\x1b[<0;2;3Mn"}}, {{click, 0, 3, 2}, {ch('n'), 0, 0, 0}}},
+        {"SGR malformed", {{"\x1b[<0;2M\x1b[<0;2;3;4M\x1b[<0;2:3M\x1b[<0;0;3M"}}, {{unknown}, {unknown}, {unknown}}},
+        {"mode 1000 press and release", {{"\x1b[M +'\x1b[M#+'"}}, {{click, 0, 7, 11}}},
+        {"mode 1000 bytes are no keys", {{"\x1b[M N7"}}, {{click, 0, 23, 46}}},
+        {"mode 1000 release, wheel", {{"\x1b[M#N7\x1b[M`N7"}}, {}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        for (const Typed& t : c.typed) decoder.feed(t.bytes, t.time);
+        std::vector<DecodedKey> keys;
+        while (auto key = decoder.take()) keys.push_back(*key);
+        EXPECT_EQ(keys, c.keys) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace numcross::testing

@@ -1,8 +1,8 @@
 // The web page end to end, in the chromium installed on the machine: the start screen against the
 // headless console's cells, a MATCH and a NO GOOD with their tunes, F5's download byte for byte,
 // F1, F9, the address's time, the colours of a screenshot, a screen shown smaller than its dots,
-// the keys of a touch screen, a page that does no work while the game waits, keys pressed while it
-// loads, many printouts, files that fail to load, and the focus and leaving of the page. Exits 77
+// the keys of a touch screen, clicks and taps on the screen, a page that does no work while the
+// game waits, keys and clicks made while it loads, many printouts, files that fail to load, and the focus and leaving of the page. Exits 77
 // (skipped) when the browser or the built page is not there.
 //   node run.mjs BUILD_WEB_DIR FIXTURES_DIR
 import { spawn, spawnSync } from "node:child_process";
@@ -451,6 +451,86 @@ check("the touch keys send the game's keys", async ({ page }) => {
   equal(await screenText(page, 3, 7, 8), "SOLUTION", "after the F1 button");
 }, `?t=${exampleTime}`, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 
+// ---- Clicks and taps on the screen ----
+
+// The page point at the middle of a screen cell: the picture's 756 x 420 dots fill the screen's
+// box, the text inside a border of 18 dots and 10 lines, a cell 720 / width dots wide.
+async function cellPoint(page, row, column) {
+  const box = await page.locator("#screen").boundingBox();
+  const width = (await page.evaluate(() => numcross.cells()))?.width ?? 40;
+  return {
+    x: box.x + ((18 + (column - 0.5) * (720 / width)) / 756) * box.width,
+    y: box.y + ((10 + (row - 0.5) * 16) / 420) * box.height,
+  };
+}
+
+// Where a text stands on the screen, as its row and first column.
+async function findText(page, text) {
+  const screen = await page.evaluate(() => numcross.cells());
+  for (let row = 0; row < screen.rows.length; row++) {
+    const at = String.fromCharCode(...screen.rows[row].map(([c]) => c)).indexOf(text);
+    if (at >= 0) return { row: row + 1, column: at + 1 };
+  }
+  throw new Error(`no "${text}" on the screen`);
+}
+
+// A click or a tap on a cell, once the game has read it and waits again.
+async function pointAt(page, how, row, column) {
+  const { x, y } = await cellPoint(page, row, column);
+  const before = await page.evaluate(() => numcross.stats().keyWaits);
+  if (how === "tap") await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+  await waitForKeyWait(page, before + 1);
+}
+
+const cursorAt = async (page) => (await page.evaluate(() => numcross.cells())).cursor;
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+for (const { how, label, options } of [
+  { how: "click", label: "a mouse's clicks", options: {} },
+  { how: "tap", label: "a phone's taps", options: phone },
+]) {
+  check(`${label} move the list cursor, pick, move the placement cursor and print by the F5 label, each once`, async ({ page }) => {
+    equal(await cursorAt(page), { row: 4, column: 1, visible: true }, "the list cursor at the start");
+    const readout = await screenText(page, 20, 31, 9);
+    // Entry 41: the third panel column's first field (columns 10 to 15), its cursor in column 11.
+    // Had the click acted twice, the second would have picked the entry.
+    await pointAt(page, how, 4, 13);
+    equal(await cursorAt(page), { row: 4, column: 11, visible: true }, "the list cursor after a click on entry 41");
+    assert((await screenText(page, 20, 31, 9)) !== readout, `the readout did not change: ${readout}`);
+    await pointAt(page, how, 4, 13);
+    equal(await cursorAt(page), { row: 4, column: 26, visible: true }, "the placement cursor after a second click picks");
+    await pointAt(page, how, 8, 31);
+    equal(await cursorAt(page), { row: 8, column: 31, visible: true }, "the placement cursor after a click on the board");
+    await pointAt(page, how, 1, 1);  // the title's row: nothing
+    equal(await cursorAt(page), { row: 8, column: 31, visible: true }, "the cursor after a click on nothing");
+
+    const label = await findText(page, "F5-PRINT PUZZLE");
+    const download = page.waitForEvent("download");
+    await pointAt(page, how, label.row, label.column + 7);
+    const file = await download;
+    equal(file.suggestedFilename(), "numcross-12.34.56.78.prn", "the printout's name");
+    assert(Buffer.compare(readFileSync(await file.path()), printoutFixture) === 0, "the printout differs");
+    await page.waitForTimeout(500);
+    equal(await page.locator("#printouts li").count(), 1, "printouts after one click on the label");
+  }, `?t=${exampleTime}`, options);
+}
+
+// Clicks while the program loads are kept with the keys, in the order they came: a click on
+// entry 41, a second one that picks it, then the right arrow on the board.
+{
+  const program = holdProgram();
+  check("clicks and keys made while the page loads are served in order once the game is ready", async ({ page }) => {
+    const { x, y } = await cellPoint(page, 4, 13);
+    await page.mouse.click(x, y);
+    await page.mouse.click(x, y);
+    await page.keyboard.press("ArrowRight");
+    assert(await page.evaluate(() => window.numcross !== undefined && numcross.stats().waits === 0), "the game started too soon");
+    program.release();
+    await page.waitForFunction(() => numcross.cells()?.cursor.column === 27, null, { timeout: 15000 });
+    equal(await cursorAt(page), { row: 4, column: 27, visible: true }, "the placement cursor");
+  }, `?t=${exampleTime}`, {}, { before: program.before, started: false });
+}
+
 check("the mute button silences the tunes and leaves the keys with the game", async ({ page }) => {
   await keys(page, "n");  // the first key starts the audio
   assert((await page.evaluate(() => numcross.stats())).sounding, "no sound after the first key");
@@ -696,8 +776,10 @@ check("Tab reaches the page's links, leaving the game asks first, Esc and a clic
   await keys(page, "1");  // had the Esc gone to the game, Esc 1 would be F1
   assert((await screenText(page, 3, 7, 8)) !== "SOLUTION", "the Esc reached the game");
   await page.keyboard.press("Tab");
-  await page.locator("#screen").click();
+  const waits = await page.evaluate(() => numcross.stats().keyWaits);
+  await page.locator("#screen").click({ position: { x: 2, y: 2 } });  // the border: no cell
   equal(await focused(), "screen", "the focus after a click on the screen");
+  await waitForKeyWait(page, waits + 1);
   await keys(page, "n", "ArrowRight");  // the game has the keys
   equal((await page.evaluate(() => numcross.cells())).cursor, { row: 4, column: 27, visible: true }, "the cursor");
 

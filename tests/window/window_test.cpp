@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "glyph_reading.h"
@@ -16,6 +19,34 @@
 
 namespace numcross::testing {
 namespace {
+
+// A click's window point as the screen cell under it, through the 4:3 fit, the scale and the border.
+TEST(WindowClicks, ThroughTheFitTheScaleAndTheBorder) {
+    struct Case {
+        const char* what;
+        double x, y;
+        int width, height, columns;
+        std::optional<RawKey> key;
+    };
+    // At 960 x 720 a dot is 960 / 756 pixels wide and a line 720 / 420 high.
+    auto px = [](double dot) { return dot * 960 / 756; };
+    auto py = [](double line) { return line * 720 / 420; };
+    const Case cases[] = {
+        {"the first cell", px(18.5), py(10.5), 960, 720, 40, clickAt(1, 1)},
+        {"the last cell", px(18 + 720 - 0.5), py(10 + 400 - 0.5), 960, 720, 40, clickAt(25, 40)},
+        {"a cell of 18 dots at 40 columns", px(18 + 18 * 25 + 1), py(10 + 16 * 3 + 1), 960, 720, 40, clickAt(4, 26)},
+        {"a cell of 9 dots at 80 columns", px(18 + 18 * 25 + 1), py(10 + 16 * 3 + 1), 960, 720, 80, clickAt(4, 51)},
+        {"the border at the left", px(17.5), py(100), 960, 720, 40, std::nullopt},
+        {"the border at the top", px(100), py(9.5), 960, 720, 40, std::nullopt},
+        {"the border at the bottom right", px(755), py(419), 960, 720, 40, std::nullopt},
+        {"the black beside a wide window's picture", 100, 360, 1200, 720, 40, std::nullopt},
+        {"a wide window's first cell", 120 + px(18.5), py(10.5), 1200, 720, 40, clickAt(1, 1)},
+        {"a tall window's first cell", px(18.5), 40 + py(10.5), 960, 800, 40, clickAt(1, 1)},
+        {"a small window", 320.0 / 756 * (18 + 18 * 39 + 9), 240.0 / 420 * (10 + 16 * 24 + 8), 320, 240, 40,
+         clickAt(25, 40)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(windowClick(c.x, c.y, c.width, c.height, c.columns), c.key) << c.what;
+}
 
 TEST(WindowKeys, AsThePcKeyboardGivesThem) {
     struct Case {
@@ -149,6 +180,100 @@ TEST_F(WindowTest, TheCursorBlinksWithTheFramesAndOnlyThen) {
     clock.now_ += 8.0 / framesPerSecond;
     window.waitUntil(clock.now_);
     EXPECT_EQ(window.shownPicture().at(x, underline), (Rgb{0x00, 0x00, 0x00}));
+}
+
+// Dots that differ from glyph to glyph and line to line, so that a cell drawn in the wrong place
+// or from the wrong phase shows.
+Font patternFont() {
+    std::vector<std::uint8_t> bytes{0x36, 0x04, 0x00, Font::glyphHeight};
+    for (int c = 0; c < 256; ++c)
+        for (int line = 0; line < Font::glyphHeight; ++line)
+            bytes.push_back(c == ' ' ? 0x00 : static_cast<std::uint8_t>(c * 37 + line * 11 + 1));
+    return Font::fromBytes(bytes);
+}
+
+// What the window should show: the whole screen rendered at this frame and scaled into the 4:3
+// rectangle, the border colour around it. Its differences from the shown picture, by cell.
+std::vector<std::string> cellsUnlikeAFullRender(const Picture& shown, const Screen& screen, const Font& font,
+                                                Frame frame) {
+    Picture expected(shown.width, shown.height);
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x) expected.set(x, y, textPalette[screen.border & 15]);
+    Rect where = fitFourByThree(shown.width, shown.height);
+    Picture scaled = scaleToShow(renderScreen(screen, font, frame), where.width, where.height);
+    for (int y = 0; y < where.height; ++y)
+        for (int x = 0; x < where.width; ++x) expected.set(where.x + x, where.y + y, scaled.at(x, y));
+    std::set<std::string> unlike;
+    int cellWidth = screen.width == 40 ? 2 * cellDots : cellDots;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            if (shown.at(x, y) == expected.at(x, y)) continue;
+            int dot = (x - where.x) * pictureWidth / std::max(where.width, 1) - borderDots;
+            int line = (y - where.y) * pictureHeight / std::max(where.height, 1) - borderLines;
+            bool text = x >= where.x && y >= where.y && dot >= 0 && dot < textDots && line >= 0 && line < textLines;
+            unlike.insert(text ? "row " + std::to_string(line / cellLines + 1) + " column " +
+                                     std::to_string(dot / cellWidth + 1)
+                               : "the border");
+        }
+    }
+    return {unlike.begin(), unlike.end()};
+}
+
+// Between changes of the screen the window redraws only the cells that blink and the cursor's;
+// what it shows is still the whole screen drawn afresh, at any size and after a resize.
+TEST(WindowRedraw, AfterEveryBlinkEdgeAndChangeTheWindowShowsAFullRender) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Font font = patternFont();
+    SetClock clock;
+    Window window(clock, font, functionKey(9), true);
+    Screen screen;
+    screen.border = 4;
+    for (int column = 1; column <= 40; ++column)
+        screen.at(2, column) = {static_cast<unsigned char>('A' + column % 26), 15, 1};
+    for (int column = 10; column <= 14; ++column) screen.at(3, column) = {'*', 16 + 14, 4};  // blinking, side by side
+    screen.at(4, 11) = {'#', 16 + 2, 0};  // blinking, under the others
+    screen.at(5, 27) = {'7', 16 + 0, 3};  // blinking, under the cursor
+    screen.at(5, 28) = {'8', 16 + 15, 3};
+    screen.at(25, 40) = {'Z', 16 + 12, 6};  // in the corner, beside the border
+    screen.cursorVisible = true;
+    screen.cursorRow = 5;
+    screen.cursorColumn = 27;
+
+    struct Case {
+        int width, height, columns;
+    };
+    const Case cases[] = {{defaultWindowWidth, defaultWindowHeight, 40}, {517, 389, 40}, {320, 240, 80}};
+    for (auto [width, height, columns] : cases) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + ", " + std::to_string(columns));
+        screen.width = columns;
+        window.setSize(width, height);
+        window.show(screen);
+        window.waitUntil(clock.now_);  // the window system's own events
+        auto frame = [&] { return frameAt(static_cast<std::uint64_t>(std::floor((clock.now_ - 100) * 1000))); };
+        for (int edge = 0; edge < 6; ++edge) {
+            if (edge == 3) {  // a change of the screen between two edges: a cell, and the cursor moved
+                screen.at(3, 12) = {'5', 14, 1};
+                screen.at(24, 40) = {'Y', 16 + 10, 6};
+                screen.cursorColumn = 41;  // past the last column: shown in the last one
+                screen.cursorRow = 2;
+                window.show(screen);
+                EXPECT_EQ(cellsUnlikeAFullRender(window.shownPicture(), screen, font, frame()),
+                          std::vector<std::string>{})
+                    << "after the change at frame " << frame();
+            }
+            // Half a millisecond into the edge's frame, clear of rounding.
+            clock.now_ = 100 + (static_cast<double>(millisecondsAt(*nextBlinkEdge(screen, frame()))) + 0.5) / 1000;
+            int before = window.presents();
+            window.waitUntil(clock.now_);
+            EXPECT_EQ(window.presents(), before + 1);
+            EXPECT_EQ(cellsUnlikeAFullRender(window.shownPicture(), screen, font, frame()), std::vector<std::string>{})
+                << "at frame " << frame();
+        }
+        screen.at(3, 12) = {'*', 16 + 14, 4};
+        screen.at(24, 40) = {};
+        screen.cursorRow = 5;
+        screen.cursorColumn = 27;
+    }
 }
 
 TEST_F(WindowTest, KeysAreQueuedAndEscapeThenADigitIsAFunctionKey) {

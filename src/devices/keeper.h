@@ -1,0 +1,76 @@
+// A puzzle in progress kept for a later sitting: the answers given so far, the text they are kept
+// in, and the device that keeps them (a folder of files natively, a log in tests).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/time_of_day.h"
+
+namespace numcross {
+
+// One answer: the entry picked and, for a placement, the board cell and the direction. A pick of
+// an entry already placed is an answer too (ALREADY USED), with no cell.
+struct Answer {
+    enum class Way : char { across = 'A', down = 'D', pick = 'N' };
+    enum class Outcome : char { match = 'M', noGood = 'X', alreadyUsed = 'U' };
+    int entry = 0;
+    Way way = Way::pick;
+    int row = 0;  // the board cell, from 1; 0 for a pick
+    int column = 0;
+    Outcome outcome = Outcome::alreadyUsed;
+    bool operator==(const Answer&) const = default;
+};
+
+struct KeptPuzzle {
+    TimeOfDay time;
+    std::vector<Answer> answers;
+};
+
+// "12:34:56.78", as the player names the puzzle.
+std::string puzzleTimeText(const TimeOfDay& time);
+
+// The text a kept puzzle is written in, and read back: nullopt with the reason when the text is
+// not a whole kept puzzle of this version.
+std::string keptText(const KeptPuzzle& kept);
+struct KeptReading {
+    std::optional<KeptPuzzle> kept;
+    std::string fault;  // why not, when not
+};
+KeptReading readKept(std::string_view text);
+
+// Where the game reports its answers. keep is called after each answer with all of them; forget
+// once the puzzle is over (every number placed, or the solution shown).
+class PuzzleKeeper {
+public:
+    virtual ~PuzzleKeeper() = default;
+    virtual void keep(const KeptPuzzle& kept) = 0;
+    virtual void forget(const TimeOfDay& time) = 0;
+};
+
+// Keeps nothing.
+class NoKeeper : public PuzzleKeeper {
+public:
+    void keep(const KeptPuzzle&) override {}
+    void forget(const TimeOfDay&) override {}
+};
+
+// The headless keeper: what would be kept, in memory.
+class KeeperLog : public PuzzleKeeper {
+public:
+    void keep(const KeptPuzzle& kept) override {
+        last = kept;
+        ++writes;
+    }
+    void forget(const TimeOfDay&) override {
+        last.reset();
+        forgotten = true;
+    }
+    std::optional<KeptPuzzle> last;
+    int writes = 0;
+    bool forgotten = false;
+};
+
+}  // namespace numcross

@@ -1,0 +1,96 @@
+#include "shell/resume.h"
+
+#include "devices/headless.h"
+#include "devices/replay.h"
+#include "game/game.h"
+#include "numberlist/slots.h"
+#include "puzzle/board_view.h"
+#include "shell/program.h"
+
+namespace numcross {
+
+namespace {
+
+constexpr RawKey upKey{true, scanUp}, downKey{true, scanDown}, rightKey{true, scanRight};
+
+void press(std::deque<RawKey>& keys, RawKey key, int times) {
+    for (int n = 0; n < times; ++n) keys.push_back(key);
+}
+
+// The panel column of an entry, if it has a slot.
+std::optional<int> panelColumnOf(int entry) {
+    for (std::size_t i = 0; i < PanelColumns.size(); ++i)
+        if (entry >= PanelColumns[i].firstEntry && entry <= PanelColumns[i].lastEntry) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::deque<RawKey>> replayKeys(const std::vector<Answer>& answers) {
+    std::deque<RawKey> keys;
+    const int columns = static_cast<int>(PanelColumns.size());
+    // The list cursor: each panel column has a slot on the top row, so the way to any entry is up
+    // to that row, across, and down.
+    int row = panelTopRow, column = 0;
+    auto moveTo = [&](int entry) {
+        int to = *panelColumnOf(entry);
+        int toRow = panelTopRow + entry - PanelColumns[static_cast<std::size_t>(to)].firstEntry;
+        press(keys, upKey, row - panelTopRow);
+        press(keys, rightKey, (to - column + columns) % columns);
+        press(keys, downKey, toRow - panelTopRow);
+        row = toRow;
+        column = to;
+    };
+    for (const Answer& answer : answers) {
+        if (!panelColumnOf(answer.entry)) return std::nullopt;
+        moveTo(answer.entry);
+        keys.push_back({false, 'N'});
+        if (answer.way == Answer::Way::pick) continue;
+        if (!GridData::inside(answer.row, answer.column)) return std::nullopt;
+        // A pick puts the placement cursor on the board's first cell.
+        press(keys, rightKey, answer.column - 1);
+        press(keys, downKey, answer.row - 1);
+        keys.push_back({false, static_cast<unsigned char>(answer.way == Answer::Way::across ? 'A' : 'D')});
+    }
+    moveTo(1);
+    return keys;
+}
+
+std::string replayFault(const KeptPuzzle& kept) {
+    std::optional<std::deque<RawKey>> keys = replayKeys(kept.answers);
+    if (!keys) return "an answer names no entry or no cell of the board";
+    HeadlessDevices headless(kept.time);
+    ReplayDevices replay(headless.devices(), std::move(*keys));
+    Console console(replay.devices());
+    Game game(console);
+    try {
+        runProgram(game);
+    } catch (const ScriptEnded&) {  // the headless keyboard has no key for the player
+    } catch (const ProgramEnd&) {
+        return "the answers end the game";
+    }
+    if (!replay.live()) return "the answers do not come back to the number list";
+    if (game.answers != kept.answers) {
+        std::size_t i = 0;
+        while (i < game.answers.size() && i < kept.answers.size() && game.answers[i] == kept.answers[i]) ++i;
+        return "answer " + std::to_string(i + 1) + " does not come out as it was kept";
+    }
+    if (game.over) return "the answers finish the puzzle";
+    return {};
+}
+
+ProgramEnd resumeOn(const Devices& devices, const KeptPuzzle& kept, const std::function<void(const Game&)>& atEnd) {
+    ReplayDevices replay(devices, replayKeys(kept.answers).value_or(std::deque<RawKey>{}));
+    Console console(replay.devices());
+    Game game(console);
+    ProgramEnd end;
+    try {
+        runProgram(game);
+    } catch (const ProgramEnd& ended) {
+        end = ended;
+    } catch (const ScriptEnded&) {}
+    if (atEnd) atEnd(game);
+    return end;
+}
+
+}  // namespace numcross
