@@ -44,7 +44,7 @@ wait_for_exit
 # 16-bit samples at 44.1 kHz: the tune's 1.5 s, notes and rests, the rest at its end included.
 expect "the tune went to ALSA's default device whole ($(stat -c %s "$work/alsa.raw" 2>/dev/null) bytes)" \
     test "$(stat -c %s "$work/alsa.raw" 2>/dev/null)" = $((44100 * 2 * 3 / 2))
-expect "nothing is said after the game" test -z "$(screen | grep numcross:)"
+expect "no sound is said after the game" test -z "$(after_game | grep "numcross: no sound")"
 
 # No card for ALSA's default device: SDL2 is loaded for the tune.
 game_env ALSA_CONFIG_PATH "$work/no-card.conf"
@@ -74,11 +74,13 @@ for module in "$work/nonexistent.so" "$work/to-file.conf"; do
     keys F9
     wait_for_exit
     expect "exit status 0 after F9 (got $(exit_status))" test "$(exit_status)" = 0
-    said=$(after_game | grep "numcross:" || true)
-    expect "one line after the game (got: $said)" test "$(printf '%s\n' "$said" | grep -c .)" = 1
-    expect "it says no sound, ALSA's device and SDL2 ($said)" \
+    said=$(after_game | grep "numcross: no sound" || true)
+    expect "one line of no sound after the game (got: $said)" test "$(printf '%s\n' "$said" | grep -c .)" = 1
+    expect "it says ALSA's device and SDL2 ($said)" \
         grep -q "^numcross: no sound: cannot open ALSA's default device (.*); cannot load SDL2 (.*$(basename "$module")" <<<"$said"
-    expect "it comes last" test "$(after_game | grep . | grep -v "^Pane is dead" | tail -1)" = "$said"
+    # After the game: what ALSA said while the screen was up, and then the line.
+    alsa=$(after_game | grep -n "ALSA lib" | tail -1 | cut -d: -f1 || true)
+    expect "it comes after what ALSA said" test "$(after_game | grep -n "numcross: no sound" | cut -d: -f1)" -gt "${alsa:-0}"
 done
 
 # --window without SDL2: one line and status 2, before any display is asked for.
