@@ -27,7 +27,7 @@ target_link_options(numcross_web PRIVATE
 set_property(TARGET numcross_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/library.js)
 
 # The page, its behaviour and the tests' hook on it, the font and the font's licence beside the program.
-set(PAGE_FILES index.html page.js test_hook.js numcross.css)
+set(PAGE_FILES index.html a11y.js offline.js page.js test_hook.js numcross.css manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
   add_custom_command(OUTPUT ${NUMCROSS_SITE}/${file}
@@ -44,5 +44,32 @@ add_custom_command(OUTPUT ${NUMCROSS_SITE}/default8x16.psf.copyright
 add_custom_command(OUTPUT ${NUMCROSS_SITE}/GPL-2
   COMMAND ${CMAKE_COMMAND} -E copy ${NUMCROSS_GPL2} ${NUMCROSS_SITE}/GPL-2
   DEPENDS ${NUMCROSS_GPL2})
-add_custom_target(numcross_page ALL DEPENDS ${PAGE_OUTPUTS} ${NUMCROSS_SITE}/default8x16.psf
-                                            ${NUMCROSS_SITE}/default8x16.psf.copyright ${NUMCROSS_SITE}/GPL-2)
+
+# The icons of an installed page, drawn by the game's own renderer: a small tool of the same build
+# run under node draws the dots, node makes the PNG.
+find_program(NODE_EXECUTABLE NAMES node nodejs REQUIRED)
+add_executable(numcross_web_icon src/web/write_icon.cpp)
+target_link_libraries(numcross_web_icon PRIVATE numcross_render numcross_core)
+set_target_properties(numcross_web_icon PROPERTIES SUFFIX .js)
+target_link_options(numcross_web_icon PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+set(ICON_OUTPUTS)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${NUMCROSS_SITE}/icon-${size}.png
+    COMMAND ${NODE_EXECUTABLE} $<TARGET_FILE:numcross_web_icon> ${NUMCROSS_SITE}/default8x16.psf ${size}
+            ${CMAKE_CURRENT_BINARY_DIR}/icon-${size}.rgba
+    COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs png ${CMAKE_CURRENT_BINARY_DIR}/icon-${size}.rgba
+            ${size} ${NUMCROSS_SITE}/icon-${size}.png
+    DEPENDS numcross_web_icon ${NUMCROSS_SITE}/default8x16.psf ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs
+    COMMENT "Drawing the page's icon of ${size} x ${size}" VERBATIM)
+  list(APPEND ICON_OUTPUTS ${NUMCROSS_SITE}/icon-${size}.png)
+endforeach()
+
+set(SITE_OUTPUTS ${PAGE_OUTPUTS} ${ICON_OUTPUTS} ${NUMCROSS_SITE}/default8x16.psf ${NUMCROSS_SITE}/default8x16.psf.copyright
+                 ${NUMCROSS_SITE}/GPL-2)
+# The service worker last, its cache named by a hash of everything else in the site.
+add_custom_command(OUTPUT ${NUMCROSS_SITE}/sw.js
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs worker ${NUMCROSS_SITE} ${CMAKE_SOURCE_DIR}/src/web/sw.js
+  DEPENDS ${SITE_OUTPUTS} numcross_web $<TARGET_FILE:numcross_web> ${CMAKE_SOURCE_DIR}/src/web/sw.js
+          ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs
+  COMMENT "Naming the service worker's cache by the site's files" VERBATIM)
+add_custom_target(numcross_page ALL DEPENDS ${SITE_OUTPUTS} ${NUMCROSS_SITE}/sw.js)

@@ -292,6 +292,7 @@
       cellColumns = columns;
       screenWidth = width;
       cursor = { row, column, visible: visible !== 0 };
+      NumcrossScreenText.shown(bytes, rows, columns, width, cursor);
     },
 
     // The areas that blink in the pictures that come next, in their pixels.
@@ -347,7 +348,10 @@
     wait(milliseconds) {
       started = true;
       stats.waits++;
-      if (milliseconds < 0) stats.keyWaits++;
+      if (milliseconds < 0) {
+        stats.keyWaits++;
+        NumcrossScreenText.waiting();
+      }
       return new Promise((resolve) => {
         wake = resolve;
         if (milliseconds >= 0) waitTimer = setTimeout(wakeUp, milliseconds);

@@ -15,6 +15,8 @@ const types = {
   ".wasm": "application/wasm",
   ".psf": "application/octet-stream",
   ".copyright": "text/plain; charset=utf-8",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
 };
 
 // The file an address names inside the site; null when it names none, undefined when the address

@@ -55,7 +55,9 @@ TEST(PagePointer, TheNameAsTheFractionsOfThePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(pagePointer(c.name), c.pointer);
-        if (c.pointer) EXPECT_EQ(pageKey(c.name), std::nullopt);  // a click is no key
+        if (c.pointer) {
+            EXPECT_EQ(pageKey(c.name), std::nullopt);  // a click is no key
+        }
     }
 }
 

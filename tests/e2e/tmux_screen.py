@@ -193,7 +193,7 @@ class Terminal:
             time.sleep(0.05)
         return f"cursor shown, alternate screen: {flags}"
 
-    def cursor(self):
+    def pane_cursor(self):
         """The cursor's place in the pane, as "row column" counting from 1."""
         return self.tmux("display-message", "-t", "game", "-p", "#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}").strip()
 
@@ -338,7 +338,7 @@ def main(argv=None):
             print(wrong)
             return 1
     elif a.command == "cursor":
-        print(term.cursor())
+        print(term.pane_cursor())
     elif a.command == "cursor-shown":
         return 0 if term.cursor_shown() else 1
     elif a.command == "pid":

@@ -1,12 +1,14 @@
 // The web page end to end, in the chromium installed on the machine: the start screen against the
-// headless console's cells, a MATCH and a NO GOOD with their tunes, F5's download byte for byte,
-// F1, F9, the address's time, the colours of a screenshot, a screen shown smaller than its dots,
-// the keys of a touch screen, clicks and taps on the screen, a page that does no work while the
-// game waits, keys and clicks made while it loads, many printouts, files that fail to load, and the focus and leaving of the page. Exits 77
-// (skipped) when the browser or the built page is not there.
+// headless console's cells, a MATCH and a NO GOOD with their tunes, the screen in words for a
+// screen reader and what it is told after each key, F5's download byte for byte, F1, F9, the
+// address's time, the colours of a screenshot, a screen shown smaller than its dots, the keys of a
+// touch screen, clicks and taps on the screen, a page that does no work while the game waits, keys
+// and clicks made while it loads, many printouts, files that fail to load, the focus and leaving
+// of the page, and the page offline and installable. Exits 77 (skipped) when the browser or the
+// built page is not there.
 //   node run.mjs BUILD_WEB_DIR FIXTURES_DIR
 import { spawn, spawnSync } from "node:child_process";
-import { readFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
+import { readFileSync, readdirSync, writeFileSync, cpSync, existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -213,6 +215,97 @@ check("F5 downloads the printout at once, byte for byte, and lists it with a pri
   assert(text.some((line) => line.startsWith("┌──┬──┬")), "box drawing on the print page");
   const font = await printPage.locator("pre").evaluate((pre) => getComputedStyle(pre).fontFamily);
   assert(/monospace/.test(font), `the print page's font: ${font}`);
+});
+
+// ---- The page for a screen reader ----
+
+// The screen in words as a screen reader gets it, and what the live region says after each key.
+const spoken = (page) => page.locator("#announce").textContent();
+const inWords = (page) => page.locator("#screen-text").ariaSnapshot();
+check("the screen in words and its announcements: the start, a move, a MATCH and a NO GOOD", async ({ page }) => {
+  const includes = (snapshot, lines, when) => {
+    const have = snapshot.split("\n").map((line) => line.trim().replace(/^- /, ""));
+    for (const line of lines) assert(have.includes(line), `${when}: no "${line}" in\n${snapshot}`);
+  };
+  let words = await inWords(page);
+  console.log(`    the screen in words at the start:\n      ${words.split("\n").join("\n      ")}`);
+  includes(words, [
+    'heading "NUMBER CROSSWORD PUZZLE" [level=2]',
+    'list "Number list":',
+    "listitem: 136, not placed",
+    "listitem: 9449631, not placed",
+    "listitem: 5435, placed",  // the starter's number
+    'listitem: "row 1: 4 blank, 2 black, 4 blank, black, 4 blank"',
+    'listitem: "row 10: 3 black, 5 blank, black, 3 blank, 5, 2 blank"',
+    'paragraph: "#= 136"',
+  ], "at the start");
+  equal((await page.locator('#screen-list li').count()), 78, "entries in words");
+  assert(!words.includes("GUESSES"), "a guess count before any guess");
+  equal(await spoken(page), "136, not placed", "said at the start");
+
+  // The placement cursor: its row and column and what lies there.
+  await keys(page, "n");
+  equal(await spoken(page), "row 1, column 1, blank", "said after N");
+  await keys(page, "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight");
+  equal(await spoken(page), "row 1, column 5, black square", "said on a black square");
+  await keys(page, "ArrowRight");  // and the same from where the cursor can go no further right
+  await keys(page, "n");
+  equal(await spoken(page), "136, not placed", "said after the pick is given up");
+
+  // A MATCH: the answer, then the entry, now placed; the digits in the board's row.
+  const fit = fitFor(136);
+  await keys(page, "n", ...Array(fit.row).fill("ArrowDown"), ...Array(fit.column).fill("ArrowRight"), fit.direction.toLowerCase());
+  equal(await spoken(page), "MATCH. 136, placed", "said after a MATCH");
+  words = await inWords(page);
+  includes(words, ["listitem: 136, placed"], "after a MATCH");  // the list's redraw has taken MATCH away
+  equal(fit, { row: 0, column: 7, direction: "D" }, "where 136 goes");
+  includes(words, [
+    'listitem: "row 1: 4 blank, 2 black, blank, 1, 2 blank, black, 4 blank"',
+    'listitem: "row 2: 4 blank, black, 2 blank, 3, 2 blank, black, 4 blank"',
+    'listitem: "row 3: 4 blank, black, 2 blank, 6, 2 blank, black, 4 blank"',
+  ], "the digits of 136 down from row 1, column 8");
+
+  // A cursor move in the list, then a NO GOOD: the answer and the count, then the entry.
+  await keys(page, "ArrowDown");
+  equal(await spoken(page), "414, not placed", "said after a move");
+  equal(await page.locator("#screen-readout").textContent(), "#= 414", "the readout in words");
+  await keys(page, "n", "a");  // 414 across from the top left corner, which is blank
+  equal(await spoken(page), "NO GOOD. guesses 1. 414, not placed", "said after a NO GOOD");
+  includes(await inWords(page), ["paragraph: GUESSES= 1"], "after a NO GOOD");
+
+  // N on an entry already placed: ALREADY USED, and again on a second press.
+  await keys(page, "ArrowUp", "n");
+  equal(await spoken(page), "ALREADY USED. 136, placed", "said after N on a placed entry");
+  includes(await inWords(page), ["paragraph: ALREADY USED"], "after N on a placed entry");
+  await page.evaluate(() => (document.getElementById("announce").textContent = ""));
+  await keys(page, "n");
+  equal(await spoken(page), "ALREADY USED. 136, placed", "said after N again");
+});
+
+check("the pictures are hidden from a screen reader, every control has a name, the keys button shows the keys", async ({ page }) => {
+  const tree = await page.locator("body").ariaSnapshot();
+  assert(!/\bimg\b/.test(tree), `a picture in the tree:\n${tree}`);
+  equal(await page.locator("#screen canvas:not([aria-hidden=true]):not([aria-hidden=true] canvas)").count(), 0, "canvases a screen reader sees");
+  for (const control of await page.locator("button, a, [role=application]").all()) {
+    const name = await control.evaluate((e) => e.getAttribute("aria-label") || e.textContent.trim());
+    assert(name, `a control without a name: ${await control.evaluate((e) => e.outerHTML)}`);
+  }
+  assert(await page.locator("#touch-keys").isHidden(), "the touch keys at the start, with a mouse");
+  await page.locator("#keys").click();
+  assert(await page.locator("#touch-keys").isVisible(), "the touch keys after the keys button");
+  equal(await page.locator("#keys").getAttribute("aria-pressed"), "true", "the keys button's state");
+  equal(await page.evaluate(() => document.activeElement.id), "screen", "the focus after the keys button");
+  await page.locator('#touch-keys button[data-key="ArrowDown"]').click();
+  await waitForKeyWait(page, 2);
+  equal(await spoken(page), "414, not placed", "said after the key button");
+  // A key button pressed from the keyboard, as a screen reader's user does, is the game's too.
+  await page.locator('#touch-keys button[data-key="ArrowDown"]').focus();
+  await page.keyboard.press("Enter");
+  await waitForKeyWait(page, 3);
+  equal(await spoken(page), "478, not placed", "said after the key button from the keyboard");
+  equal(await page.evaluate(() => document.activeElement.id), "screen", "the focus after it");
+  await page.locator("#keys").click();
+  assert(await page.locator("#touch-keys").isHidden(), "the touch keys after the keys button again");
 });
 
 check("F1 shows the solution", async ({ page }) => {
@@ -789,6 +882,107 @@ check("Tab reaches the page's links, leaving the game asks first, Esc and a clic
   equal(dialogs, ["beforeunload"], "a question after the game ended");
 });
 
+// ---- Offline and installed ----
+
+// A server of the site of its own, which a check can stop.
+async function ownServer() {
+  const server = spawn(process.execPath, [join(here, "../../src/web/serve.mjs"), site, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const origin = await new Promise((resolve, reject) => {
+    server.stdout.on("data", (data) => {
+      const found = /http:\/\/localhost:\d+\//.exec(String(data));
+      if (found) resolve(found[0]);
+    });
+    server.on("exit", () => reject(new Error("the server did not start")));
+  });
+  const exited = new Promise((resolve) => server.on("exit", resolve));
+  return { origin, stop: () => (server.kill(), exited) };
+}
+
+check("after one visit the page loads and plays with no server: the start screen of ?t=, F5's printout", async () => {
+  const server = await ownServer();
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1024, height: 800 } });
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(String(error)));
+    await page.goto(server.origin + "?t=01:02:03.04");
+    await waitForKeyWait(page, 1);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+    const kept = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      return { names, paths: (await cache.keys()).map((request) => new URL(request.url).pathname).sort() };
+    });
+    const worker = readFileSync(join(site, "sw.js"), "utf8");
+    equal(kept.names, [/const cacheName = "([^"]+)"/.exec(worker)[1]], "the caches");
+    const siteFiles = readdirSync(site).filter((name) => name !== "sw.js").map((name) => "/" + name);
+    equal(kept.paths, ["/", ...siteFiles].sort(), "the files kept");
+
+    await server.stop();
+    assert(await fetch(server.origin).then(() => false, () => true), "the server still answers");
+    await page.goto(server.origin + `?t=${exampleTime}`);
+    await waitForKeyWait(page, 1);
+    const dump = await cellDump(page);
+    assert(dump === startScreenFixture, "the start screen offline differs from the fixture's");
+    const download = page.waitForEvent("download");
+    await keys(page, "F5");
+    assert(Buffer.compare(readFileSync(await (await download).path()), printoutFixture) === 0, "the printout offline");
+    await keys(page, "n", "ArrowRight");  // and it plays on
+    equal((await page.evaluate(() => numcross.cells())).cursor, { row: 4, column: 27, visible: true }, "the cursor offline");
+    equal(errors, [], "errors on the page");
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+}, "", {}, { own: true });
+
+// A PNG's width and height, from its header.
+const pngSize = (bytes) => {
+  assert(bytes.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])) && bytes.toString("latin1", 12, 16) === "IHDR", "no PNG");
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+};
+
+check("the manifest is valid to chromium, with its name, colours, standalone display and icons of 192 and 512 that exist", async ({ page }) => {
+  const cdp = await page.context().newCDPSession(page);
+  const { url, errors, data } = await cdp.send("Page.getAppManifest");
+  equal(new URL(url).pathname, "/manifest.webmanifest", "the manifest's address");
+  equal(errors, [], "chromium's errors on the manifest");
+  const manifest = JSON.parse(data);
+  for (const field of ["name", "short_name", "start_url", "theme_color", "background_color"]) assert(manifest[field], `no ${field}`);
+  equal(manifest.display, "standalone", "the display");
+  equal(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"], "the icons' sizes");
+  for (const icon of manifest.icons) {
+    const answer = await page.request.get(new URL(icon.src, url).href);
+    equal([answer.status(), answer.headers()["content-type"]], [200, "image/png"], `${icon.src}'s answer`);
+    const [width, height] = pngSize(await answer.body());
+    equal(`${width}x${height}`, icon.sizes, `${icon.src}'s size`);
+  }
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+  // A browser offers to install it once the worker has the page; the tests' browser context is
+  // a private one, which is never offered it, whatever the page.
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  equal(installabilityErrors.filter((error) => error.errorId !== "in-incognito"), [], "what stands in the way of installing");
+});
+
+check("the worker's cache is named by the site's files: the same files the same name, a file changed another", async () => {
+  const name = (folder) => {
+    const made = spawnSync(process.execPath, [join(here, "../../src/web/site_files.mjs"), "worker", folder, join(here, "../../src/web/sw.js")]);
+    equal(made.status, 0, `site_files.mjs: ${made.stderr}`);
+    return /const cacheName = "([^"]+)"/.exec(readFileSync(join(folder, "sw.js"), "utf8"))[1];
+  };
+  const copy = mkdtempSync(join(tmpdir(), "numcross-site-"));
+  try {
+    cpSync(site, copy, { recursive: true });
+    const built = /const cacheName = "([^"]+)"/.exec(readFileSync(join(site, "sw.js"), "utf8"))[1];
+    equal(name(copy), built, "the name of the same files");
+    writeFileSync(join(copy, "page.js"), readFileSync(join(copy, "page.js"), "utf8") + "\n");
+    const changed = name(copy);
+    assert(changed !== built && /^numcross-[0-9a-f]{16}$/.test(changed), `the name after a change: ${changed}`);
+  } finally {
+    rmSync(copy, { recursive: true, force: true });
+  }
+}, "", {}, { own: true });
+
 // A whole game at another time of day: the numbers read from the screen, each placed where the
 // solution of a separate native --print run has it, after two deliberate misses; then every entry
 // is magenta, every white cell shows its digit and the guess line reads 2.
@@ -887,7 +1081,7 @@ try {
   for (const { name, body, query, options, how } of checks) {
     let game;
     try {
-      game = await openGame(query, options, how);
+      game = how.own ? { errors: [] } : await openGame(query, options, how);
       await body(game);
       if (!how.errorsExpected) assert(game.errors.length === 0, `errors on the page: ${game.errors.join("; ")}`);
       console.log(`ok - ${name}`);
@@ -895,7 +1089,7 @@ try {
       failed++;
       console.log(`not ok - ${name}\n    ${String(error.message ?? error).replace(/\n/g, "\n    ")}`);
     } finally {
-      await game?.context.close();
+      await game?.context?.close();
     }
   }
 } finally {

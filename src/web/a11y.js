@@ -1,0 +1,192 @@
+// The screen in words, for a screen reader: a text rendition of what the game shows (the title,
+// the number list with each entry's state, the board's rows, the readout, the message line and
+// the guess count), read from the game's own cells, and polite announcements of what each key
+// did: the answer, the entry under the list cursor, or the placement cursor's cell. page.js hands
+// it every screen shown and tells it when the game waits for the next key.
+"use strict";
+
+window.NumcrossScreenText = (() => {
+  const section = document.getElementById("screen-text");
+  const live = document.getElementById("announce");
+  const part = (id) => section.querySelector("#" + id);
+
+  // The 40-column play screen: the number list's four panel columns (the first entry, the last,
+  // the field's first screen column, its width and where the list cursor stands in it), the
+  // board's 15 x 15 cells from row 4, column 26, the readout, the guess count and the message line.
+  const panel = [
+    { first: 1, last: 20, field: 1, width: 4, cursor: 1 },
+    { first: 21, last: 40, field: 5, width: 5, cursor: 6 },
+    { first: 41, last: 60, field: 10, width: 6, cursor: 11 },
+    { first: 61, last: 78, field: 16, width: 8, cursor: 17 },
+  ];
+  const panelTop = 4;
+  const board = { row: 4, column: 26, size: 15 };
+  const usedColour = 5;  // an entry placed on the board is shown in magenta
+  const brown = 6;       // a black square's background
+
+  let screen = null;     // { cells, columns, width, cursor }
+  let turn = [];         // what this key brought to announce, in order
+  let shownMessage = "";
+  let shownGuesses = "";
+  let lastCursor = null;  // the cursor's words at the last announcement
+
+  const cell = (row, column) => {
+    const at = ((row - 1) * screen.columns + column - 1) * 3;
+    return { code: screen.cells[at], ink: screen.cells[at + 1], paper: screen.cells[at + 2] };
+  };
+  const character = (code) => (code >= 32 && code < 127 ? String.fromCharCode(code) : code === 0xdb ? "█" : " ");
+  const text = (row, column, length) => {
+    let line = "";
+    for (let c = column; c < column + length && c <= screen.width; c++) line += character(cell(row, c).code);
+    return line.trim().replace(/\s+/g, " ");
+  };
+  const isPlayScreen = () =>
+    screen.width === 40 && text(1, 1, 40) === "NUMBER CROSSWORD PUZZLE" && text(3, 1, 24) === "NUMBER LIST";
+
+  function entries() {
+    const list = [];
+    for (const column of panel) {
+      for (let i = column.first; i <= column.last; i++) {
+        const row = panelTop + i - column.first;
+        let digits = "", used = true;
+        for (let c = column.field; c < column.field + column.width; c++) {
+          const { code, ink } = cell(row, c);
+          if (code === 32) continue;
+          digits += character(code);
+          if ((ink & 15) !== usedColour) used = false;
+        }
+        list.push({ row, column: column.cursor, words: `${digits}, ${used && digits ? "placed" : "not placed"}` });
+      }
+    }
+    return list;
+  }
+
+  function boardCell(row, column) {
+    const { code, paper } = cell(board.row + row - 1, board.column + column - 1);
+    if (code >= 48 && code <= 57) return String.fromCharCode(code);
+    return (paper & 7) === brown ? "black" : "blank";
+  }
+
+  // A row's cells in order, the digits one by one and a run of empty cells counted.
+  function boardRow(row) {
+    const words = [];
+    for (let column = 1; column <= board.size; ) {
+      const what = boardCell(row, column);
+      if (what !== "blank") {
+        let digits = [];
+        for (; column <= board.size && /\d/.test(boardCell(row, column)); column++) digits.push(boardCell(row, column));
+        if (digits.length) {
+          words.push(digits.join(" "));
+          continue;
+        }
+        let run = 0;
+        for (; column <= board.size && boardCell(row, column) === "black"; column++) run++;
+        words.push(run === 1 ? "black" : `${run} black`);
+        continue;
+      }
+      let run = 0;
+      for (; column <= board.size && boardCell(row, column) === "blank"; column++) run++;
+      words.push(run === 1 ? "blank" : `${run} blank`);
+    }
+    return `row ${row}: ${words.join(", ")}`;
+  }
+
+  // Where the cursor stands, in words: an entry of the list or a cell of the board.
+  function cursorWords() {
+    const { row, column, visible } = screen.cursor;
+    if (!visible || !isPlayScreen()) return null;
+    const column0 = panel.find((p) => p.cursor === column);
+    if (column0 && row >= panelTop && row <= panelTop + column0.last - column0.first) {
+      return entries().find((e) => e.row === row && e.column === column).words;
+    }
+    const r = row - board.row + 1, c = column - board.column + 1;
+    if (r >= 1 && r <= board.size && c >= 1 && c <= board.size) {
+      const what = boardCell(r, c);
+      return `row ${r}, column ${c}, ${what === "black" ? "black square" : what}`;
+    }
+    return null;
+  }
+
+  // Sets a list's items to these texts, touching only what changed.
+  function setItems(list, texts) {
+    while (list.children.length > texts.length) list.lastElementChild.remove();
+    while (list.children.length < texts.length) list.append(document.createElement("li"));
+    texts.forEach((words, i) => {
+      if (list.children[i].textContent !== words) list.children[i].textContent = words;
+    });
+  }
+  function setLine(element, words) {
+    if (element.textContent !== words) element.textContent = words;
+    element.hidden = words === "";
+  }
+
+  function render() {
+    const play = isPlayScreen();
+    part("screen-play").hidden = !play;
+    part("screen-lines").hidden = play;
+    if (play) {
+      setLine(part("screen-title"), text(1, 1, 40));
+      setItems(part("screen-list"), entries().map((e) => e.words));
+      setItems(part("screen-board"), Array.from({ length: board.size }, (_, r) => boardRow(r + 1)));
+      setLine(part("screen-readout"), text(20, 27, 14));
+      setLine(part("screen-message"), text(24, 1, 19));
+      setLine(part("screen-guesses"), text(21, 27, 14));
+      setLine(part("screen-labels"), [22, 23, 24].map((row) => text(row, 22, 19)).concat(text(25, 1, 40)).filter((t) => t).join("; "));
+    } else {
+      const lines = [];
+      for (let row = 1; row <= 25; row++) if (text(row, 1, screen.width)) lines.push(text(row, 1, screen.width));
+      setItems(part("screen-lines"), lines);
+    }
+  }
+
+  // The touch keys, on any device: shown at the start where the pointer is a finger, and
+  // wherever the keys button asks for them. A key button that a screen reader or the keyboard
+  // presses (a click with no pointer) is the game's key as well; the focus goes back to the game.
+  const keysButton = document.getElementById("keys");
+  const gameScreen = document.getElementById("screen");
+  function showKeys(shown) {
+    document.body.classList.toggle("keys-shown", shown);
+    keysButton.setAttribute("aria-pressed", String(shown));
+  }
+  showKeys(matchMedia("(pointer: coarse)").matches);
+  keysButton.addEventListener("click", () => {
+    showKeys(!document.body.classList.contains("keys-shown"));
+    gameScreen.focus();
+  });
+  for (const button of document.querySelectorAll("#touch-keys button")) {
+    button.addEventListener("click", (event) => {
+      if (event.detail !== 0) return;  // a pointer's press has been the game's since pointerdown
+      document.dispatchEvent(new KeyboardEvent("keydown", { key: button.dataset.key, bubbles: true, cancelable: true }));
+      gameScreen.focus();
+    });
+  }
+
+  return {
+    // Every screen the game shows: an answer on the message line or a new guess count is
+    // noted as it comes, for the message may be gone by the time the game waits again.
+    shown(cells, rows, columns, width, cursor) {
+      screen = { cells, columns, width, cursor };
+      if (!isPlayScreen()) return;
+      const message = text(24, 1, 19), guesses = text(21, 27, 14);
+      if (message !== shownMessage && message) turn.push(message);
+      if (guesses !== shownGuesses && guesses) turn.push(guesses.replace(/^GUESSES= ?/, "guesses "));
+      shownMessage = message;
+      shownGuesses = guesses;
+    },
+
+    // The game waits for a key: the rendition is brought up to date and what the last key did
+    // is said, the cursor's place always, so that a key that changed nothing is answered too.
+    waiting() {
+      if (!screen) return;
+      render();
+      const words = cursorWords();
+      if (turn.length === 0 && words === lastCursor && shownMessage) turn.push(shownMessage);
+      if (words) turn.push(words);
+      if (!isPlayScreen()) turn.push(text(1, 1, screen.width) || text(3, 1, screen.width));
+      lastCursor = words;
+      const said = turn.filter((t) => t).join(". ");
+      turn = [];
+      if (said) live.textContent = said;
+    },
+  };
+})();
