@@ -74,7 +74,7 @@ bench: build
 	bench/wakeups.sh ./$(BUILD)/numcross
 	if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then \
 	    bench/window_figures.py ./$(BUILD)/numcross; fi
-	SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null bench/terminal_figures.py ./$(BUILD)/numcross
+	bench/terminal_figures.py ./$(BUILD)/numcross
 	bench/print_many.sh ./$(BUILD)/numcross
 	node bench/page_figures.mjs $(WEB_BUILD)
 	bench/resume_time.py ./$(BUILD)/numcross

@@ -7,9 +7,16 @@ Each program runs on a pty of 80 x 25 of this script's own. The figures:
 - bytes written per cursor move (the average over a run of moves);
 - wake-ups per second and processor time while waiting for a key, over all threads, from
   /proc/PID/task/*/status and /proc/PID/stat;
-- peak resident memory (VmHWM) when the program is about to end.
+- peak resident memory (VmHWM) when the program is about to end;
+- the time of `--version` (the peers' `-v`), and from the start on the pty to the end of the first screen (the
+  last byte before the output is quiet), the least and the median of a number of runs.
 
-Usage: terminal_figures.py [--seconds S] path/to/numcross
+numcross is measured playing no tune, a tune through ALSA's default device (a configuration of
+this script's own: ALSA's file plugin over its null device, which takes the samples as a card
+would, into /dev/null) and a tune through SDL2 (its disk driver, into /dev/null), as a machine
+without a sound card cannot show the paths with a device otherwise.
+
+Usage: terminal_figures.py [--seconds S] [--silent-build path/to/numcross] path/to/numcross
 The peers nudoku and tty-solitaire (Debian's packages of those names) are measured when installed.
 """
 
@@ -21,7 +28,9 @@ import select
 import shutil
 import signal
 import struct
+import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -31,6 +40,7 @@ DOWN, RIGHT = b"\x1bOB", b"\x1b[C"
 
 class Pty:
     def __init__(self, argv, env=None, rows=25):
+        self.started = time.perf_counter()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8", **(env or {})})
@@ -41,6 +51,7 @@ class Pty:
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
         os.kill(self.pid, signal.SIGWINCH)
         self.output = bytearray()
+        self.last_byte = self.started
 
     def read_until_quiet(self, quiet=0.5, limit=10.0):
         """Reads until nothing has come for `quiet` seconds; returns what came."""
@@ -57,6 +68,7 @@ class Pty:
             if not chunk:
                 break
             got += chunk
+            self.last_byte = time.perf_counter()
         self.output += got
         return bytes(got)
 
@@ -84,6 +96,11 @@ class Pty:
                     return int(line.split()[1])
         return 0
 
+    def sound_libraries(self):
+        with open(f"/proc/{self.pid}/maps") as f:
+            maps = f.read()
+        return ", ".join(name for name in ("libasound", "libSDL2") if name in maps) or "neither"
+
     def end(self):
         try:
             os.kill(self.pid, signal.SIGTERM)
@@ -103,10 +120,31 @@ def waiting(game, seconds):
     return f"{wakeups / elapsed:.1f}", f"{100 * cpu / elapsed:.2f} %"
 
 
-def measure(name, argv, before_moves, move, seconds, later=(), rows=25, first_key=None):
+def milliseconds(times):
+    times = sorted(times)
+    return f"{1000 * times[0]:.1f} / {1000 * times[len(times) // 2]:.1f} ms"
+
+
+def start_figures(argv, env, version_option="--version", rows=25, runs=20):
+    """The version's time and the start to the end of the first screen: least / median."""
+    version, first = [], []
+    for _ in range(runs):
+        started = time.perf_counter()
+        subprocess.run([argv[0], version_option], stdout=subprocess.DEVNULL, env={**os.environ, **env}, check=True)
+        version.append(time.perf_counter() - started)
+        game = Pty(argv, env, rows=rows)
+        try:
+            game.read_until_quiet(quiet=0.3)
+            first.append(game.last_byte - game.started)
+        finally:
+            game.end()
+    return milliseconds(version), milliseconds(first)
+
+
+def measure(name, argv, before_moves, move, seconds, later=(), env=None, rows=25, first_key=None):
     """`later`: keys for another wait to measure (the solution display), then keys that print.
     `first_key`: a game that opens on a title takes it, and its first screen is the one after."""
-    game = Pty(argv, rows=rows)
+    game = Pty(argv, env, rows=rows)
     try:
         first = game.read_until_quiet(quiet=1.0)
         if first_key:
@@ -140,10 +178,13 @@ def measure(name, argv, before_moves, move, seconds, later=(), rows=25, first_ke
                 game.send(keys)
                 game.read_until_quiet(quiet=0.5)
         result["peak memory"] = f"{game.peak_memory_kb() / 1024:.1f} MB"
+        result["libraries mapped at the end"] = game.sound_libraries()
         result["still running"] = os.waitpid(game.pid, os.WNOHANG) == (0, 0)
-        return result
     finally:
         game.end()
+    result["--version (least / median)"], result["start to the end of the first screen"] = start_figures(
+        argv, env or {}, "--version" if name.startswith("numcross") else "-v", rows)
+    return result
 
 
 def main():
@@ -153,12 +194,20 @@ def main():
     parser.add_argument("--seconds", type=float, default=10)
     args = parser.parse_args()
     printer = "/dev/null"
-    # A miss first, so a tune has played; then the solution display's wait, and a printout.
-    runs = [("numcross", [os.path.realpath(args.binary), "--seed-time", "12:34:56.78", "--printer", printer],
-             [b"N", b"A"], DOWN, (b"\x1bOP", b"\x1b[15~"))]
+    alsa_conf = tempfile.NamedTemporaryFile("w", suffix=".conf")
+    alsa_conf.write('pcm.!default { type file slave.pcm { type null } file "/dev/null" format "raw" }\n')
+    alsa_conf.flush()
+    through_alsa = {"ALSA_CONFIG_PATH": alsa_conf.name}
+    through_sdl = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}
+    game = [os.path.realpath(args.binary), "--seed-time", "12:34:56.78", "--printer", printer]
+    # A miss first, so a tune has played (or moves alone); then the solution display's wait, and a printout.
+    later = (b"\x1bOP", b"\x1b[15~")
+    runs = [("numcross, no tune", game, [DOWN], DOWN, later, {}),
+            ("numcross, a tune through ALSA", game, [b"N", b"A"], DOWN, later, {"env": through_alsa}),
+            ("numcross, a tune through SDL2", game, [b"N", b"A"], DOWN, later, {"env": through_sdl})]
     if args.silent_build:
-        runs.append(("numcross without SDL2", [os.path.realpath(args.silent_build), "--seed-time", "12:34:56.78",
-                                               "--printer", printer], [b"N", b"A"], DOWN, (b"\x1bOP", b"\x1b[15~")))
+        runs.append(("numcross without SDL2", [os.path.realpath(args.silent_build), *game[1:]], [b"N", b"A"],
+                     DOWN, later, {"env": through_alsa}))
     # nudoku takes a lone Esc as the end, so its cursor moves with its own key for right.
     # tty-solitaire asks for 57 x 28 at the least and opens on a title: it is measured at 80 x 28,
     # from the game's screen that its first key brings.
@@ -168,7 +217,7 @@ def main():
         if shutil.which(path):
             runs.append((peer, [path], keys, move, (), how))
     results = [measure(name, argv, before, move, args.seconds, later, **how)
-               for name, argv, before, move, later, *more in runs for how in [more[0] if more else {}]]
+               for name, argv, before, move, later, how in runs]
     columns = [k for k in results[0] if k != "name"]
     print("| figure | " + " | ".join(r["name"] for r in results) + " |")
     print("|---|" + "---|" * len(results))

@@ -1,17 +1,19 @@
 # SPDX-License-Identifier: MIT
 # The window front end over SDL2: the window, drawn by the renderer in a font that zlib unpacks,
-# and the sound, which the terminal plays its tunes with too. Beside it the pictures written as
-# PNG files (libpng): the screenshots and the icon. Without SDL2 the game has its terminal and
-# silent tunes on the same clock; without libpng, no screenshots.
+# and SDL2's sound, in a module of the game's own (numcross-sdl.so) that the game loads only when
+# the window opens or a tune falls back on SDL's audio. Beside it the sound through ALSA, loaded at
+# the first tune without any build dependency, and the pictures written as PNG files (libpng): the
+# screenshots and the icon. Without SDL2 the game has its terminal and tunes through ALSA alone;
+# without libpng, no screenshots.
 find_package(SDL2 CONFIG QUIET)
 find_package(PNG QUIET)
 set(NUMCROSS_PICTURES ${PNG_FOUND})
 if(SDL2_FOUND AND ZLIB_FOUND)
   set(NUMCROSS_SDL ON)
-  set(NUMCROSS_SOUND "SDL2 ${SDL2_VERSION}")  # what --version says
+  set(NUMCROSS_SOUND "ALSA, SDL2 ${SDL2_VERSION}")  # what --version says: SDL2 as built against
 else()
   set(NUMCROSS_SDL OFF)
-  set(NUMCROSS_SOUND "none")
+  set(NUMCROSS_SOUND "ALSA")
 endif()
 message(STATUS "window and sound: ${NUMCROSS_SOUND}")
 
@@ -28,10 +30,33 @@ else()
   message(STATUS "libpng not found: no screenshots")
 endif()
 
+add_library(numcross_alsa STATIC src/alsa/alsa_tone.cpp)
+target_link_libraries(numcross_alsa PUBLIC numcross_core PRIVATE ${CMAKE_DL_LIBS})
+
 if(NUMCROSS_SDL)
-  # The rest of the program reaches it through src/sdl/front_end.h alone.
-  add_library(numcross_sdl STATIC src/sdl/front_end.cpp src/sdl/sdl_audio.cpp src/sdl/window.cpp)
-  target_link_libraries(numcross_sdl PUBLIC numcross_render numcross_posix PRIVATE SDL2::SDL2)
+  # The rest of the program reaches it through src/sdl/front_end.h alone: the window and the
+  # sound (numcross_sdl_devices, which the tests link as they are) in the module, and the loader
+  # in the program. The module is linked with the game's own code, position independent for it;
+  # the program exports its symbols, and the dynamic linker gives the module the program's copies,
+  # so that the wake-up pipe and the pending end are the same for both.
+  set_target_properties(numcross_core numcross_render numcross_posix PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  add_library(numcross_sdl_devices STATIC src/sdl/sdl_audio.cpp src/sdl/window.cpp)
+  set_target_properties(numcross_sdl_devices PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(numcross_sdl_devices PUBLIC numcross_render numcross_posix SDL2::SDL2)
+  add_library(numcross_sdl MODULE src/sdl/front_end.cpp)
+  target_include_directories(numcross_sdl PRIVATE ${NUMCROSS_GENERATED})
+  target_link_libraries(numcross_sdl PRIVATE numcross_sdl_devices)
+  # Beside the program in the build folder; installed in a folder of the game's own, which the
+  # program finds from its own folder.
+  set_target_properties(numcross_sdl PROPERTIES PREFIX "" OUTPUT_NAME numcross-sdl
+                        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  install(TARGETS numcross_sdl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/numcross)
+  file(RELATIVE_PATH NUMCROSS_SDL_MODULE_PATH ${CMAKE_INSTALL_FULL_BINDIR}
+       ${CMAKE_INSTALL_FULL_LIBDIR}/numcross/numcross-sdl.so)
+  add_library(numcross_sdl_loader STATIC src/sdl/load.cpp)
+  target_include_directories(numcross_sdl_loader PRIVATE ${NUMCROSS_GENERATED})
+  target_compile_definitions(numcross_sdl_loader PRIVATE NUMCROSS_SDL_MODULE_PATH="${NUMCROSS_SDL_MODULE_PATH}")
+  target_link_libraries(numcross_sdl_loader PUBLIC numcross_render PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
 if(NUMCROSS_UNIT_TESTS AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
@@ -43,13 +68,16 @@ if(NUMCROSS_UNIT_TESTS AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
   endif()
   if(NUMCROSS_SDL)
     target_sources(numcross_window_tests PRIVATE tests/window/sdl_tone_test.cpp tests/window/window_test.cpp)
-    target_link_libraries(numcross_window_tests PRIVATE numcross_sdl SDL2::SDL2)
+    target_link_libraries(numcross_window_tests PRIVATE numcross_sdl_devices)
   endif()
 endif()
 
 if(BUILD_TESTING AND NUMCROSS_SDL)
   add_test(NAME e2e.sound COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sound.sh $<TARGET_FILE:numcross>)
   set_tests_properties(e2e.sound PROPERTIES TIMEOUT 90)
+  # The libraries of the sound and the window loaded when needed, and their absence.
+  add_test(NAME e2e.libraries COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/libraries.sh $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.libraries PROPERTIES TIMEOUT 90)
   # The window under Xvfb, read back from the X screen; skipped without the X tools.
   add_test(NAME e2e.window
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/window.sh $<TARGET_FILE:numcross>

@@ -29,6 +29,7 @@ HOUSE = [
     ("shell", PHASE_GROUND + ["puzzle", "numberlist", "play", "output"]),  # the running order
     # The front ends, each a room of its own over the core; none includes another.
     ("posix", ["base", "devices"]),  # the clock, the wake-up pipe, the printer file, the signals
+    ("alsa", ["base", "devices"]),  # the sound through ALSA, libasound loaded at the first tune
     ("terminal", ["base", "devices", "render", "posix"]),  # the terminal over terminfo
     ("sdl", ["base", "devices", "render", "posix"]),  # the window and the sound over SDL2
     ("web", PHASE_GROUND + ["render", "shell", "posix"]),  # the browser's devices and the page's main

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/open_front_end.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
+#include "alsa/alsa_tone.h"
 #include "config.h"
 #include "devices/silent_tone.h"
 #include "terminal/front_end.h"
@@ -13,17 +15,30 @@
 
 namespace numcross {
 const bool windowBuilt = true;
-std::string soundBuiltIn() { return sdlVersion(); }
-static std::unique_ptr<ToneGenerator> openSound() { return openSdlTone(); }
+// SDL2's audio, from the module loaded now if it is not yet; throws SdlUnavailable.
+static std::unique_ptr<ToneGenerator> openSdlSound() { return loadSdl().openTone(); }
+// SDL's own settings for its audio say where the tunes are meant to go.
+static bool sdlAudioAsked() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return driver != nullptr && *driver != '\0';
+}
 static std::unique_ptr<FrontEndDevices> openBuiltWindow(Clock& clock, Font font, const ToneOpener& openTone) {
-    return openSdlWindow(clock, std::move(font), openTone);
+    const SdlFrontEnd* sdl = nullptr;
+    try {
+        sdl = &loadSdl();
+    } catch (const SdlUnavailable& missing) {
+        throw std::runtime_error(std::string("cannot open a window: ") + missing.what());
+    }
+    return sdl->openWindow(clock, std::move(font), openTone);
 }
 }  // namespace numcross
 #else
 namespace numcross {
 const bool windowBuilt = false;
-std::string soundBuiltIn() { return "none"; }
-static std::unique_ptr<ToneGenerator> openSound() { return std::make_unique<SilentTone>(); }
+static std::unique_ptr<ToneGenerator> openSdlSound() {
+    throw std::runtime_error("this numcross was built without SDL2");
+}
+static bool sdlAudioAsked() { return false; }
 static std::unique_ptr<FrontEndDevices> openBuiltWindow(Clock&, Font, const ToneOpener&) {
     throw std::runtime_error("this numcross was built without the window");  // never chosen
 }
@@ -32,12 +47,16 @@ static std::unique_ptr<FrontEndDevices> openBuiltWindow(Clock&, Font, const Tone
 
 namespace numcross {
 
+std::string soundBuiltIn() { return NUMCROSS_SOUND; }
+
 namespace {
 
+// ALSA's default device first, SDL2's audio where ALSA cannot play; neither is loaded before the
+// first tune.
 ToneOpener toneOpener(bool mute) {
     return [mute]() -> std::unique_ptr<ToneGenerator> {
         if (mute) return std::make_unique<SilentTone>();
-        return openSound();
+        return std::make_unique<AlsaTone>(openSdlSound, !sdlAudioAsked());
     };
 }
 

@@ -1,8 +1,12 @@
-// SPDX-License-Identifier: MIT
+// The module's side of src/sdl/front_end.h: its entry and the front end it hands out. Built into
+// numcross-sdl.so only; the symbols of the program's own code it uses are the program's (the
+// program exports them), so the wake-up pipe and the pending end are the program's one copy.
 #include "sdl/front_end.h"
 
+#include <cstring>
 #include <utility>
 
+#include "config.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/window.h"
 
@@ -24,12 +28,19 @@ private:
     std::unique_ptr<ToneGenerator> tone_;  // made after the window, so it leaves SDL first
 };
 
+class Module final : public SdlFrontEnd {
+public:
+    std::unique_ptr<FrontEndDevices> openWindow(Clock& clock, Font font, const ToneOpener& openTone) const override {
+        return std::make_unique<WindowFrontEnd>(clock, std::move(font), openTone);
+    }
+    std::unique_ptr<ToneGenerator> openTone() const override { return std::make_unique<SdlTone>(); }
+};
+
 }  // namespace
 
-std::unique_ptr<FrontEndDevices> openSdlWindow(Clock& clock, Font font, const ToneOpener& openTone) {
-    return std::make_unique<WindowFrontEnd>(clock, std::move(font), openTone);
-}
-
-std::unique_ptr<ToneGenerator> openSdlTone() { return std::make_unique<SdlTone>(); }
-
 }  // namespace numcross
+
+extern "C" const numcross::SdlFrontEnd* numcross_sdl_front_end(const char* programVersion) {
+    static const numcross::Module module;
+    return std::strcmp(programVersion, NUMCROSS_VERSION) == 0 ? &module : nullptr;
+}

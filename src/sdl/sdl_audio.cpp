@@ -9,16 +9,8 @@
 #include <csignal>
 
 #include "devices/square_wave.h"
-#include "sdl/front_end.h"
 
 namespace numcross {
-
-std::string sdlVersion() {
-    SDL_version version;
-    SDL_GetVersion(&version);
-    return "SDL2 " + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-           std::to_string(version.patch);
-}
 
 SdlTone::SdlTone() {
     // The game handles its own signals; SDL would otherwise take SIGINT and SIGTERM for itself.

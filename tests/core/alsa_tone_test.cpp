@@ -1,0 +1,172 @@
+// The tunes through ALSA's default device, as ALSA's own configuration makes it: a file plugin
+// keeps what the device was given, which is read back tone by tone; a default device that cannot
+// open hands every tune, the one under way first, to the fallback, and a fallback that cannot be
+// had leaves the tunes silent and on time, saying why.
+#include "alsa/alsa_tone.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "console/console.h"
+#include "devices/headless.h"
+#include "files.h"
+#include "posix/clock.h"
+#include "wave_analysis.h"
+
+namespace numcross::testing {
+namespace {
+
+// A keyboard without keys whose waits take real time, as the terminal's do.
+class SleepingKeyboard : public Keyboard {
+public:
+    explicit SleepingKeyboard(Clock& clock) : clock_(clock) {}
+    std::optional<RawKey> read() override { return std::nullopt; }
+    void waitUntil(double deadline) override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(deadline - clock_.now()));
+    }
+
+private:
+    Clock& clock_;
+};
+
+// The fallback's calls, as they came: "start 3" for a tune of three sounds, "stop".
+struct Calls {
+    std::mutex mutex;
+    std::vector<std::string> said;
+    std::vector<std::string> seen() {
+        std::lock_guard lock(mutex);
+        return said;
+    }
+};
+
+class RecordingTone : public ToneGenerator {
+public:
+    explicit RecordingTone(Calls& calls) : calls_(calls) {}
+    void start(const std::vector<Sound>& sounds) override { say("start " + std::to_string(sounds.size())); }
+    void stop() override { say("stop"); }
+
+private:
+    void say(const std::string& what) {
+        std::lock_guard lock(calls_.mutex);
+        calls_.said.push_back(what);
+    }
+    Calls& calls_;
+};
+
+std::vector<double> playThrough(ToneGenerator& tone, const std::vector<std::string>& tunes) {
+    SystemClock clock;
+    SleepingKeyboard keyboard(clock);
+    NullDisplay display;
+    VirtualClock printerClock;  // no printing here
+    PrinterCapture printer(printerClock);
+    Console con({display, keyboard, tone, printer, clock});
+    con.playTune("MFT240ML");
+    std::vector<double> took;
+    for (const std::string& tune : tunes) {
+        double before = clock.now();
+        con.playTune(tune);
+        took.push_back(clock.now() - before);
+    }
+    return took;
+}
+
+struct AlsaToneTest : ::testing::Test {
+    TempDir dir;
+    std::string audioFile = dir / "audio.raw";
+    Calls calls;
+
+    // ALSA's whole configuration, in place of the system's.
+    void configure(const std::string& defaultDevice) {
+        std::ofstream(dir / "alsa.conf") << "pcm.!default " << defaultDevice << "\n";
+        setenv("ALSA_CONFIG_PATH", (dir / "alsa.conf").c_str(), 1);
+    }
+    void configureFile() {
+        configure("{ type file slave.pcm { type null } file \"" + audioFile + "\" format \"raw\" }");
+    }
+    void configureNone() { configure("{ type hw card 97 }"); }  // no such card
+
+    ToneOpener recording() {
+        return [this] { return std::make_unique<RecordingTone>(calls); };
+    }
+
+    std::vector<std::int16_t> written() const {
+        std::ifstream in(audioFile, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    }
+};
+
+TEST_F(AlsaToneTest, TheThreeAnswerTunesReachTheDefaultDeviceWithTheirNotesAndLengths) {
+    configureFile();
+    std::vector<double> took;
+    {
+        AlsaTone tone(recording());
+        took = playThrough(tone, {"O3C2B4P1", "O4C2P1", "O2C2E2P2"});
+        EXPECT_EQ(tone.failure(), "");
+    }
+    EXPECT_TRUE(calls.seen().empty()) << "the fallback was opened";
+    const double lengths[] = {1.75, 1.5, 1.5};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(took[i], lengths[i]);
+        EXPECT_LT(took[i], lengths[i] + 0.05);
+    }
+    struct Expected {
+        double frequency, seconds, silenceAtLeast;
+    } expected[] = {{523, 0.5, 0}, {988, 0.25, 1.0}, {1047, 0.5, 1.0}, {262, 0.5, 0}, {330, 0.5, 0.5}};
+    auto tones = tonesIn(written(), AlsaTone::rate);
+    ASSERT_EQ(tones.size(), std::size(expected));
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        SCOPED_TRACE(expected[i].frequency);
+        EXPECT_NEAR(tones[i].frequency, expected[i].frequency, expected[i].frequency * 0.01);
+        EXPECT_NEAR(tones[i].seconds, expected[i].seconds, 0.010);
+        EXPECT_GE(tones[i].silenceAfter, expected[i].silenceAtLeast - 0.010);
+    }
+}
+
+// Where the default device cannot open, and where SDL2's own settings were asked for.
+TEST_F(AlsaToneTest, TheFallbackTakesTheTuneUnderWayAndEveryTuneAfter) {
+    for (bool useAlsa : {true, false}) {
+        SCOPED_TRACE(useAlsa ? "no default device" : "SDL_AUDIODRIVER asked for");
+        if (useAlsa)
+            configureNone();
+        else
+            configureFile();
+        calls.said.clear();
+        {
+            AlsaTone tone(recording(), useAlsa);
+            tone.start({{440, 0.2}, {0, 0.1}, {880, 0.2}});
+            for (int i = 0; i < 200 && calls.seen().empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            tone.stop();
+            tone.start({{0, 0.5}});  // rests alone sound nothing
+            tone.start({{262, 0.1}});
+            tone.stop();
+            EXPECT_EQ(tone.failure(), "");
+        }
+        EXPECT_EQ(calls.seen(), (std::vector<std::string>{"start 3", "stop", "start 1", "stop"}));
+        EXPECT_FALSE(std::ifstream(audioFile).good()) << "ALSA was played";
+    }
+}
+
+TEST_F(AlsaToneTest, WithoutADefaultDeviceOrAFallbackTheTunesKeepTheirTimeAndSayWhy) {
+    configureNone();
+    AlsaTone tone([]() -> std::unique_ptr<ToneGenerator> { throw std::runtime_error("cannot load SDL2 (gone)"); });
+    std::vector<double> took = playThrough(tone, {"O3C2B4P1", "O4C2P1"});
+    EXPECT_NEAR(took[0], 1.75, 0.05);
+    EXPECT_NEAR(took[1], 1.5, 0.05);
+    std::string failure = tone.failure();
+    EXPECT_EQ(failure.rfind("cannot open ALSA's default device (", 0), 0u) << failure;
+    EXPECT_NE(failure.find("); cannot load SDL2 (gone)"), std::string::npos) << failure;
+}
+
+}  // namespace
+}  // namespace numcross::testing
