@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tone generator through ALSA's default device, with libasound loaded when the first tune
 // sounds: about a fifth of the memory SDL2 takes. Where libasound is missing or its default device
 // cannot open or cannot play (a desktop whose sound server ALSA has no plugin for), the tunes go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's side of src/sdl/front_end.h: its entry and the front end it hands out. Built into
 // numcross-sdl.so only; the symbols of the program's own code it uses are the program's (the
 // program exports them), so the wake-up pipe and the pending end are the program's one copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the rest of the program reaches of SDL2: the window front end and the tone of its audio.
 // They live in a module of their own (numcross-sdl.so, linked against SDL2), which the program
 // loads the first time it opens the window or sounds a tune through SDL, so that a game that needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads numcross-sdl.so, the window and the SDL2 sound, when the program first needs them. Part
 // of the program, not of the module: nothing here links SDL2.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tunes through ALSA's default device, as ALSA's own configuration makes it: a file plugin
 // keeps what the device was given, which is read back tone by tone; a default device that cannot
 // open hands every tune, the one under way first, to the fallback, and a fallback that cannot be

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The sound's and the window's libraries are loaded when they are needed, and not before: a game
 # that plays no tune maps neither libasound nor SDL2; a tune loads libasound and reaches ALSA's
 # default device, or SDL2 where that device cannot open; without SDL2 as well the tunes are silent
