@@ -6,6 +6,10 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# Most end-to-end tests wait on the game's own clock (a whole game is 78 tunes long), so ctest runs
+# at least four at a time even on two cores; TEST_EXCLUDE is a regular expression of tests to leave.
+TEST_JOBS ?= $(shell n=$(JOBS); [ "$$n" -ge 4 ] && echo "$$n" || echo 4)
+TEST_EXCLUDE ?=
 # The web page is built for the tests too wherever emscripten is there: the site in build-web/,
 # CMake's own tree for it elsewhere, so that the site holds nothing else to host.
 WEB_BUILD ?= build-web
@@ -63,7 +67,7 @@ test:
 	    echo "make test: the unit tests need GoogleTest, which is not installed: apt-get install libgtest-dev" >&2; \
 	    exit 1; \
 	fi
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(if $(TEST_EXCLUDE),-E '$(TEST_EXCLUDE)')
 
 # The benchmarks keep no puzzle under the real home.
 bench: export XDG_STATE_HOME = $(abspath $(BUILD))/bench-state
