@@ -30,7 +30,7 @@ void BM_Construction(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         HeadlessDevices devices(times[next++ % times.size()]);
-        playOn(devices.devices(), [](const Console& console) { benchmark::DoNotOptimize(console.screen()); });
+        playOn(devices.devices(), [](const Game& game) { benchmark::DoNotOptimize(game.console.screen()); });
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("per puzzle");

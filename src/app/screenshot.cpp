@@ -22,8 +22,8 @@ int writeScreenshot(const Options& options) {
         // With no keys scripted, the headless keyboard ends the run at the first wait for a key;
         // the waits with a deadline before it (the starter's pauses) pass on the virtual clock.
         HeadlessDevices devices(time);
-        playOn(devices.devices(), [&](const Console& console) {
-            picture = letterboxed(renderScreen(console.screen(), font, 0), defaultWindowWidth, defaultWindowHeight);
+        playOn(devices.devices(), [&](const Game& game) {
+            picture = letterboxed(renderScreen(game.console.screen(), font, 0), defaultWindowWidth, defaultWindowHeight);
         });
     } catch (const FontError& error) {
         std::cerr << "numcross: " << error.what() << "\n";

@@ -62,7 +62,7 @@ void printWithoutPlaying(Game& game) {
     printPuzzle(game);
 }
 
-ProgramEnd playOn(const Devices& devices, const std::function<void(const Console&)>& atEnd) {
+ProgramEnd playOn(const Devices& devices, const std::function<void(const Game&)>& atEnd) {
     Console console(devices);
     Game game(console);
     ProgramEnd end;
@@ -71,7 +71,7 @@ ProgramEnd playOn(const Devices& devices, const std::function<void(const Console
     } catch (const ProgramEnd& ended) {
         end = ended;
     } catch (const ScriptEnded&) {}
-    if (atEnd) atEnd(console);
+    if (atEnd) atEnd(game);
     return end;
 }
 

@@ -17,7 +17,7 @@ void printWithoutPlaying(Game& game);
 
 // A whole program on these devices: a console and a game on it, run until the program ends (or a
 // headless keyboard's script does). How it ended is returned, for the caller to report once its
-// devices are closed; `atEnd`, when given, sees the console as the program left it.
-ProgramEnd playOn(const Devices& devices, const std::function<void(const Console&)>& atEnd = {});
+// devices are closed; `atEnd`, when given, sees the game (and its console) as the program left it.
+ProgramEnd playOn(const Devices& devices, const std::function<void(const Game&)>& atEnd = {});
 
 }  // namespace numcross

@@ -82,16 +82,7 @@ std::string replayFault(const KeptPuzzle& kept) {
 
 ProgramEnd resumeOn(const Devices& devices, const KeptPuzzle& kept, const std::function<void(const Game&)>& atEnd) {
     ReplayDevices replay(devices, replayKeys(kept.answers).value_or(std::deque<RawKey>{}));
-    Console console(replay.devices());
-    Game game(console);
-    ProgramEnd end;
-    try {
-        runProgram(game);
-    } catch (const ProgramEnd& ended) {
-        end = ended;
-    } catch (const ScriptEnded&) {}
-    if (atEnd) atEnd(game);
-    return end;
+    return playOn(replay.devices(), atEnd);
 }
 
 }  // namespace numcross
