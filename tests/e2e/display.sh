@@ -62,21 +62,14 @@ no_window "nobody listens, a screen named" ":$free.0" \
 no_window "the display takes the connection and never answers" ":$deafNumber" \
     "numcross: cannot open a window: no display answers at \":$deafNumber\"; try --terminal"
 kill "$deaf_PID"
+trap cleanup EXIT
 
 # ---- The X server goes away under a game started from a terminal ----
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; finish; exit 77; }
 done
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-number=""
-read -r -t 10 number <&"$displayfd" || true
-[ -n "$number" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; kill "$xvfb"; exit 1; }
-trap 'kill "$xvfb" 2>/dev/null || true; cleanup' EXIT
-
-# Answered at last: the display's number comes before it takes connections.
-for _ in $(seq 100); do DISPLAY=:$number xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+start_xvfb
+number=$xvfb_number
 start_command --stderr "$work/err" env "DISPLAY=:$number" "'$binary'" --window --mute --printer "'$work/printer.prn'"
 DISPLAY=:$number xdotool search --sync --classname numcross >/dev/null
 sleep 1  # the game is playing

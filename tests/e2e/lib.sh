@@ -24,8 +24,10 @@ harness() {
 }
 
 tmx() { harness tmux "$@"; }  # tmux itself, on the test's own server
+xvfb=""
 cleanup() {
     tmx kill-server 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,6 +43,13 @@ start_command() {
 start_game() {
     start_command "'$binary'" "$@"
     wait_for_text "NUMBER CROSSWORD PUZZLE"
+}
+
+# A variable in the environment of the games started from here on (a session of the test's own holds
+# the server up between games).
+game_env() {  # name value
+    tmx has-session -t holder 2>/dev/null || tmx new-session -d -s holder "sleep 600"
+    tmx set-environment -g "$1" "$2"
 }
 
 game_pid() { cat "$work/pid"; }  # written by the pane before the game starts
@@ -100,6 +109,37 @@ wait_for_exit() {
     harness status >/dev/null && return 0
     echo "FAIL: the program did not end"; failures=$((failures + 1))
     return 1
+}
+
+# An X server of the test's own, killed at the end (or by `kill "$xvfb"`): sets xvfb to its process
+# and xvfb_number to its display's number, once it answers there; its messages go to xvfb.log.
+start_xvfb() {
+    local displayfd
+    exec {displayfd}<> <(:)
+    Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    xvfb_number=""
+    read -r -t 10 xvfb_number <&"$displayfd" || true
+    [ -n "$xvfb_number" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+    # Answered at last: the display's number comes before it takes connections.
+    for _ in $(seq 100); do DISPLAY=:$xvfb_number xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+}
+
+# Times in seconds on the wall clock, to two places.
+now() { date +%s.%N; }
+since() { awk -v from="$1" -v to="$(now)" 'BEGIN { printf "%.2f", to - from }'; }
+between() { awk -v t="$1" -v low="$2" -v high="$3" 'BEGIN { exit !(t >= low && t < high) }'; }
+
+# F9 while the game waits on its printer: the game ends with 0 at once, its terminal restored.
+quit_during_wait() {  # what it waits for, as the checks name it
+    local quit took
+    keys F9
+    quit=$(now)
+    wait_for_exit || true
+    took=$(since "$quit")
+    expect "F9 during the $1 ends with 0 (got $(exit_status))" test "$(exit_status)" = 0
+    expect "F9 ends the $1 at once (took $took s)" between "$took" 0 1
+    expect "the terminal's modes are restored after F9 during the $1" terminal_restored
 }
 
 # The cursor position in the pane, as "row column" counting from 1.

@@ -8,11 +8,6 @@
 # at a module that is missing or no library at all.
 source "$(dirname "$0")/lib.sh"
 
-game_env() {
-    tmx has-session -t holder 2>/dev/null || tmx new-session -d -s holder "sleep 600"
-    tmx set-environment -g "$1" "$2"
-}
-now() { date +%s.%N; }
 mapped() { grep -q "/$1" "/proc/$(game_pid)/maps"; }
 not_mapped() { ! mapped "$1"; }
 after_game() { tmx capture-pane -t "$session" -p -J -S -100; }  # long lines whole, scrolled ones too

@@ -6,10 +6,6 @@ source "$(dirname "$0")/lib.sh"
 fixture=$(realpath "$1")
 size=$(stat -c %s "$fixture")
 
-now() { date +%s.%N; }
-since() { awk -v from="$1" -v to="$(now)" 'BEGIN { printf "%.2f", to - from }'; }
-between() { awk -v t="$1" -v low="$2" -v high="$3" 'BEGIN { exit !(t >= low && t < high) }'; }
-
 # The printer is a FIFO that this shell holds open on descriptor 3 without reading, filled to
 # the brim first: a printout is smaller than the smallest pipe, so on an empty one it would
 # never wait. Sets filled to the bytes of filler in it.
@@ -60,13 +56,7 @@ for reader in none signal quit slow; do
     quit)  # F9 while the game waits on the printer quits at once
         start_printing
         sleep 1
-        keys F9
-        quit=$(now)
-        wait_for_exit || true
-        took=$(since "$quit")
-        expect "F9 during the wait ends with 0 (got $(exit_status))" test "$(exit_status)" = 0
-        expect "F9 ends the wait at once (took $took s)" between "$took" 0 1
-        expect "the terminal's modes are restored after F9" terminal_restored
+        quit_during_wait "wait"
         ;;
     slow)  # a page every three seconds: two printouts get through in over five seconds, no failure
         start_printing

@@ -5,10 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 fixture=$(realpath "$1")
 
-now() { date +%s.%N; }
-since() { awk -v from="$1" -v to="$(now)" 'BEGIN { printf "%.2f", to - from }'; }
-between() { awk -v t="$1" -v low="$2" -v high="$3" 'BEGIN { exit !(t >= low && t < high) }'; }
-
 # Fifty times of day for each of two runs, all different.
 times_of() {  # first index
     for ((i = $1; i < $1 + 50; i++)); do
@@ -87,13 +83,7 @@ start_game --seed-time 12:34:56.78 --printer "$work/locked.prn"
 wait_for_text "NUMBER LIST"
 keys F5
 sleep 1
-keys F9
-quit=$(now)
-wait_for_exit || true
-took=$(since "$quit")
-expect "F9 during the wait for the lock ends with 0 (got $(exit_status))" test "$(exit_status)" = 0
-expect "F9 ends the wait at once (took $took s)" between "$took" 0 1
-expect "the terminal's modes are restored" terminal_restored
+quit_during_wait "wait for the lock"
 expect "nothing was printed" test ! -s "$work/locked.prn"
 exec 5>&-
 finish

@@ -4,14 +4,6 @@
 # and every signal ends the game cleanly while a tune sounds through SDL's disk driver.
 source "$(dirname "$0")/lib.sh"
 
-# Sets a variable in the environment of every game started from here on.
-game_env() {
-    tmx has-session -t holder 2>/dev/null || tmx new-session -d -s holder "sleep 600"
-    tmx set-environment -g "$1" "$2"
-}
-
-now() { date +%s.%N; }
-
 # ALSA without a card complains on standard error while the device is opened; none of it may
 # reach the screen, and the game plays on at the pace of its tunes.
 game_env SDL_AUDIODRIVER alsa

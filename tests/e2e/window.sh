@@ -63,18 +63,11 @@ expect "screenshot: the starter's digits are yellow" cell_shows "$work/shot.png"
 expect "screenshot: the title is bright white" cell_shows "$work/shot.png" 960 720 1 9 "$white"
 
 # ---- A display of our own ----
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-number=""
-read -r -t 10 number <&"$displayfd" || true
-[ -n "$number" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; kill "$xvfb"; exit 1; }
-export DISPLAY=":$number"
-# Answered at last: the display's number comes before it takes connections.
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+start_xvfb
+export DISPLAY=":$xvfb_number"
 unset WAYLAND_DISPLAY
 game=""
-trap 'kill "$game" "$xvfb" 2>/dev/null || true; cleanup' EXIT
+trap 'kill "$game" 2>/dev/null || true; cleanup' EXIT
 
 start_window() {  # options...
     rm -f "$work/status"
