@@ -30,8 +30,14 @@ else()
   message(STATUS "libpng not found: no screenshots")
 endif()
 
+# The thread that both tones play on (src/devices/, but native only: the page sounds its own way);
+# position independent, as the module links it too.
+add_library(numcross_tone_player STATIC src/devices/tone_player.cpp)
+set_target_properties(numcross_tone_player PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(numcross_tone_player PUBLIC numcross_core)
+
 add_library(numcross_alsa STATIC src/alsa/alsa_tone.cpp)
-target_link_libraries(numcross_alsa PUBLIC numcross_core PRIVATE ${CMAKE_DL_LIBS})
+target_link_libraries(numcross_alsa PUBLIC numcross_tone_player PRIVATE ${CMAKE_DL_LIBS})
 
 if(NUMCROSS_SDL)
   # The rest of the program reaches it through src/sdl/front_end.h alone: the window and the
@@ -42,7 +48,7 @@ if(NUMCROSS_SDL)
   set_target_properties(numcross_core numcross_render numcross_posix PROPERTIES POSITION_INDEPENDENT_CODE ON)
   add_library(numcross_sdl_devices STATIC src/sdl/sdl_audio.cpp src/sdl/window.cpp)
   set_target_properties(numcross_sdl_devices PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_link_libraries(numcross_sdl_devices PUBLIC numcross_render numcross_posix SDL2::SDL2)
+  target_link_libraries(numcross_sdl_devices PUBLIC numcross_tone_player numcross_render numcross_posix SDL2::SDL2)
   add_library(numcross_sdl MODULE src/sdl/front_end.cpp)
   target_include_directories(numcross_sdl PRIVATE ${NUMCROSS_GENERATED})
   target_link_libraries(numcross_sdl PRIVATE numcross_sdl_devices)

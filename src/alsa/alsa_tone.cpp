@@ -2,20 +2,18 @@
 #include "alsa/alsa_tone.h"
 
 #include <dlfcn.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
-#include <exception>
+#include <optional>
 #include <utility>
 
-#include "devices/square_wave.h"
-
 namespace numcross {
+
+namespace {
 
 // The few functions of libasound.so.2 the tone uses, with the values of its stable interface that
 // they are called with; no ALSA header is needed to build.
@@ -36,8 +34,6 @@ struct AlsaLibrary {
     static constexpr int interleaved = 3;  // SND_PCM_ACCESS_RW_INTERLEAVED
     static constexpr int signed16 = std::endian::native == std::endian::little ? 2 : 3;  // S16_LE, S16_BE
 };
-
-namespace {
 
 template <typename Function>
 bool find(void* library, const char* name, Function& function) {
@@ -73,168 +69,70 @@ constexpr unsigned long chunk = 512;  // frames a write: 12 ms, the longest a st
 constexpr unsigned latency = 50000;   // microseconds of sound ahead in the device
 constexpr double stalled = 1.0;       // seconds without a frame taken: the device does not play
 
-}  // namespace
-
-AlsaTone::AlsaTone(ToneOpener fallback, bool useAlsa) : openFallback_(std::move(fallback)), useAlsa_(useAlsa) {}
-
-AlsaTone::~AlsaTone() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-    }
-    changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
-
-void AlsaTone::start(const std::vector<Sound>& sounds) {
-    if (std::none_of(sounds.begin(), sounds.end(), [](const Sound& s) { return s.frequency > 0; })) return;
-    {
-        std::lock_guard lock(mutex_);
-        if (fallback_) return fallback_->start(sounds);
-        if (!fallbackFailure_.empty()) return;
-        sounds_ = sounds;
-        ++tune_;
-        playing_ = true;
-    }
-    if (!worker_.joinable()) {
-        sigset_t all, before;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &before);
-        worker_ = std::thread([this] { run(); });
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    }
-    changed_.notify_all();
-}
-
-void AlsaTone::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        if (fallback_) fallback_->stop();
-        playing_ = false;
-    }
-    changed_.notify_all();
-}
-
-std::string AlsaTone::failure() const {
-    std::lock_guard lock(mutex_);
-    std::string fallback = fallbackFailure_.empty() && fallback_ ? fallback_->failure() : fallbackFailure_;
-    if (fallback.empty()) return {};
-    return alsaFailure_.empty() ? fallback : alsaFailure_ + "; " + fallback;
-}
-
-void AlsaTone::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return quit_ || playing_; });
-        if (quit_) break;
-        if (!useAlsa_) {
-            fallBack({}, lock);
-            continue;
+// ALSA's default device, opened non-blocking and written a chunk at a time, so that a tune that is
+// over is dropped within a chunk.
+class AlsaSink final : public SampleSink {
+public:
+    bool open(std::string& failure) override {
+        if (alsa_ == nullptr && (alsa_ = loadAlsa(failure)) == nullptr) return false;
+        int error = alsa_->open(&pcm_, "default", AlsaLibrary::playback, AlsaLibrary::nonBlocking);
+        if (error < 0) {
+            pcm_ = nullptr;
+            failure = "cannot open ALSA's default device (" + std::string(alsa_->strerror(error)) + ")";
+            return false;
         }
-        unsigned tune = tune_;
-        std::vector<Sound> sounds = sounds_;
-        std::string failure;
-        lock.unlock();
-        bool ready = pcm_ != nullptr || open(failure);
-        lock.lock();
-        if (ready && !play(tune, sounds, lock, failure)) {
-            lock.unlock();
+        error =
+            alsa_->setParams(pcm_, AlsaLibrary::signed16, AlsaLibrary::interleaved, 1, TonePlayer::rate, 1, latency);
+        if (error < 0) {
+            failure = "ALSA's default device cannot play (" + std::string(alsa_->strerror(error)) + ")";
             close();
-            lock.lock();
-            ready = false;
+            return false;
         }
-        if (!ready) {
-            fallBack(failure, lock);
-            continue;
-        }
-        if (quit_) break;
-        if (playing_) continue;  // the next tune is there already
-        auto lingering = std::chrono::duration<double>(linger);
-        if (changed_.wait_for(lock, lingering, [this] { return quit_ || playing_; }) && !quit_) continue;
-        lock.unlock();
-        close();
-        lock.lock();
+        progress_.reset();
+        return true;
     }
-    lock.unlock();
-    close();
-}
 
-bool AlsaTone::open(std::string& failure) {
-    if (alsa_ == nullptr && (alsa_ = loadAlsa(failure)) == nullptr) return false;
-    int error = alsa_->open(&pcm_, "default", AlsaLibrary::playback, AlsaLibrary::nonBlocking);
-    if (error < 0) {
-        pcm_ = nullptr;
-        failure = "cannot open ALSA's default device (" + std::string(alsa_->strerror(error)) + ")";
-        return false;
-    }
-    error = alsa_->setParams(pcm_, AlsaLibrary::signed16, AlsaLibrary::interleaved, 1, rate, 1, latency);
-    if (error < 0) {
-        failure = "ALSA's default device cannot play (" + std::string(alsa_->strerror(error)) + ")";
-        close();
-        return false;
-    }
-    return true;
-}
-
-// Writes the tune while it is the one asked for, waits for its end, and silences the device; false
-// with why when the device fails or takes nothing for a while.
-bool AlsaTone::play(unsigned tune, const std::vector<Sound>& sounds, std::unique_lock<std::mutex>& lock,
-                    std::string& failure) {
-    lock.unlock();
-    std::vector<std::int16_t> samples = squareWave(sounds, {.rate = rate});
-    std::size_t done = 0;
-    auto progress = std::chrono::steady_clock::now();
-    lock.lock();
-    while (done < samples.size() && current(tune)) {
-        lock.unlock();
-        long result = alsa_->writei(pcm_, samples.data() + done, std::min(chunk, samples.size() - done));
+    // A device that takes no frame for a while, from the first write of a tune on, does not play.
+    std::optional<std::size_t> write(const std::int16_t* samples, std::size_t count, std::string& failure) override {
+        if (!progress_) progress_ = std::chrono::steady_clock::now();
+        long result = alsa_->writei(pcm_, samples, std::min(chunk, count));
         if (result == -EAGAIN) result = alsa_->wait(pcm_, 12) < 0 ? -EPIPE : 0;  // full: a moment for room
         if (result < 0 && result != -EAGAIN) result = alsa_->recover(pcm_, static_cast<int>(result), 1);
         auto now = std::chrono::steady_clock::now();
-        if (result > 0) progress = now;
-        lock.lock();
+        if (result > 0) progress_ = now;
         if (result < 0) {
             failure =
                 "ALSA's default device cannot play (" + std::string(alsa_->strerror(static_cast<int>(result))) + ")";
-            return false;
+            return std::nullopt;
         }
-        if (now - progress > std::chrono::duration<double>(stalled)) {
+        if (now - *progress_ > std::chrono::duration<double>(stalled)) {
             failure = "ALSA's default device takes no sound";
-            return false;
+            return std::nullopt;
         }
-        done += static_cast<std::size_t>(result);
+        return static_cast<std::size_t>(result);
     }
-    changed_.wait(lock, [&] { return !current(tune); });  // the device sounds what it holds
-    lock.unlock();
-    alsa_->drop(pcm_);  // silence at once
-    alsa_->prepare(pcm_);
-    lock.lock();
-    return true;
-}
 
-void AlsaTone::close() {
-    if (pcm_ == nullptr) return;
-    alsa_->close(pcm_);
-    pcm_ = nullptr;
-}
-
-// From here on the fallback plays, starting with the tune under way; opened without the lock, as
-// it may load a library. A fallback that cannot be opened leaves the tunes silent.
-void AlsaTone::fallBack(std::string why, std::unique_lock<std::mutex>& lock) {
-    alsaFailure_ = std::move(why);
-    lock.unlock();
-    std::unique_ptr<ToneGenerator> tone;
-    std::string failed;
-    try {
-        tone = openFallback_();
-    } catch (const std::exception& error) {
-        failed = error.what();
+    void silence() override {
+        alsa_->drop(pcm_);
+        alsa_->prepare(pcm_);
+        progress_.reset();
     }
-    lock.lock();
-    fallback_ = std::move(tone);
-    fallbackFailure_ = fallback_ || !failed.empty() ? failed : "no sound device";
-    if (fallback_ && playing_) fallback_->start(sounds_);
-    playing_ = false;
-}
+
+    void close() override {
+        if (pcm_ == nullptr) return;
+        alsa_->close(pcm_);
+        pcm_ = nullptr;
+    }
+
+private:
+    const AlsaLibrary* alsa_ = nullptr;
+    void* pcm_ = nullptr;                                            // the open device
+    std::optional<std::chrono::steady_clock::time_point> progress_;  // the last frame taken in this tune
+};
+
+}  // namespace
+
+AlsaTone::AlsaTone(ToneOpener fallback, bool useAlsa)
+    : TonePlayer(useAlsa ? std::make_unique<AlsaSink>() : nullptr, std::move(fallback)) {}
 
 }  // namespace numcross

@@ -2,7 +2,8 @@
 // The tunes through ALSA's default device, as ALSA's own configuration makes it: a file plugin
 // keeps what the device was given, which is read back tone by tone; a default device that cannot
 // open hands every tune, the one under way first, to the fallback, and a fallback that cannot be
-// had leaves the tunes silent and on time, saying why.
+// had leaves the tunes silent and on time, saying why. The player under it, on a device that
+// breaks in the middle of a tune.
 #include "alsa/alsa_tone.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,13 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "console/console.h"
 #include "devices/headless.h"
+#include "devices/tone_player.h"
 #include "files.h"
 #include "posix/clock.h"
 #include "wave_analysis.h"
@@ -167,6 +170,72 @@ TEST_F(AlsaToneTest, WithoutADefaultDeviceOrAFallbackTheTunesKeepTheirTimeAndSay
     std::string failure = tone.failure();
     EXPECT_EQ(failure.rfind("cannot open ALSA's default device (", 0), 0u) << failure;
     EXPECT_NE(failure.find("); cannot load SDL2 (gone)"), std::string::npos) << failure;
+}
+
+// A device that takes a tenth of a second of the first write and fails at the next, telling the
+// calls of the fallback what was done to it.
+class BreakingSink : public SampleSink {
+public:
+    explicit BreakingSink(Calls& calls) : calls_(calls) {}
+    bool open(std::string&) override { return say("open"); }
+    std::optional<std::size_t> write(const std::int16_t*, std::size_t count, std::string& failure) override {
+        if (took_ > 0) {
+            failure = "the device broke";
+            return std::nullopt;
+        }
+        return took_ = std::min<std::size_t>(count, TonePlayer::rate / 10);
+    }
+    void silence() override { say("silence"); }
+    void close() override { say("close"); }
+    void leave() override { say("leave"); }
+
+private:
+    bool say(const std::string& what) {
+        std::lock_guard lock(calls_.mutex);
+        calls_.said.push_back(what);
+        return true;
+    }
+    Calls& calls_;
+    std::size_t took_ = 0;
+};
+
+TEST(TonePlayerTest, ADeviceThatBreaksWhilePlayingIsClosedAndTheFallbackTakesTheTuneUnderWay) {
+    struct Case {
+        const char* name;
+        bool fallback, fallbackOpens;
+        std::string failure;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a fallback", true, true, "", {"open", "close", "start 1", "stop", "start 1", "stop", "leave"}},
+        {"a fallback that cannot be opened",
+         true,
+         false,
+         "the device broke; cannot load SDL2 (gone)",
+         {"open", "close", "leave"}},
+        {"no fallback", false, false, "the device broke", {"open", "close", "leave"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calls calls;
+        ToneOpener fallback;
+        if (c.fallback) {
+            fallback = [&calls, opens = c.fallbackOpens]() -> std::unique_ptr<ToneGenerator> {
+                if (!opens) throw std::runtime_error("cannot load SDL2 (gone)");
+                return std::make_unique<RecordingTone>(calls);
+            };
+        }
+        {
+            TonePlayer tone(std::make_unique<BreakingSink>(calls), fallback);
+            tone.start({{440, 1.0}});
+            for (int i = 0; i < 200 && tone.failure().empty() && calls.seen().size() < 3; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            tone.stop();
+            tone.start({{262, 0.1}});
+            tone.stop();
+            EXPECT_EQ(tone.failure(), c.failure);
+        }
+        EXPECT_EQ(calls.seen(), c.calls);
+    }
 }
 
 }  // namespace
