@@ -42,9 +42,11 @@ target_link_libraries(numcross_alsa PUBLIC numcross_tone_player PRIVATE ${CMAKE_
 if(NUMCROSS_SDL)
   # The rest of the program reaches it through src/sdl/front_end.h alone: the window and the
   # sound (numcross_sdl_devices, which the tests link as they are) in the module, and the loader
-  # in the program. The module is linked with the game's own code, position independent for it;
-  # the program exports its symbols, and the dynamic linker gives the module the program's copies,
-  # so that the wake-up pipe and the pending end are the same for both.
+  # in the program. The module is linked with its own copy of the game's code, position
+  # independent for it, and exports its entry alone (cmake/sdl_module.map): nothing of it is bound
+  # to the program's symbols or they to its. The wake-up pipe and the pending end, the program's
+  # state that it needs, come as functions handed to the entry; no symbol is left for the program
+  # to give.
   set_target_properties(numcross_core numcross_render numcross_posix PROPERTIES POSITION_INDEPENDENT_CODE ON)
   add_library(numcross_sdl_devices STATIC src/sdl/sdl_audio.cpp src/sdl/window.cpp)
   set_target_properties(numcross_sdl_devices PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -52,6 +54,9 @@ if(NUMCROSS_SDL)
   add_library(numcross_sdl MODULE src/sdl/front_end.cpp)
   target_include_directories(numcross_sdl PRIVATE ${NUMCROSS_GENERATED})
   target_link_libraries(numcross_sdl PRIVATE numcross_sdl_devices)
+  target_link_options(numcross_sdl PRIVATE "LINKER:--version-script=${CMAKE_SOURCE_DIR}/cmake/sdl_module.map"
+                      "LINKER:--no-undefined")
+  set_target_properties(numcross_sdl PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/sdl_module.map)
   # Beside the program in the build folder; installed in a folder of the game's own, which the
   # program finds from its own folder.
   set_target_properties(numcross_sdl PROPERTIES PREFIX "" OUTPUT_NAME numcross-sdl
@@ -62,7 +67,7 @@ if(NUMCROSS_SDL)
   add_library(numcross_sdl_loader STATIC src/sdl/load.cpp)
   target_include_directories(numcross_sdl_loader PRIVATE ${NUMCROSS_GENERATED})
   target_compile_definitions(numcross_sdl_loader PRIVATE NUMCROSS_SDL_MODULE_PATH="${NUMCROSS_SDL_MODULE_PATH}")
-  target_link_libraries(numcross_sdl_loader PUBLIC numcross_render PRIVATE ${CMAKE_DL_LIBS})
+  target_link_libraries(numcross_sdl_loader PUBLIC numcross_render PRIVATE numcross_posix ${CMAKE_DL_LIBS})
 endif()
 
 if(NUMCROSS_UNIT_TESTS AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))

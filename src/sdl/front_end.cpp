@@ -1,17 +1,33 @@
 // SPDX-License-Identifier: MIT
 // The module's side of src/sdl/front_end.h: its entry and the front end it hands out. Built into
-// numcross-sdl.so only; the symbols of the program's own code it uses are the program's (the
-// program exports them), so the wake-up pipe and the pending end are the program's one copy.
+// numcross-sdl.so only, with its own copy of the game's code, of which it exports nothing; the
+// wake-up pipe and the pending end are the program's, asked through what the entry is handed.
 #include "sdl/front_end.h"
 
 #include <cstring>
 #include <utility>
 
+#include "base/end_request.h"
 #include "config.h"
+#include "posix/wakeup.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/window.h"
 
 namespace numcross {
+
+namespace {
+
+const SdlHost* host = nullptr;  // set by the entry, before anything of the module runs
+
+}  // namespace
+
+// The module's definitions of what the window asks of the pipe and the end: the program's own
+// functions, so that the module links no copy of them (a copy would be linked twice, and fail).
+namespace wakeup {
+int fd() { return host->wakeupFd(); }
+void drain() { host->wakeupDrain(); }
+}  // namespace wakeup
+int endRequested() { return host->endRequested(); }
 
 namespace {
 
@@ -41,7 +57,10 @@ public:
 
 }  // namespace numcross
 
-extern "C" const numcross::SdlFrontEnd* numcross_sdl_front_end(const char* programVersion) {
+extern "C" const numcross::SdlFrontEnd* numcross_sdl_front_end(const char* programVersion,
+                                                               const numcross::SdlHost* host) {
     static const numcross::Module module;
-    return std::strcmp(programVersion, NUMCROSS_VERSION) == 0 ? &module : nullptr;
+    if (std::strcmp(programVersion, NUMCROSS_VERSION) != 0) return nullptr;
+    numcross::host = host;
+    return &module;
 }

@@ -39,6 +39,20 @@ const SdlFrontEnd& loadSdl();
 
 }  // namespace numcross
 
+namespace numcross {
+
+// What the module takes of the program, handed to it at load: the program's one wake-up pipe and
+// pending end, which the window waits on. The module has its own copy of the game's code that it
+// uses, and shares nothing else with the program: it exports its entry alone.
+struct SdlHost {
+    int (*wakeupFd)();
+    void (*wakeupDrain)();
+    int (*endRequested)();
+};
+
+}  // namespace numcross
+
 // The module's one entry, which loadSdl looks up by name: the module's front end, or null when
 // the module was built for another version of the program.
-extern "C" const numcross::SdlFrontEnd* numcross_sdl_front_end(const char* programVersion);
+extern "C" const numcross::SdlFrontEnd* numcross_sdl_front_end(const char* programVersion,
+                                                               const numcross::SdlHost* host);

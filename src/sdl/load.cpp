@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/end_request.h"
 #include "config.h"
+#include "posix/wakeup.h"
 #include "sdl/front_end.h"
 
 namespace numcross {
@@ -47,9 +49,10 @@ const SdlFrontEnd* load(std::string& failure) {
             failure = "cannot load SDL2 (" + std::string(why ? why : path) + ")";
             return nullptr;
         }
-        using Entry = const SdlFrontEnd* (*)(const char*);
+        using Entry = decltype(&numcross_sdl_front_end);
         auto entry = reinterpret_cast<Entry>(dlsym(module, "numcross_sdl_front_end"));
-        const SdlFrontEnd* frontEnd = entry ? entry(NUMCROSS_VERSION) : nullptr;
+        static constexpr SdlHost host{&wakeup::fd, &wakeup::drain, &endRequested};
+        const SdlFrontEnd* frontEnd = entry ? entry(NUMCROSS_VERSION, &host) : nullptr;
         if (frontEnd == nullptr) failure = "cannot load SDL2 (" + path + " is not of numcross " NUMCROSS_VERSION ")";
         return frontEnd;
     }

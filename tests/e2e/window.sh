@@ -71,8 +71,9 @@ trap 'kill "$game" 2>/dev/null || true; cleanup' EXIT
 
 start_window() {  # options...
     rm -f "$work/status"
-    ("$binary" --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err"
-     echo $? >"$work/status") &
+    (status=0
+     "$binary" --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
+     echo "$status" >"$work/status") &
     game=$!
     window=$(xdotool search --sync --classname numcross | head -1)
     sleep 1  # the start-up's pauses: the board, the starter and the list are drawn
@@ -139,6 +140,14 @@ expect "closing the window ends the game with status 0 (got $(cat "$work/status"
 expect "nothing on standard error but the puzzle kept after its NO GOOD" \
     grep -qxE "numcross: the puzzle of [0-9:.]{11} is kept; numcross --resume plays it on" "$work/err"
 expect "and that in one line" test "$(wc -l <"$work/err")" = 1
+
+# A signal while the window waits for a key wakes its wait through the program's wake-up pipe, and
+# the game ends by it within a moment.
+start_window --printer "$work/printer3.prn" --mute
+kill -s TERM "$(xdotool getwindowpid "$window")"
+for _ in $(seq 10); do [ -s "$work/status" ] && break; sleep 0.1; done
+expect "SIGTERM ends the game in the window within a second (it has not ended)" test -s "$work/status"
+expect "by the signal: status 143 (got $(cat "$work/status" 2>/dev/null))" ended_with 143
 
 # No window to open, no font: said in a line, status 2.
 status=0
