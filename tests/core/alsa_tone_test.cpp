@@ -10,35 +10,18 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
-#include "console/console.h"
-#include "devices/headless.h"
 #include "devices/tone_player.h"
 #include "files.h"
-#include "posix/clock.h"
-#include "wave_analysis.h"
+#include "tone_run.h"
 
 namespace numcross::testing {
 namespace {
-
-// A keyboard without keys whose waits take real time, as the terminal's do.
-class SleepingKeyboard : public Keyboard {
-public:
-    explicit SleepingKeyboard(Clock& clock) : clock_(clock) {}
-    std::optional<RawKey> read() override { return std::nullopt; }
-    void waitUntil(double deadline) override {
-        std::this_thread::sleep_for(std::chrono::duration<double>(deadline - clock_.now()));
-    }
-
-private:
-    Clock& clock_;
-};
 
 // The fallback's calls, as they came: "start 3" for a tune of three sounds, "stop".
 struct Calls {
@@ -64,23 +47,6 @@ private:
     Calls& calls_;
 };
 
-std::vector<double> playThrough(ToneGenerator& tone, const std::vector<std::string>& tunes) {
-    SystemClock clock;
-    SleepingKeyboard keyboard(clock);
-    NullDisplay display;
-    VirtualClock printerClock;  // no printing here
-    PrinterCapture printer(printerClock);
-    Console con({display, keyboard, tone, printer, clock});
-    con.playTune("MFT240ML");
-    std::vector<double> took;
-    for (const std::string& tune : tunes) {
-        double before = clock.now();
-        con.playTune(tune);
-        took.push_back(clock.now() - before);
-    }
-    return took;
-}
-
 struct AlsaToneTest : ::testing::Test {
     TempDir dir;
     std::string audioFile = dir / "audio.raw";
@@ -99,14 +65,6 @@ struct AlsaToneTest : ::testing::Test {
     ToneOpener recording() {
         return [this] { return std::make_unique<RecordingTone>(calls); };
     }
-
-    std::vector<std::int16_t> written() const {
-        std::ifstream in(audioFile, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-        return samples;
-    }
 };
 
 TEST_F(AlsaToneTest, TheThreeAnswerTunesReachTheDefaultDeviceWithTheirNotesAndLengths) {
@@ -114,26 +72,11 @@ TEST_F(AlsaToneTest, TheThreeAnswerTunesReachTheDefaultDeviceWithTheirNotesAndLe
     std::vector<double> took;
     {
         AlsaTone tone(recording());
-        took = playThrough(tone, {"O3C2B4P1", "O4C2P1", "O2C2E2P2"});
+        took = playThrough(tone, answerTunes);
         EXPECT_EQ(tone.failure(), "");
     }
     EXPECT_TRUE(calls.seen().empty()) << "the fallback was opened";
-    const double lengths[] = {1.75, 1.5, 1.5};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_GE(took[i], lengths[i]);
-        EXPECT_LT(took[i], lengths[i] + 0.05);
-    }
-    struct Expected {
-        double frequency, seconds, silenceAtLeast;
-    } expected[] = {{523, 0.5, 0}, {988, 0.25, 1.0}, {1047, 0.5, 1.0}, {262, 0.5, 0}, {330, 0.5, 0.5}};
-    auto tones = tonesIn(written(), AlsaTone::rate);
-    ASSERT_EQ(tones.size(), std::size(expected));
-    for (std::size_t i = 0; i < tones.size(); ++i) {
-        SCOPED_TRACE(expected[i].frequency);
-        EXPECT_NEAR(tones[i].frequency, expected[i].frequency, expected[i].frequency * 0.01);
-        EXPECT_NEAR(tones[i].seconds, expected[i].seconds, 0.010);
-        EXPECT_GE(tones[i].silenceAfter, expected[i].silenceAtLeast - 0.010);
-    }
+    expectAnswerTunes(took, samplesIn(audioFile));
 }
 
 // Where the default device cannot open, and where SDL2's own settings were asked for.
