@@ -7,7 +7,9 @@
 // and clicks made while it loads, many printouts, files that fail to load, the focus and leaving
 // of the page, and the page offline and installable. Exits 77 (skipped) when the browser or the
 // built page is not there.
-//   node run.mjs BUILD_WEB_DIR FIXTURES_DIR
+//   node run.mjs BUILD_WEB_DIR FIXTURES_DIR [NATIVE_BINARY] [--only NAME_PATTERN]
+// --only runs the checks whose names match, and those kept for a run of their own (the whole game
+// by pointer) with them; without it every other check runs.
 import { spawn, spawnSync } from "node:child_process";
 import { readFileSync, readdirSync, writeFileSync, cpSync, existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -15,6 +17,8 @@ import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
+const onlyAt = process.argv.indexOf("--only");
+const only = onlyAt >= 0 ? new RegExp(process.argv.splice(onlyAt, 2)[1]) : null;
 const site = resolve(process.argv[2] ?? join(here, "../../build-web"));
 const fixtures = resolve(process.argv[3] ?? join(here, "../fixtures"));
 const skip = (why) => {
@@ -34,6 +38,7 @@ try {
 }
 
 const exampleTime = "12:34:56.78";
+const wholeGameTime = "19:07:41.23";  // the whole games' puzzle, another puzzle where one is needed
 const printoutFixture = readFileSync(join(fixtures, "printout-12.34.56.78.prn"));
 const startScreenFixture = readFileSync(join(fixtures, "start-screen-12.34.56.78.cells"), "utf8");
 
@@ -883,6 +888,126 @@ check("Tab reaches the page's links, leaving the game asks first, Esc and a clic
   equal(dialogs, ["beforeunload"], "a question after the game ended");
 });
 
+// ---- The puzzles kept ----
+
+const keptItem = (time) => `numcross ${time}`;
+const storedItems = (page) =>
+  page.evaluate(() => Object.fromEntries(Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i)).map((k) => [k, localStorage.getItem(k)])));
+const keptLinks = (page) =>
+  page.locator("#kept a").evaluateAll((links) => links.map((a) => ({ text: a.textContent, href: new URL(a.href).search, name: a.getAttribute("aria-label") })));
+
+// Two cell dumps alike, or the first line where they differ.
+function sameScreen(got, want, what) {
+  if (got === want) return;
+  const gotLines = got.split("\n"), wantLines = want.split("\n");
+  const line = gotLines.findIndex((l, i) => l !== wantLines[i]);
+  throw new Error(`${what}: line ${line + 1} differs:\n  got  ${gotLines[line]}\n  want ${wantLines[line]}`);
+}
+
+// The page again at that address, once its game waits for a key; leaving a game that is not
+// kept is allowed when the browser asks.
+async function reopen(page, query = null) {
+  page.removeAllListeners("dialog");
+  page.on("dialog", (dialog) => dialog.accept());
+  if (query === null) await page.reload();
+  else await page.goto(origin + query);
+  await waitForKeyWait(page, 1);
+}
+
+// Places entry 1 (a MATCH), misses with entry 2 (NO GOOD) and picks entry 1 again (ALREADY USED),
+// leaving the list cursor on the first entry.
+async function threeAnswers(page) {
+  const first = Number((await screenText(page, 20, 31, 9)).trim());
+  const fit = fitFor(first);
+  await keys(page, "n", ...Array(fit.row).fill("ArrowDown"), ...Array(fit.column).fill("ArrowRight"), fit.direction.toLowerCase());
+  await keys(page, "ArrowDown");
+  const second = Number((await screenText(page, 20, 31, 9)).trim());
+  const miss = grid[0].findIndex((digit) => digit !== Number(String(second)[0]));
+  await keys(page, "n", ...Array(miss).fill("ArrowRight"), "a", "ArrowUp", "n");
+  equal(await screenText(page, 24, 1, 12), "ALREADY USED", "the message after the third answer");
+}
+
+check("a reload in the middle of a game gives the same screen, no tune, and the kept puzzles link to theirs", async ({ page }) => {
+  await threeAnswers(page);
+  const before = await cellDump(page);
+  const stored = (await storedItems(page))[keptItem(exampleTime)];
+  assert(/^numcross kept puzzle 1\ntime 12:34:56\.78\n(.*\n){3}end 3\n$/.test(stored), `the kept item: ${JSON.stringify(stored)}`);
+  await page.reload();  // a kept game is left without a question
+  await waitForKeyWait(page, 1);
+  sameScreen(await cellDump(page), before, "the screen after the reload");
+  equal(await screenText(page, 21, 28, 10), "GUESSES= 1", "the guess line after the reload");
+  equal(await page.evaluate(() => numcross.tunes()), [], "the tunes after the reload");
+  equal(await keptLinks(page), [{ text: exampleTime, href: `?t=${exampleTime}`, name: `the puzzle of ${exampleTime}, played now` }], "the kept puzzles");
+  equal(await page.evaluate(() => document.activeElement.id), "screen", "the focus");
+
+  // Another puzzle, kept after one miss, goes first in the list; the link of the first plays it on.
+  await reopen(page, `?t=${wholeGameTime}`);
+  equal((await keptLinks(page)).map((link) => link.text), [exampleTime], "the kept puzzles before an answer");
+  await keys(page, "n", "a");  // entry 1 across from the first cell, whatever it comes out as
+  await page.waitForFunction(() => document.querySelectorAll("#kept a").length === 2);
+  equal(await keptLinks(page), [
+    { text: wholeGameTime, href: `?t=${wholeGameTime}`, name: `the puzzle of ${wholeGameTime}, played now` },
+    { text: exampleTime, href: `?t=${exampleTime}`, name: `play on the puzzle of ${exampleTime}` },
+  ], "the kept puzzles after an answer to another");
+  await page.locator("#kept a", { hasText: exampleTime }).click();
+  await page.waitForURL((url) => url.search === `?t=${exampleTime}`);
+  await waitForKeyWait(page, 1);
+  sameScreen(await cellDump(page), before, "the screen through the link");
+});
+
+check("a puzzle whose solution was shown is no longer kept, nor listed", async ({ page }) => {
+  await threeAnswers(page);
+  assert(await page.locator("#kept").isVisible(), "no kept puzzles listed");
+  await keys(page, "F1");
+  equal(Object.keys(await storedItems(page)).filter((key) => key.startsWith("numcross 1")), [], "the kept items after F1");
+  assert(await page.locator("#kept").isHidden(), "a kept puzzle still listed");
+  await reopen(page);
+  sameScreen(await cellDump(page), startScreenFixture, "the screen after a reload");
+});
+
+// Entry 1 across from the first black square of the top rows, which no number matches.
+function blackSquare() {
+  const at = grid.flat().indexOf(0);
+  return `1 A ${Math.floor(at / 15) + 1} ${(at % 15) + 1}`;
+}
+
+// A kept item that does not play on is set aside, said once, and the puzzle starts afresh.
+for (const { label, text, why, taken } of [
+  { label: "that is no kept puzzle", text: "NUMBER CROSSWORD", why: "not a kept puzzle" },
+  { label: "cut short", text: `numcross kept puzzle 1\ntime ${exampleTime}\n1 A 1 1 NOGOOD\nen`, why: "cut short" },
+  { label: "of another puzzle", text: `numcross kept puzzle 1\ntime ${wholeGameTime}\nend 0\n`, why: `it is the puzzle of ${wholeGameTime}` },
+  { label: "whose answer does not replay", text: `numcross kept puzzle 1\ntime ${exampleTime}\n${blackSquare()} MATCH\nend 1\n`, why: "answer 1 does not come out as it was kept", taken: true },
+]) {
+  check(`a kept item ${label} goes to ".bad" with one sentence, and the puzzle starts afresh`, async ({ page }) => {
+    const name = keptItem(exampleTime);
+    await page.evaluate(([name, text, taken]) => {
+      localStorage.setItem(name, text);
+      if (taken) localStorage.setItem(name + ".bad", "earlier");
+    }, [name, text, taken]);
+    await reopen(page);
+    const bad = taken ? `${name}.2.bad` : `${name}.bad`;
+    equal(await page.locator("#keeping").innerText(),
+          `The kept puzzle of ${exampleTime} does not play on (${why}); it is set aside as "${bad}", and the puzzle starts afresh.`, "the sentence");
+    const items = await storedItems(page);
+    equal([items[name], items[bad], items[name + ".bad"]], [undefined, text, taken ? "earlier" : text], "the items");
+    sameScreen(await cellDump(page), startScreenFixture, "the screen");
+    assert(await page.locator("#kept").isHidden(), "a kept puzzle listed");
+  });
+}
+
+// A browser that keeps nothing plays on, and says so once.
+for (const { label, broken } of [
+  { label: "local storage that throws", broken: () => Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } }) },
+  { label: "local storage that refuses every item", broken: () => (Storage.prototype.setItem = () => { throw new DOMException("full", "QuotaExceededError"); }) },
+]) {
+  check(`${label} leaves the game playing, unkept, with one sentence`, async ({ page }) => {
+    await threeAnswers(page);
+    equal(await screenText(page, 21, 28, 10), "GUESSES= 1", "the guess line");
+    equal(await page.locator("#keeping").innerText(), "This browser does not keep the puzzle: it plays on, but leaving the page loses it.", "the sentence");
+    assert(await page.locator("#kept").isHidden(), "a kept puzzle listed");
+  }, `?t=${exampleTime}`, {}, { before: (page) => page.addInitScript(broken) });
+}
+
 // ---- Offline and installed ----
 
 // A server of the site of its own, which a check can stop.
@@ -988,7 +1113,6 @@ check("the worker's cache is named by the site's files: the same files the same 
 // solution of a separate native --print run has it, after two deliberate misses; then every entry
 // is magenta, every white cell shows its digit and the guess line reads 2.
 const nativeBinary = process.argv[4];
-const wholeGameTime = "19:07:41.23";
 if (nativeBinary && existsSync(nativeBinary)) {
   check(`a whole game of ${wholeGameTime}, played with the keys`, async ({ page }) => {
     const printed = spawnSync(nativeBinary, ["--print", "--seed-time", wholeGameTime, "--printer", "-"]);
@@ -1078,8 +1202,10 @@ if (nativeBinary && existsSync(nativeBinary)) {
 // ---- Run ----
 
 let failed = 0;
+const chosen = checks.filter(({ name, how }) => (only ? only.test(name) : !how.alone));
 try {
-  for (const { name, body, query, options, how } of checks) {
+  if (chosen.length === 0) throw new Error(`no check is named ${only}`);
+  for (const { name, body, query, options, how } of chosen) {
     let game;
     try {
       game = how.own ? { errors: [] } : await openGame(query, options, how);
@@ -1098,5 +1224,5 @@ try {
   server.kill();
   rmSync(profile, { recursive: true, force: true });
 }
-console.log(`${checks.length - failed} of ${checks.length} checks passed`);
+console.log(`${chosen.length - failed} of ${chosen.length} checks passed`);
 process.exit(failed ? 1 : 0);
