@@ -5,7 +5,8 @@
 // address's time, the colours of a screenshot, a screen shown smaller than its dots, the keys of a
 // touch screen, clicks and taps on the screen, a page that does no work while the game waits, keys
 // and clicks made while it loads, many printouts, files that fail to load, the focus and leaving
-// of the page, and the page offline and installable. Exits 77 (skipped) when the browser or the
+// of the page, the puzzles kept in the browser and played on after a reload, the page offline and
+// installable, and whole games played with the keys and by pointer. Exits 77 (skipped) when the browser or the
 // built page is not there.
 //   node run.mjs BUILD_WEB_DIR FIXTURES_DIR [NATIVE_BINARY] [--only NAME_PATTERN]
 // --only runs the checks whose names match, and those kept for a run of their own (the whole game
@@ -1109,56 +1110,18 @@ check("the worker's cache is named by the site's files: the same files the same 
   }
 }, "", {}, { own: true });
 
-// A whole game at another time of day: the numbers read from the screen, each placed where the
-// solution of a separate native --print run has it, after two deliberate misses; then every entry
-// is magenta, every white cell shows its digit and the guess line reads 2.
-const nativeBinary = process.argv[4];
-if (nativeBinary && existsSync(nativeBinary)) {
-  check(`a whole game of ${wholeGameTime}, played with the keys`, async ({ page }) => {
-    const printed = spawnSync(nativeBinary, ["--print", "--seed-time", wholeGameTime, "--printer", "-"]);
-    equal(printed.status, 0, "the native printout's status");
-    const solution = solvedGrid(printed.stdout);
-    const fits = (number, row, column, across) =>
-      String(number).split("").every((d, i) => {
-        const r = across ? row : row + i, c = across ? column + i : column;
-        return r < 15 && c < 15 && solution[r][c] === Number(d);
-      });
-    // Runs of two or more white cells, across and down, each one number's place.
-    const runs = [];
-    for (const across of [true, false])
-      for (let a = 0; a < 15; a++)
-        for (let b = 0; b < 15; ) {
-          const cell = (i) => (across ? solution[a][i] : solution[i][a]);
-          if (!cell(b)) { b++; continue; }
-          const start = b;
-          while (b < 15 && cell(b)) b++;
-          if (b - start >= 2)
-            runs.push({ value: Number(Array.from({ length: b - start }, (_, i) => cell(start + i)).join("")),
-                        row: across ? a : start, column: across ? start : a, across });
-        }
-    equal(runs.length, 78, "runs in the solution");
-    // The list as the screen shows it: four panel columns of fields, a used entry in magenta.
-    const panel = [[1, 1, 4, 20], [6, 5, 9, 20], [11, 10, 15, 20], [17, 16, 23, 18]];
-    const screen = (await page.evaluate(() => numcross.cells())).rows;
-    const entries = [];
-    for (const [cursorColumn, first, last, count] of panel)
-      for (let row = 4; row < 4 + count; row++) {
-        const field = screen[row - 1].slice(first - 1, last);
-        const digits = field.filter(([c]) => c !== 32);
-        entries.push({ value: Number(String.fromCharCode(...digits.map(([c]) => c))), row, column: cursorColumn,
-                       used: digits.every(([, f]) => f === 5) });
-      }
-    // The starter's run is the down run whose digits the board shows from the start.
-    const free = [...runs];
-    for (const entry of entries.filter((e) => e.used)) {
-      const at = free.findIndex((r) => r.value === entry.value && !r.across &&
-        String(r.value).split("").every((d, i) => screen[r.row + i + 3][r.column + 25][0] === d.charCodeAt(0)));
-      assert(at >= 0, `the used entry ${entry.value} is not the starter on the board`);
-      free.splice(at, 1);
-    }
-    const columns = panel.map(([c]) => c);
-    let cursor = { row: 4, column: 1 };
-    const toSlot = async (row, column) => {
+// A whole game: the numbers read from the screen, each placed where the solution of a separate
+// native --print run has it, after deliberate misses (across, then down); then every entry is
+// magenta, every white cell shows its digit, the guess line counts the misses and the puzzle is
+// no longer kept. Played with the keys, and by pointer: clicks on the list and the board, A and D.
+const panel = [[1, 1, 4, 20], [6, 5, 9, 20], [11, 10, 15, 20], [17, 16, 23, 18]];  // cursor column, field, entries
+
+// The arrow keys and N from slot to slot and over the board.
+function keyPlayer(page) {
+  const columns = panel.map(([c]) => c);
+  let cursor = { row: 4, column: 1 };
+  return {
+    async toSlot(row, column) {
       const moves = [];
       if (column !== cursor.column) {
         for (; cursor.row > 21; cursor.row--) moves.push("ArrowUp");  // rows 22 and 23 have three panel columns
@@ -1168,35 +1131,123 @@ if (nativeBinary && existsSync(nativeBinary)) {
       moves.push(...Array(Math.abs(row - cursor.row)).fill(row > cursor.row ? "ArrowDown" : "ArrowUp"));
       cursor = { row, column };
       await keys(page, ...moves);
-    };
-    const place = (row, column, across) =>
-      keys(page, "n", ...Array(row).fill("ArrowDown"), ...Array(column).fill("ArrowRight"), across ? "a" : "d");
-    let misses = 0;
-    for (const entry of entries.filter((e) => !e.used)) {
-      await toSlot(entry.row, entry.column);
-      equal(Number((await screenText(page, 20, 31, 7)).trim()), entry.value, "the readout");
-      if (misses < 2) {
-        const across = misses === 0;
-        let wrong = 0;
-        while (fits(entry.value, Math.floor(wrong / 15), wrong % 15, across)) wrong++;
-        await place(Math.floor(wrong / 15), wrong % 15, across);
-        misses++;
-        equal(await screenText(page, 21, 28, 10), `GUESSES= ${misses}`, "the guess line after a miss");
+    },
+    place: (row, column, across) => keys(page, "n", ...Array(row).fill("ArrowDown"), ...Array(column).fill("ArrowRight"), across ? "a" : "d"),
+    quit: () => page.keyboard.press("F9"),
+  };
+}
+
+// A click on a slot's field moves the list cursor there, a click on the entry under it picks it,
+// a click on a board cell moves the placement cursor; A and D place, the F9 label quits. The
+// screen's box stays where it is through the game; each click waits until the game has read it.
+function pointerPlayer(page) {
+  const field = Object.fromEntries(panel.map(([c, first, last]) => [c, { first, last }]));
+  let cursor = { row: 4, column: 1 };
+  let box = null;
+  const click = async (row, column) => {
+    box ??= await page.locator("#screen").boundingBox();
+    const before = await page.evaluate(() => numcross.stats().keyWaits);
+    await page.mouse.click(box.x + ((18 + (column - 0.5) * 18) / 756) * box.width, box.y + ((10 + (row - 0.5) * 16) / 420) * box.height);
+    await waitForKeyWait(page, before + 1);
+  };
+  return {
+    async toSlot(row, column) {
+      if (row !== cursor.row || column !== cursor.column) await click(row, field[column].last);
+      cursor = { row, column };
+    },
+    async place(row, column, across) {
+      await click(cursor.row, field[cursor.column].first);
+      await click(row + 4, column + 26);
+      equal(await cursorAt(page), { row: row + 4, column: column + 26, visible: true }, "the placement cursor after a click");
+      await keys(page, across ? "a" : "d");
+    },
+    async quit() {
+      const label = await findText(page, "F9-QUIT");
+      await page.mouse.click(...Object.values(await cellPoint(page, label.row, label.column + 3)));
+    },
+  };
+}
+
+async function playWholeGame(page, time, misses, player) {
+  const started = Date.now();
+  const printed = spawnSync(nativeBinary, ["--print", "--seed-time", time, "--printer", "-"]);
+  equal(printed.status, 0, "the native printout's status");
+  const solution = solvedGrid(printed.stdout);
+  const fits = (number, row, column, across) =>
+    String(number).split("").every((d, i) => {
+      const r = across ? row : row + i, c = across ? column + i : column;
+      return r < 15 && c < 15 && solution[r][c] === Number(d);
+    });
+  // Runs of two or more white cells, across and down, each one number's place.
+  const runs = [];
+  for (const across of [true, false])
+    for (let a = 0; a < 15; a++)
+      for (let b = 0; b < 15; ) {
+        const cell = (i) => (across ? solution[a][i] : solution[i][a]);
+        if (!cell(b)) { b++; continue; }
+        const start = b;
+        while (b < 15 && cell(b)) b++;
+        if (b - start >= 2)
+          runs.push({ value: Number(Array.from({ length: b - start }, (_, i) => cell(start + i)).join("")),
+                      row: across ? a : start, column: across ? start : a, across });
       }
-      const run = free.splice(free.findIndex((r) => r.value === entry.value), 1)[0];
-      await place(run.row, run.column, run.across);
+  equal(runs.length, 78, "runs in the solution");
+  // The list as the screen shows it: four panel columns of fields, a used entry in magenta.
+  const screen = (await page.evaluate(() => numcross.cells())).rows;
+  const entries = [];
+  for (const [cursorColumn, first, last, count] of panel)
+    for (let row = 4; row < 4 + count; row++) {
+      const field = screen[row - 1].slice(first - 1, last);
+      const digits = field.filter(([c]) => c !== 32);
+      entries.push({ value: Number(String.fromCharCode(...digits.map(([c]) => c))), row, column: cursorColumn,
+                     used: digits.every(([, f]) => f === 5) });
     }
-    const end = (await page.evaluate(() => numcross.cells())).rows;
-    for (const [cursorColumn, first, last, count] of panel)
-      for (let row = 4; row < 4 + count; row++)
-        assert(end[row - 1].slice(first - 1, last).every(([c, f]) => c === 32 || f === 5), `row ${row}, column ${cursorColumn} is not magenta`);
-    for (let r = 0; r < 15; r++)
-      for (let c = 0; c < 15; c++)
-        if (solution[r][c]) equal(String.fromCharCode(end[r + 3][c + 25][0]), String(solution[r][c]), `grid cell (${r + 1}, ${c + 1})`);
-    equal(await screenText(page, 21, 28, 10), "GUESSES= 2", "the guess line at the end");
-    await page.keyboard.press("F9");
-    await page.waitForFunction(() => numcross.stats().ended);
-  }, `?t=${wholeGameTime}`);
+  // The starter's run is the down run whose digits the board shows from the start.
+  const free = [...runs];
+  for (const entry of entries.filter((e) => e.used)) {
+    const at = free.findIndex((r) => r.value === entry.value && !r.across &&
+      String(r.value).split("").every((d, i) => screen[r.row + i + 3][r.column + 25][0] === d.charCodeAt(0)));
+    assert(at >= 0, `the used entry ${entry.value} is not the starter on the board`);
+    free.splice(at, 1);
+  }
+  let missed = 0;
+  for (const entry of entries.filter((e) => !e.used)) {
+    await player.toSlot(entry.row, entry.column);
+    equal(Number((await screenText(page, 20, 31, 7)).trim()), entry.value, "the readout");
+    if (missed < misses) {
+      const across = missed % 2 === 0;
+      let wrong = 0;
+      while (fits(entry.value, Math.floor(wrong / 15), wrong % 15, across)) wrong++;
+      await player.place(Math.floor(wrong / 15), wrong % 15, across);
+      missed++;
+      equal(await screenText(page, 21, 28, 10), `GUESSES= ${missed}`, "the guess line after a miss");
+    }
+    const run = free.splice(free.findIndex((r) => r.value === entry.value), 1)[0];
+    await player.place(run.row, run.column, run.across);
+    equal(await screenText(page, 24, 1, 5), "     ", `the message after ${entry.value} is placed`);  // MATCH cleared
+  }
+  const end = (await page.evaluate(() => numcross.cells())).rows;
+  for (const [cursorColumn, first, last, count] of panel)
+    for (let row = 4; row < 4 + count; row++)
+      assert(end[row - 1].slice(first - 1, last).every(([c, f]) => c === 32 || f === 5), `row ${row}, column ${cursorColumn} is not magenta`);
+  for (let r = 0; r < 15; r++)
+    for (let c = 0; c < 15; c++)
+      if (solution[r][c]) equal(String.fromCharCode(end[r + 3][c + 25][0]), String(solution[r][c]), `grid cell (${r + 1}, ${c + 1})`);
+  equal(await screenText(page, 21, 28, 10), `GUESSES= ${misses}`, "the guess line at the end");
+  equal((await storedItems(page))[keptItem(time)], undefined, "the kept item of the finished puzzle");
+  assert(await page.locator("#kept").isHidden(), "the finished puzzle is still listed");
+  await player.quit();
+  await page.waitForFunction(() => numcross.stats().ended);
+  console.log(`    the whole game of ${time} played: 78 numbers, ${misses} misses, in ${Math.round((Date.now() - started) / 1000)} s`);
+}
+
+const nativeBinary = process.argv[4];
+if (nativeBinary && existsSync(nativeBinary)) {
+  check(`a whole game of ${wholeGameTime}, played with the keys`, ({ page }) => playWholeGame(page, wholeGameTime, 2, keyPlayer(page)),
+        `?t=${wholeGameTime}`);
+  // Its own test, which the runs that need not repeat it leave out.
+  check(`a whole game of ${exampleTime}, played by pointer: clicks on the list and the board, A and D`,
+        ({ page }) => playWholeGame(page, exampleTime, 2, pointerPlayer(page)), `?t=${exampleTime}`, {}, { alone: true });
 }
 
 // ---- Run ----
