@@ -399,7 +399,9 @@
     try {
       const store = storage();
       if (!store) throw new Error("no storage");
-      return store.getItem(keptName(time));
+      const text = store.getItem(keptName(time));
+      keptNow = text !== null;  // until it does not play on
+      return text;
     } catch {
       cannotKeep();
       return null;
@@ -410,6 +412,7 @@
   // that is taken), and the puzzle starts afresh; where even that fails it stays as it was and
   // this game keeps nothing, so that nothing is lost unsaid.
   function setAside(time, why) {
+    keptNow = false;
     const store = storage();
     const name = keptName(time);
     let bad = null;
@@ -566,6 +569,7 @@
 
     ended(failure) {
       ended = true;
+      if (keptNow) sayOnce(`The puzzle of ${puzzleTime} is kept: its address plays it on.`);
       if (failure) document.getElementById("failure").textContent = failure + ".";
       document.getElementById("new-puzzle").href = location.pathname;
       document.getElementById("ended").hidden = false;

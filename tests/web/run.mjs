@@ -954,6 +954,9 @@ check("a reload in the middle of a game gives the same screen, no tune, and the 
   await page.waitForURL((url) => url.search === `?t=${exampleTime}`);
   await waitForKeyWait(page, 1);
   sameScreen(await cellDump(page), before, "the screen through the link");
+  await page.keyboard.press("F9");
+  await page.waitForFunction(() => numcross.stats().ended);
+  equal(await page.locator("#keeping").innerText(), `The puzzle of ${exampleTime} is kept: its address plays it on.`, "the line after F9");
 });
 
 check("a puzzle whose solution was shown is no longer kept, nor listed", async ({ page }) => {
