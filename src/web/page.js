@@ -371,8 +371,10 @@
     try {
       if (!store) throw new Error("no storage");
       store.setItem(keptName(time), text);
-      markPlayed(store, time, true);
       keptNow = true;
+      try {
+        markPlayed(store, time, true);
+      } catch {}  // the list's order only: the kept times are listed all the same
     } catch {
       keptNow = false;
       cannotKeep();

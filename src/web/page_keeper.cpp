@@ -15,6 +15,13 @@ void numcross_page_set_aside(const char* time, const char* why);
 
 namespace numcross {
 
+namespace {
+
+// More than any game's answers: a larger item is not one of ours.
+constexpr int largestKept = 1 << 20;
+
+}  // namespace
+
 void PageKeeper::keep(const KeptPuzzle& kept) {
     numcross_page_keep(puzzleTimeText(kept.time).c_str(), keptText(kept).c_str());
 }
@@ -27,6 +34,10 @@ std::optional<KeptPuzzle> keptOnPage(const TimeOfDay& time) {
     for (;;) {  // the length first when the buffer is short, then the text
         int length = numcross_page_kept(name.c_str(), text.data(), static_cast<int>(text.size()));
         if (length < 0) return std::nullopt;
+        if (length > largestKept) {
+            numcross_page_set_aside(name.c_str(), "too large");
+            return std::nullopt;
+        }
         if (static_cast<std::size_t>(length) < text.size()) {
             text.resize(static_cast<std::size_t>(length));
             break;
@@ -35,7 +46,8 @@ std::optional<KeptPuzzle> keptOnPage(const TimeOfDay& time) {
     }
     KeptReading reading = readKept(text);
     std::string fault = reading.fault;
-    if (reading.kept && puzzleTimeText(reading.kept->time) != name) fault = "it is the puzzle of " + puzzleTimeText(reading.kept->time);
+    if (reading.kept && puzzleTimeText(reading.kept->time) != name)
+        fault = "it is the puzzle of " + puzzleTimeText(reading.kept->time);
     if (fault.empty()) fault = replayFault(*reading.kept);
     if (fault.empty()) return reading.kept;
     numcross_page_set_aside(name.c_str(), fault.c_str());

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // numcross in a web page: the puzzle of the address's time (?t=HH:MM:SS.CC) or of the time of day,
-// played on the page's devices, and played on from where it stood when the page keeps it. The page starts it once its font is loaded; a file that is no font
-// is the page's to report, as a font that could not be fetched is.
+// played on the page's devices, and played on from where it stood when the page keeps it. The page
+// starts it once its font is loaded; a file that is no font is the page's to report, as a font that
+// could not be fetched is.
 #include <cstdio>
 #include <exception>
 #include <optional>

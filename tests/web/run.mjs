@@ -979,6 +979,7 @@ function blackSquare() {
 for (const { label, text, why, taken } of [
   { label: "that is no kept puzzle", text: "NUMBER CROSSWORD", why: "not a kept puzzle" },
   { label: "cut short", text: `numcross kept puzzle 1\ntime ${exampleTime}\n1 A 1 1 NOGOOD\nen`, why: "cut short" },
+  { label: "too large", text: `numcross kept puzzle 1\ntime ${exampleTime}\n` + "\n".repeat(1 << 20), why: "too large" },
   { label: "of another puzzle", text: `numcross kept puzzle 1\ntime ${wholeGameTime}\nend 0\n`, why: `it is the puzzle of ${wholeGameTime}` },
   { label: "whose answer does not replay", text: `numcross kept puzzle 1\ntime ${exampleTime}\n${blackSquare()} MATCH\nend 1\n`, why: "answer 1 does not come out as it was kept", taken: true },
 ]) {
