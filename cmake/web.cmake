@@ -15,7 +15,7 @@ endif()
 set(NUMCROSS_WEB ON)
 
 # The browser's devices and the page's main, on the core, the renderer and the clock.
-add_executable(numcross_web src/web/web_main.cpp src/web/browser.cpp)
+add_executable(numcross_web src/web/web_main.cpp src/web/browser.cpp src/web/page_keeper.cpp)
 target_link_libraries(numcross_web PRIVATE numcross_render numcross_posix numcross_core)
 set_target_properties(numcross_web PROPERTIES OUTPUT_NAME numcross SUFFIX .js RUNTIME_OUTPUT_DIRECTORY
                                               ${NUMCROSS_SITE})

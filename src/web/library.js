@@ -82,6 +82,24 @@ mergeInto(LibraryManager.library, {
   numcross_page_puzzle: function (time, refused) {
     NumcrossPage.puzzle(UTF8ToString(time), refused ? UTF8ToString(refused) : null);
   },
+  // The puzzles kept in the browser, by their times: written, removed, read (its length, and the
+  // text where the buffer holds it) and set aside.
+  numcross_page_keep: function (time, text) {
+    NumcrossPage.keep(UTF8ToString(time), UTF8ToString(text));
+  },
+  numcross_page_forget: function (time) {
+    NumcrossPage.forget(UTF8ToString(time));
+  },
+  numcross_page_kept: function (time, buffer, size) {
+    const text = NumcrossPage.kept(UTF8ToString(time));
+    if (text === null) return -1;
+    const length = lengthBytesUTF8(text);
+    if (length < size) stringToUTF8(text, buffer, size);
+    return length;
+  },
+  numcross_page_set_aside: function (time, why) {
+    NumcrossPage.setAside(UTF8ToString(time), UTF8ToString(why));
+  },
   numcross_page_ended: function (failure) {
     NumcrossPage.ended(failure ? UTF8ToString(failure) : null);
   },

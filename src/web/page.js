@@ -2,7 +2,7 @@
 // The page around the game: the canvas the screen's picture is drawn on, with small pieces over
 // the parts of it that blink (blinked by the browser's compositor, so that a waiting game and its
 // page sleep), the keys, the tunes, the
-// printouts and the lines under the screen. The game reaches it through window.NumcrossPage,
+// printouts, the puzzles kept in the browser and the lines under the screen. The game reaches it through window.NumcrossPage,
 // from the functions of library.js; test_hook.js reads what it has seen for the tests.
 "use strict";
 
@@ -164,10 +164,11 @@
     press(`Pointer ${part(event.clientX, box.left, box.width)} ${part(event.clientY, box.top, box.height)}`);
   });
 
-  // Leaving the page, or reloading it, ends the game: the browser asks first while one is played.
+  // Leaving the page, or reloading it, ends the game: the browser asks first while one is played
+  // that the page does not keep as it stands.
   let started = false;
   window.addEventListener("beforeunload", (event) => {
-    if (!started || ended) return;
+    if (!started || ended || keptNow) return;  // a kept puzzle loses nothing
     event.preventDefault();
     event.returnValue = "";
   });
@@ -280,6 +281,159 @@
   function cannotLoad(what) {
     ended = true;
     say(`The game could not load ${unloaded[what]}; reloading the page may help.`);
+  }
+
+  // ---- The puzzles kept ----
+
+  // Each puzzle in progress is one item of the browser's local storage, "numcross HH:MM:SS.CC",
+  // in the game's kept text; "numcross played" lists their times, played last first. A browser
+  // that has no storage, refuses it or throws plays on with nothing kept, and says so once.
+  const keptName = (time) => "numcross " + time;
+  const keptTimePattern = /^numcross (\d\d:\d\d:\d\d\.\d\d)$/;
+  const playedName = "numcross played";
+  let puzzleTime = null;
+  let keptNow = false;  // the puzzle played stands kept as it is
+  let keeping = true;  // false once a kept item could not be set aside: it is never written over
+  const keepingNotice = document.getElementById("keeping");
+  const keepingSaid = new Set();
+  function sayOnce(text) {
+    if (keepingSaid.has(text)) return;
+    keepingSaid.add(text);
+    keepingNotice.textContent = [...keepingSaid].join(" ");
+    keepingNotice.hidden = false;
+  }
+  const cannotKeep = () => sayOnce("This browser does not keep the puzzle: it plays on, but leaving the page loses it.");
+
+  // The storage, or null where the browser has none for the page.
+  function storage() {
+    try {
+      return window.localStorage ?? null;
+    } catch {
+      return null;
+    }
+  }
+  // The kept times, played last first: those the list names, then any other kept item.
+  function keptTimes(store) {
+    let played = [];
+    try {
+      played = JSON.parse(store.getItem(playedName) ?? "[]");
+      if (!Array.isArray(played)) played = [];
+    } catch {
+      played = [];
+    }
+    const kept = new Set();
+    for (let i = 0; i < store.length; i++) {
+      const found = keptTimePattern.exec(store.key(i) ?? "");
+      if (found) kept.add(found[1]);
+    }
+    return [...new Set([...played.filter((time) => kept.has(time)), ...[...kept].sort().reverse()])];
+  }
+  // Writes the list of times with this one first, or without it.
+  function markPlayed(store, time, kept) {
+    const others = keptTimes(store).filter((other) => other !== time);
+    store.setItem(playedName, JSON.stringify(kept ? [time, ...others] : others));
+  }
+
+  // The kept puzzles as links that play them on; the one played is marked so.
+  const keptList = document.getElementById("kept");
+  function showKept() {
+    const store = storage();
+    let times = [];
+    try {
+      if (store) times = keptTimes(store);
+    } catch {
+      times = [];
+    }
+    const items = times.map((time) => {
+      const item = document.createElement("li");
+      const link = document.createElement("a");
+      link.href = location.pathname + "?t=" + time;
+      link.textContent = time;
+      if (time === puzzleTime) {
+        link.setAttribute("aria-current", "page");
+        link.setAttribute("aria-label", `the puzzle of ${time}, played now`);
+      } else {
+        link.setAttribute("aria-label", `play on the puzzle of ${time}`);
+      }
+      item.append(link);
+      return item;
+    });
+    keptList.querySelector("ul").replaceChildren(...items);
+    keptList.hidden = items.length === 0;
+  }
+  window.addEventListener("storage", (event) => {
+    if (event.key === null || event.key === playedName || keptTimePattern.test(event.key)) showKept();
+  });
+
+  function keep(time, text) {
+    if (!keeping) return;
+    const store = storage();
+    try {
+      if (!store) throw new Error("no storage");
+      store.setItem(keptName(time), text);
+      keptNow = true;
+      try {
+        markPlayed(store, time, true);
+      } catch {}  // the list's order only: the kept times are listed all the same
+    } catch {
+      keptNow = false;
+      cannotKeep();
+    }
+    showKept();
+  }
+
+  function forget(time) {
+    keptNow = false;
+    if (!keeping) return;
+    const store = storage();
+    try {
+      if (!store) return;
+      store.removeItem(keptName(time));
+      markPlayed(store, time, false);
+    } catch {
+      cannotKeep();
+    }
+    showKept();
+  }
+
+  // Asked once, as the game starts: a browser with no storage for the page says so then.
+  function keptText(time) {
+    try {
+      const store = storage();
+      if (!store) throw new Error("no storage");
+      const text = store.getItem(keptName(time));
+      keptNow = text !== null;  // until it does not play on
+      return text;
+    } catch {
+      cannotKeep();
+      return null;
+    }
+  }
+
+  // A kept item that does not play on goes under its name with ".bad" added (".2.bad", ... where
+  // that is taken), and the puzzle starts afresh; where even that fails it stays as it was and
+  // this game keeps nothing, so that nothing is lost unsaid.
+  function setAside(time, why) {
+    keptNow = false;
+    const store = storage();
+    const name = keptName(time);
+    let bad = null;
+    try {
+      const text = store.getItem(name);
+      for (let n = 1; bad === null; n++) {
+        const candidate = n === 1 ? name + ".bad" : `${name}.${n}.bad`;
+        if (store.getItem(candidate) === null) bad = candidate;
+      }
+      store.setItem(bad, text);
+      store.removeItem(name);
+      markPlayed(store, time, false);
+    } catch {
+      keeping = false;
+      sayOnce(`The kept puzzle of ${time} does not play on (${why}) and cannot be set aside, so it stays as it was and this game is not kept.`);
+      return;
+    }
+    sayOnce(`The kept puzzle of ${time} does not play on (${why}); it is set aside as "${bad}", and the puzzle starts afresh.`);
+    showKept();
   }
 
   // ---- What the game calls ----
@@ -396,9 +550,15 @@
     },
 
     cannotLoad,
+    keep,
+    forget,
+    kept: keptText,
+    setAside,
 
     // The puzzle's time; refused is the asked text when it was no time of day.
     puzzle(time, refused) {
+      puzzleTime = time;
+      showKept();
       const link = location.pathname + "?t=" + time;
       const puzzle = document.getElementById("puzzle");
       puzzle.textContent = "puzzle " + time;
@@ -411,6 +571,7 @@
 
     ended(failure) {
       ended = true;
+      if (keptNow) sayOnce(`The puzzle of ${puzzleTime} is kept: its address plays it on.`);
       if (failure) document.getElementById("failure").textContent = failure + ".";
       document.getElementById("new-puzzle").href = location.pathname;
       document.getElementById("ended").hidden = false;

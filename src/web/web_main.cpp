@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // numcross in a web page: the puzzle of the address's time (?t=HH:MM:SS.CC) or of the time of day,
-// played on the page's devices. The page starts it once its font is loaded; a file that is no font
-// is the page's to report, as a font that could not be fetched is.
+// played on the page's devices, and played on from where it stood when the page keeps it. The page
+// starts it once its font is loaded; a file that is no font is the page's to report, as a font that
+// could not be fetched is.
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -10,7 +11,9 @@
 
 #include "posix/clock.h"
 #include "shell/program.h"
+#include "shell/resume.h"
 #include "web/browser.h"
+#include "web/page_keeper.h"
 
 // The page's functions (src/web/library.js).
 extern "C" {
@@ -57,8 +60,11 @@ int main() {
             pageCannotLoad("font");  // the page says it in the player's words; no game, no end line
             return 0;
         }
+        std::optional<KeptPuzzle> kept = keptOnPage(time);
         BrowserFrontEnd page(clock, printer, std::move(*font));
-        ProgramEnd end = playOn({page.display(), page.keyboard(), page.tone(), printer, clock});
+        PageKeeper keeper;
+        Devices devices{page.display(), page.keyboard(), page.tone(), printer, clock, &keeper};
+        ProgramEnd end = kept ? resumeOn(devices, *kept) : playOn(devices);
         printer.finishPrintout();  // F9 right after F5 still gives the printout
         if (end.status != 0) failure = end.message;
     } catch (const std::exception& error) {

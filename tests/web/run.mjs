@@ -5,9 +5,12 @@
 // address's time, the colours of a screenshot, a screen shown smaller than its dots, the keys of a
 // touch screen, clicks and taps on the screen, a page that does no work while the game waits, keys
 // and clicks made while it loads, many printouts, files that fail to load, the focus and leaving
-// of the page, and the page offline and installable. Exits 77 (skipped) when the browser or the
+// of the page, the puzzles kept in the browser and played on after a reload, the page offline and
+// installable, and whole games played with the keys and by pointer. Exits 77 (skipped) when the browser or the
 // built page is not there.
-//   node run.mjs BUILD_WEB_DIR FIXTURES_DIR
+//   node run.mjs BUILD_WEB_DIR FIXTURES_DIR [NATIVE_BINARY] [--only NAME_PATTERN]
+// --only runs the checks whose names match, and those kept for a run of their own (the whole game
+// by pointer) with them; without it every other check runs.
 import { spawn, spawnSync } from "node:child_process";
 import { readFileSync, readdirSync, writeFileSync, cpSync, existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -15,6 +18,8 @@ import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
+const onlyAt = process.argv.indexOf("--only");
+const only = onlyAt >= 0 ? new RegExp(process.argv.splice(onlyAt, 2)[1]) : null;
 const site = resolve(process.argv[2] ?? join(here, "../../build-web"));
 const fixtures = resolve(process.argv[3] ?? join(here, "../fixtures"));
 const skip = (why) => {
@@ -34,6 +39,7 @@ try {
 }
 
 const exampleTime = "12:34:56.78";
+const wholeGameTime = "19:07:41.23";  // the whole games' puzzle, another puzzle where one is needed
 const printoutFixture = readFileSync(join(fixtures, "printout-12.34.56.78.prn"));
 const startScreenFixture = readFileSync(join(fixtures, "start-screen-12.34.56.78.cells"), "utf8");
 
@@ -883,6 +889,130 @@ check("Tab reaches the page's links, leaving the game asks first, Esc and a clic
   equal(dialogs, ["beforeunload"], "a question after the game ended");
 });
 
+// ---- The puzzles kept ----
+
+const keptItem = (time) => `numcross ${time}`;
+const storedItems = (page) =>
+  page.evaluate(() => Object.fromEntries(Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i)).map((k) => [k, localStorage.getItem(k)])));
+const keptLinks = (page) =>
+  page.locator("#kept a").evaluateAll((links) => links.map((a) => ({ text: a.textContent, href: new URL(a.href).search, name: a.getAttribute("aria-label") })));
+
+// Two cell dumps alike, or the first line where they differ.
+function sameScreen(got, want, what) {
+  if (got === want) return;
+  const gotLines = got.split("\n"), wantLines = want.split("\n");
+  const line = gotLines.findIndex((l, i) => l !== wantLines[i]);
+  throw new Error(`${what}: line ${line + 1} differs:\n  got  ${gotLines[line]}\n  want ${wantLines[line]}`);
+}
+
+// The page again at that address, once its game waits for a key; leaving a game that is not
+// kept is allowed when the browser asks.
+async function reopen(page, query = null) {
+  page.removeAllListeners("dialog");
+  page.on("dialog", (dialog) => dialog.accept());
+  if (query === null) await page.reload();
+  else await page.goto(origin + query);
+  await waitForKeyWait(page, 1);
+}
+
+// Places entry 1 (a MATCH), misses with entry 2 (NO GOOD) and picks entry 1 again (ALREADY USED),
+// leaving the list cursor on the first entry.
+async function threeAnswers(page) {
+  const first = Number((await screenText(page, 20, 31, 9)).trim());
+  const fit = fitFor(first);
+  await keys(page, "n", ...Array(fit.row).fill("ArrowDown"), ...Array(fit.column).fill("ArrowRight"), fit.direction.toLowerCase());
+  await keys(page, "ArrowDown");
+  const second = Number((await screenText(page, 20, 31, 9)).trim());
+  const miss = grid[0].findIndex((digit) => digit !== Number(String(second)[0]));
+  await keys(page, "n", ...Array(miss).fill("ArrowRight"), "a", "ArrowUp", "n");
+  equal(await screenText(page, 24, 1, 12), "ALREADY USED", "the message after the third answer");
+}
+
+check("a reload in the middle of a game gives the same screen, no tune, and the kept puzzles link to theirs", async ({ page }) => {
+  await threeAnswers(page);
+  const before = await cellDump(page);
+  const stored = (await storedItems(page))[keptItem(exampleTime)];
+  assert(/^numcross kept puzzle 1\ntime 12:34:56\.78\n(.*\n){3}end 3\n$/.test(stored), `the kept item: ${JSON.stringify(stored)}`);
+  await page.reload();  // a kept game is left without a question
+  await waitForKeyWait(page, 1);
+  sameScreen(await cellDump(page), before, "the screen after the reload");
+  equal(await screenText(page, 21, 28, 10), "GUESSES= 1", "the guess line after the reload");
+  equal(await page.evaluate(() => numcross.tunes()), [], "the tunes after the reload");
+  equal(await keptLinks(page), [{ text: exampleTime, href: `?t=${exampleTime}`, name: `the puzzle of ${exampleTime}, played now` }], "the kept puzzles");
+  equal(await page.evaluate(() => document.activeElement.id), "screen", "the focus");
+
+  // Another puzzle, kept after one miss, goes first in the list; the link of the first plays it on.
+  await reopen(page, `?t=${wholeGameTime}`);
+  equal((await keptLinks(page)).map((link) => link.text), [exampleTime], "the kept puzzles before an answer");
+  await keys(page, "n", "a");  // entry 1 across from the first cell, whatever it comes out as
+  await page.waitForFunction(() => document.querySelectorAll("#kept a").length === 2);
+  equal(await keptLinks(page), [
+    { text: wholeGameTime, href: `?t=${wholeGameTime}`, name: `the puzzle of ${wholeGameTime}, played now` },
+    { text: exampleTime, href: `?t=${exampleTime}`, name: `play on the puzzle of ${exampleTime}` },
+  ], "the kept puzzles after an answer to another");
+  await page.locator("#kept a", { hasText: exampleTime }).click();
+  await page.waitForURL((url) => url.search === `?t=${exampleTime}`);
+  await waitForKeyWait(page, 1);
+  sameScreen(await cellDump(page), before, "the screen through the link");
+  await page.keyboard.press("F9");
+  await page.waitForFunction(() => numcross.stats().ended);
+  equal(await page.locator("#keeping").innerText(), `The puzzle of ${exampleTime} is kept: its address plays it on.`, "the line after F9");
+});
+
+check("a puzzle whose solution was shown is no longer kept, nor listed", async ({ page }) => {
+  await threeAnswers(page);
+  assert(await page.locator("#kept").isVisible(), "no kept puzzles listed");
+  await keys(page, "F1");
+  equal(Object.keys(await storedItems(page)).filter((key) => key.startsWith("numcross 1")), [], "the kept items after F1");
+  assert(await page.locator("#kept").isHidden(), "a kept puzzle still listed");
+  await reopen(page);
+  sameScreen(await cellDump(page), startScreenFixture, "the screen after a reload");
+});
+
+// Entry 1 across from the first black square of the top rows, which no number matches.
+function blackSquare() {
+  const at = grid.flat().indexOf(0);
+  return `1 A ${Math.floor(at / 15) + 1} ${(at % 15) + 1}`;
+}
+
+// A kept item that does not play on is set aside, said once, and the puzzle starts afresh.
+for (const { label, text, why, taken } of [
+  { label: "that is no kept puzzle", text: "NUMBER CROSSWORD", why: "not a kept puzzle" },
+  { label: "cut short", text: `numcross kept puzzle 1\ntime ${exampleTime}\n1 A 1 1 NOGOOD\nen`, why: "cut short" },
+  { label: "too large", text: `numcross kept puzzle 1\ntime ${exampleTime}\n` + "\n".repeat(1 << 20), why: "too large" },
+  { label: "of another puzzle", text: `numcross kept puzzle 1\ntime ${wholeGameTime}\nend 0\n`, why: `it is the puzzle of ${wholeGameTime}` },
+  { label: "whose answer does not replay", text: `numcross kept puzzle 1\ntime ${exampleTime}\n${blackSquare()} MATCH\nend 1\n`, why: "answer 1 does not come out as it was kept", taken: true },
+]) {
+  check(`a kept item ${label} goes to ".bad" with one sentence, and the puzzle starts afresh`, async ({ page }) => {
+    const name = keptItem(exampleTime);
+    await page.evaluate(([name, text, taken]) => {
+      localStorage.setItem(name, text);
+      if (taken) localStorage.setItem(name + ".bad", "earlier");
+    }, [name, text, taken]);
+    await reopen(page);
+    const bad = taken ? `${name}.2.bad` : `${name}.bad`;
+    equal(await page.locator("#keeping").innerText(),
+          `The kept puzzle of ${exampleTime} does not play on (${why}); it is set aside as "${bad}", and the puzzle starts afresh.`, "the sentence");
+    const items = await storedItems(page);
+    equal([items[name], items[bad], items[name + ".bad"]], [undefined, text, taken ? "earlier" : text], "the items");
+    sameScreen(await cellDump(page), startScreenFixture, "the screen");
+    assert(await page.locator("#kept").isHidden(), "a kept puzzle listed");
+  });
+}
+
+// A browser that keeps nothing plays on, and says so once.
+for (const { label, broken } of [
+  { label: "local storage that throws", broken: () => Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } }) },
+  { label: "local storage that refuses every item", broken: () => (Storage.prototype.setItem = () => { throw new DOMException("full", "QuotaExceededError"); }) },
+]) {
+  check(`${label} leaves the game playing, unkept, with one sentence`, async ({ page }) => {
+    await threeAnswers(page);
+    equal(await screenText(page, 21, 28, 10), "GUESSES= 1", "the guess line");
+    equal(await page.locator("#keeping").innerText(), "This browser does not keep the puzzle: it plays on, but leaving the page loses it.", "the sentence");
+    assert(await page.locator("#kept").isHidden(), "a kept puzzle listed");
+  }, `?t=${exampleTime}`, {}, { before: (page) => page.addInitScript(broken) });
+}
+
 // ---- Offline and installed ----
 
 // A server of the site of its own, which a check can stop.
@@ -984,57 +1114,18 @@ check("the worker's cache is named by the site's files: the same files the same 
   }
 }, "", {}, { own: true });
 
-// A whole game at another time of day: the numbers read from the screen, each placed where the
-// solution of a separate native --print run has it, after two deliberate misses; then every entry
-// is magenta, every white cell shows its digit and the guess line reads 2.
-const nativeBinary = process.argv[4];
-const wholeGameTime = "19:07:41.23";
-if (nativeBinary && existsSync(nativeBinary)) {
-  check(`a whole game of ${wholeGameTime}, played with the keys`, async ({ page }) => {
-    const printed = spawnSync(nativeBinary, ["--print", "--seed-time", wholeGameTime, "--printer", "-"]);
-    equal(printed.status, 0, "the native printout's status");
-    const solution = solvedGrid(printed.stdout);
-    const fits = (number, row, column, across) =>
-      String(number).split("").every((d, i) => {
-        const r = across ? row : row + i, c = across ? column + i : column;
-        return r < 15 && c < 15 && solution[r][c] === Number(d);
-      });
-    // Runs of two or more white cells, across and down, each one number's place.
-    const runs = [];
-    for (const across of [true, false])
-      for (let a = 0; a < 15; a++)
-        for (let b = 0; b < 15; ) {
-          const cell = (i) => (across ? solution[a][i] : solution[i][a]);
-          if (!cell(b)) { b++; continue; }
-          const start = b;
-          while (b < 15 && cell(b)) b++;
-          if (b - start >= 2)
-            runs.push({ value: Number(Array.from({ length: b - start }, (_, i) => cell(start + i)).join("")),
-                        row: across ? a : start, column: across ? start : a, across });
-        }
-    equal(runs.length, 78, "runs in the solution");
-    // The list as the screen shows it: four panel columns of fields, a used entry in magenta.
-    const panel = [[1, 1, 4, 20], [6, 5, 9, 20], [11, 10, 15, 20], [17, 16, 23, 18]];
-    const screen = (await page.evaluate(() => numcross.cells())).rows;
-    const entries = [];
-    for (const [cursorColumn, first, last, count] of panel)
-      for (let row = 4; row < 4 + count; row++) {
-        const field = screen[row - 1].slice(first - 1, last);
-        const digits = field.filter(([c]) => c !== 32);
-        entries.push({ value: Number(String.fromCharCode(...digits.map(([c]) => c))), row, column: cursorColumn,
-                       used: digits.every(([, f]) => f === 5) });
-      }
-    // The starter's run is the down run whose digits the board shows from the start.
-    const free = [...runs];
-    for (const entry of entries.filter((e) => e.used)) {
-      const at = free.findIndex((r) => r.value === entry.value && !r.across &&
-        String(r.value).split("").every((d, i) => screen[r.row + i + 3][r.column + 25][0] === d.charCodeAt(0)));
-      assert(at >= 0, `the used entry ${entry.value} is not the starter on the board`);
-      free.splice(at, 1);
-    }
-    const columns = panel.map(([c]) => c);
-    let cursor = { row: 4, column: 1 };
-    const toSlot = async (row, column) => {
+// A whole game: the numbers read from the screen, each placed where the solution of a separate
+// native --print run has it, after deliberate misses (across, then down); then every entry is
+// magenta, every white cell shows its digit, the guess line counts the misses and the puzzle is
+// no longer kept. Played with the keys, and by pointer: clicks on the list and the board, A and D.
+const panel = [[1, 1, 4, 20], [6, 5, 9, 20], [11, 10, 15, 20], [17, 16, 23, 18]];  // cursor column, field, entries
+
+// The arrow keys and N from slot to slot and over the board.
+function keyPlayer(page) {
+  const columns = panel.map(([c]) => c);
+  let cursor = { row: 4, column: 1 };
+  return {
+    async toSlot(row, column) {
       const moves = [];
       if (column !== cursor.column) {
         for (; cursor.row > 21; cursor.row--) moves.push("ArrowUp");  // rows 22 and 23 have three panel columns
@@ -1044,42 +1135,132 @@ if (nativeBinary && existsSync(nativeBinary)) {
       moves.push(...Array(Math.abs(row - cursor.row)).fill(row > cursor.row ? "ArrowDown" : "ArrowUp"));
       cursor = { row, column };
       await keys(page, ...moves);
-    };
-    const place = (row, column, across) =>
-      keys(page, "n", ...Array(row).fill("ArrowDown"), ...Array(column).fill("ArrowRight"), across ? "a" : "d");
-    let misses = 0;
-    for (const entry of entries.filter((e) => !e.used)) {
-      await toSlot(entry.row, entry.column);
-      equal(Number((await screenText(page, 20, 31, 7)).trim()), entry.value, "the readout");
-      if (misses < 2) {
-        const across = misses === 0;
-        let wrong = 0;
-        while (fits(entry.value, Math.floor(wrong / 15), wrong % 15, across)) wrong++;
-        await place(Math.floor(wrong / 15), wrong % 15, across);
-        misses++;
-        equal(await screenText(page, 21, 28, 10), `GUESSES= ${misses}`, "the guess line after a miss");
+    },
+    place: (row, column, across) => keys(page, "n", ...Array(row).fill("ArrowDown"), ...Array(column).fill("ArrowRight"), across ? "a" : "d"),
+    quit: () => page.keyboard.press("F9"),
+  };
+}
+
+// A click on a slot's field moves the list cursor there, a click on the entry under it picks it,
+// a click on a board cell moves the placement cursor; A and D place, the F9 label quits. The
+// screen's box stays where it is through the game; each click waits until the game has read it.
+function pointerPlayer(page) {
+  const field = Object.fromEntries(panel.map(([c, first, last]) => [c, { first, last }]));
+  let cursor = { row: 4, column: 1 };
+  let box = null;
+  const click = async (row, column) => {
+    box ??= await page.locator("#screen").boundingBox();
+    const before = await page.evaluate(() => numcross.stats().keyWaits);
+    await page.mouse.click(box.x + ((18 + (column - 0.5) * 18) / 756) * box.width, box.y + ((10 + (row - 0.5) * 16) / 420) * box.height);
+    await waitForKeyWait(page, before + 1);
+  };
+  return {
+    async toSlot(row, column) {
+      if (row !== cursor.row || column !== cursor.column) await click(row, field[column].last);
+      cursor = { row, column };
+    },
+    async place(row, column, across) {
+      await click(cursor.row, field[cursor.column].first);
+      await click(row + 4, column + 26);
+      equal(await cursorAt(page), { row: row + 4, column: column + 26, visible: true }, "the placement cursor after a click");
+      await keys(page, across ? "a" : "d");
+    },
+    async quit() {
+      const label = await findText(page, "F9-QUIT");
+      await page.mouse.click(...Object.values(await cellPoint(page, label.row, label.column + 3)));
+    },
+  };
+}
+
+async function playWholeGame(page, time, misses, player) {
+  const started = Date.now();
+  const printed = spawnSync(nativeBinary, ["--print", "--seed-time", time, "--printer", "-"]);
+  equal(printed.status, 0, "the native printout's status");
+  const solution = solvedGrid(printed.stdout);
+  const fits = (number, row, column, across) =>
+    String(number).split("").every((d, i) => {
+      const r = across ? row : row + i, c = across ? column + i : column;
+      return r < 15 && c < 15 && solution[r][c] === Number(d);
+    });
+  // Runs of two or more white cells, across and down, each one number's place.
+  const runs = [];
+  for (const across of [true, false])
+    for (let a = 0; a < 15; a++)
+      for (let b = 0; b < 15; ) {
+        const cell = (i) => (across ? solution[a][i] : solution[i][a]);
+        if (!cell(b)) { b++; continue; }
+        const start = b;
+        while (b < 15 && cell(b)) b++;
+        if (b - start >= 2)
+          runs.push({ value: Number(Array.from({ length: b - start }, (_, i) => cell(start + i)).join("")),
+                      row: across ? a : start, column: across ? start : a, across });
       }
-      const run = free.splice(free.findIndex((r) => r.value === entry.value), 1)[0];
-      await place(run.row, run.column, run.across);
+  equal(runs.length, 78, "runs in the solution");
+  // The list as the screen shows it: four panel columns of fields, a used entry in magenta.
+  const screen = (await page.evaluate(() => numcross.cells())).rows;
+  const entries = [];
+  for (const [cursorColumn, first, last, count] of panel)
+    for (let row = 4; row < 4 + count; row++) {
+      const field = screen[row - 1].slice(first - 1, last);
+      const digits = field.filter(([c]) => c !== 32);
+      entries.push({ value: Number(String.fromCharCode(...digits.map(([c]) => c))), row, column: cursorColumn,
+                     used: digits.every(([, f]) => f === 5) });
     }
-    const end = (await page.evaluate(() => numcross.cells())).rows;
-    for (const [cursorColumn, first, last, count] of panel)
-      for (let row = 4; row < 4 + count; row++)
-        assert(end[row - 1].slice(first - 1, last).every(([c, f]) => c === 32 || f === 5), `row ${row}, column ${cursorColumn} is not magenta`);
-    for (let r = 0; r < 15; r++)
-      for (let c = 0; c < 15; c++)
-        if (solution[r][c]) equal(String.fromCharCode(end[r + 3][c + 25][0]), String(solution[r][c]), `grid cell (${r + 1}, ${c + 1})`);
-    equal(await screenText(page, 21, 28, 10), "GUESSES= 2", "the guess line at the end");
-    await page.keyboard.press("F9");
-    await page.waitForFunction(() => numcross.stats().ended);
-  }, `?t=${wholeGameTime}`);
+  // The starter's run is the down run whose digits the board shows from the start.
+  const free = [...runs];
+  for (const entry of entries.filter((e) => e.used)) {
+    const at = free.findIndex((r) => r.value === entry.value && !r.across &&
+      String(r.value).split("").every((d, i) => screen[r.row + i + 3][r.column + 25][0] === d.charCodeAt(0)));
+    assert(at >= 0, `the used entry ${entry.value} is not the starter on the board`);
+    free.splice(at, 1);
+  }
+  let missed = 0;
+  for (const entry of entries.filter((e) => !e.used)) {
+    await player.toSlot(entry.row, entry.column);
+    equal(Number((await screenText(page, 20, 31, 7)).trim()), entry.value, "the readout");
+    if (missed < misses) {
+      const across = missed % 2 === 0;
+      let wrong = 0;
+      while (fits(entry.value, Math.floor(wrong / 15), wrong % 15, across)) wrong++;
+      await player.place(Math.floor(wrong / 15), wrong % 15, across);
+      missed++;
+      equal(await screenText(page, 21, 28, 10), `GUESSES= ${missed}`, "the guess line after a miss");
+    }
+    const run = free.splice(free.findIndex((r) => r.value === entry.value), 1)[0];
+    await player.place(run.row, run.column, run.across);
+    equal(await screenText(page, 24, 1, 5), "     ", `the message after ${entry.value} is placed`);  // MATCH cleared
+  }
+  const end = (await page.evaluate(() => numcross.cells())).rows;
+  for (const [cursorColumn, first, last, count] of panel)
+    for (let row = 4; row < 4 + count; row++)
+      assert(end[row - 1].slice(first - 1, last).every(([c, f]) => c === 32 || f === 5), `row ${row}, column ${cursorColumn} is not magenta`);
+  for (let r = 0; r < 15; r++)
+    for (let c = 0; c < 15; c++)
+      if (solution[r][c]) equal(String.fromCharCode(end[r + 3][c + 25][0]), String(solution[r][c]), `grid cell (${r + 1}, ${c + 1})`);
+  equal(await screenText(page, 21, 28, 10), `GUESSES= ${misses}`, "the guess line at the end");
+  equal((await storedItems(page))[keptItem(time)], undefined, "the kept item of the finished puzzle");
+  assert(await page.locator("#kept").isHidden(), "the finished puzzle is still listed");
+  await player.quit();
+  await page.waitForFunction(() => numcross.stats().ended);
+  console.log(`    the whole game of ${time} played: 78 numbers, ${misses} misses, in ${Math.round((Date.now() - started) / 1000)} s`);
+}
+
+const nativeBinary = process.argv[4];
+if (nativeBinary && existsSync(nativeBinary)) {
+  check(`a whole game of ${wholeGameTime}, played with the keys`, ({ page }) => playWholeGame(page, wholeGameTime, 2, keyPlayer(page)),
+        `?t=${wholeGameTime}`);
+  // Its own test, which the runs that need not repeat it leave out.
+  check(`a whole game of ${exampleTime}, played by pointer: clicks on the list and the board, A and D`,
+        ({ page }) => playWholeGame(page, exampleTime, 2, pointerPlayer(page)), `?t=${exampleTime}`, {}, { alone: true });
 }
 
 // ---- Run ----
 
 let failed = 0;
+const chosen = checks.filter(({ name, how }) => (only ? only.test(name) : !how.alone));
 try {
-  for (const { name, body, query, options, how } of checks) {
+  if (chosen.length === 0) throw new Error(`no check is named ${only}`);
+  for (const { name, body, query, options, how } of chosen) {
     let game;
     try {
       game = how.own ? { errors: [] } : await openGame(query, options, how);
@@ -1098,5 +1279,5 @@ try {
   server.kill();
   rmSync(profile, { recursive: true, force: true });
 }
-console.log(`${checks.length - failed} of ${checks.length} checks passed`);
+console.log(`${chosen.length - failed} of ${chosen.length} checks passed`);
 process.exit(failed ? 1 : 0);
