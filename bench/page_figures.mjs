@@ -98,10 +98,15 @@ const timing = () => {
     const shown = window.shownCount();
     const frame = () => {
       if (window.shownCount() === shown) return requestAnimationFrame(frame);
-      // The frame's callbacks run before it is painted: the next task comes after it.
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => (window.pictureAt = performance.now());
-      channel.port2.postMessage(null);
+      // The frame's callbacks run before it is painted and committed: the first task after it
+      // is the first the page can tell it by. One of the highest priority comes before whatever
+      // the page had queued meanwhile (a timer, a message), which the frame does not wait for.
+      if (window.scheduler?.postTask) scheduler.postTask(() => (window.pictureAt = performance.now()), { priority: "user-blocking" });
+      else {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => (window.pictureAt = performance.now());
+        channel.port2.postMessage(null);
+      }
     };
     requestAnimationFrame(frame);
   }, { capture: true });

@@ -661,20 +661,15 @@ check("the first key changes the screen before any audio node exists, and the tu
   const made = await page.evaluate(() => window.audioMade);
   equal(made.length, 1, "audio contexts after the first key");
   assert(made[0].shows > before.shows, `the audio was made with ${made[0].shows} screens shown, ${before.shows} before the key`);
-  assert(made[0].inKeyTask, "the audio was not made on the key's gesture");
+  assert(made[0].activated, "the audio was not made while the key's gesture lets a page sound");
   assert((await page.evaluate(() => numcross.stats())).sounding, "no sound after the first key");
 }, `?t=${exampleTime}`, {}, {
   before: (page) => page.addInitScript(() => {
     window.audioMade = [];
-    let keyTask = false;
-    document.addEventListener("keydown", () => {
-      keyTask = true;
-      setTimeout(() => (keyTask = false));  // the next task: what the key's own task did is over
-    }, { capture: true });
     const Real = window.AudioContext;
     window.AudioContext = class extends Real {
       constructor(...args) {
-        window.audioMade.push({ shows: window.NumcrossPage.seen().stats.shows, inKeyTask: keyTask });
+        window.audioMade.push({ shows: window.NumcrossPage.seen().stats.shows, activated: navigator.userActivation.isActive });
         super(...args);
       }
     };
