@@ -44,17 +44,30 @@
       if (area.text) blinkWith(area.on, blinkTiming.text);
     }
   }
-  // The pieces of an area, placed in the picture's pixels as shares of the screen's box.
+  // The pieces of an area, placed in the picture's pixels as shares of the screen's box. Areas of
+  // the same sizes and kinds as those there (the cursor moved to another cell) keep their pieces
+  // and their blink, only moved; otherwise the pieces are made anew and start to blink.
   function placeAreas(list, width, height) {
-    // A piece taken off the page keeps its animation, which the page's thread would then tick
-    // at every frame: it ends with the piece.
-    for (const area of areas) for (const element of [...area.pieces, area.on]) element?.getAnimations().forEach((animation) => animation.cancel());
     const percent = (part, whole) => `${(100 * part) / whole}%`;
-    areas = list.map((area) => {
-      const box = document.createElement("div");
+    const place = (box, area) => {
       Object.assign(box.style, { left: percent(area.x, width), top: percent(area.y, height), width: percent(area.width, width), height: percent(area.height, height) });
       box.dataset.x = area.x;
       box.dataset.y = area.y;
+    };
+    const alike = (a, b) => a.width === b.width && a.height === b.height && a.cursor === b.cursor && a.text === b.text;
+    if (list.length === areas.length && list.every((area, i) => alike(area, areas[i]))) {
+      areas = list.map((area, i) => {
+        place(areas[i].box, area);
+        return { ...areas[i], ...area };
+      });
+      return;
+    }
+    // A piece taken off the page keeps its animation, which the page's thread would then tick
+    // at every frame: it ends with the piece.
+    for (const area of areas) for (const element of [...area.pieces, area.on]) element?.getAnimations().forEach((animation) => animation.cancel());
+    areas = list.map((area) => {
+      const box = document.createElement("div");
+      place(box, area);
       const on = document.createElement("div");
       const pieces = [];
       for (const variant of [3, 2, 1, 0]) {
@@ -70,6 +83,7 @@
       return { ...area, pieces, on, box };
     });
     blinkLayer.replaceChildren(...areas.map((area) => area.box));
+    startBlinking();
   }
   let pendingAreas = [];
 
@@ -382,7 +396,6 @@
         }
         piece.getContext("2d").putImageData(part, 0, 0);
       }
-      if (variant === 0) startBlinking();
     },
 
     shownSize: () => shownSize ?? measuredSize(null),
@@ -428,6 +441,7 @@
       tuneBeforeAudio = null;
       for (const voice of voices) voice.stop();
       voices = [];
+      if (audio) restAudio();
     },
 
     printout(name, bytes, lines) {

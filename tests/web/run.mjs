@@ -578,6 +578,24 @@ for (const { label, view, other } of [
   }, `?t=${exampleTime}`, { viewport: view, deviceScaleFactor: 1 });
 }
 
+// A browser whose ResizeObserver counts no device pixels refuses to be asked for them.
+check("in a browser that counts no device pixels the game plays and is drawn again at a new size", async ({ page }) => {
+  const width = () => page.evaluate(() => document.querySelector("#screen > canvas").width);
+  equal(await width(), 756, "the canvas at the start");
+  await keys(page, "n");
+  equal(await cursorAt(page), { row: 4, column: 26, visible: true }, "the placement cursor");
+  await page.setViewportSize({ width: 500, height: 400 });
+  await page.waitForFunction(() => document.querySelector("#screen > canvas").width < 756);
+}, `?t=${exampleTime}`, {}, {
+  before: (page) => page.addInitScript(() => {
+    const observe = ResizeObserver.prototype.observe;
+    ResizeObserver.prototype.observe = function (target, options) {
+      if (options?.box === "device-pixel-content-box") throw new TypeError("device-pixel-content-box is not a valid box");
+      return observe.call(this, target, options);
+    };
+  }),
+});
+
 check("the touch keys send the game's keys", async ({ page }) => {
   assert(await page.locator("#touch-keys").isVisible(), "the touch keys are hidden");
   const before = await page.evaluate(() => numcross.stats().keyWaits);
