@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The page's figures beside a bare canvas page (bench/peer_page.html), in the headless chromium
 // of the machine through tests/web's playwright-core:
-// - the first key of a visit to its picture: from the keydown event to the first frame after the
-//   screen has changed (a fresh browser context for each visit, so each key is a first one);
+// - the first key of a visit to its picture: from the keydown event to the first task after the
+//   frame that shows the changed screen (a fresh browser context for each visit, so each key is a
+//   first one), of the game, the bare canvas and two of the ways to blink below;
 // - the processor time of all of chromium's processes (the browser's process tree, from
 //   /proc/PID/stat) while the page waits for a key, its blink only, as a share of one core, after
 //   the first key (a new screen drawn, the audio made) on a visit of its own each round;
@@ -174,6 +175,10 @@ try {
   const gameUrl = game.origin + "?t=12:34:56.78";
   console.log(`numcross page: ${await firstKeys(browser, gameUrl, "() => window.NumcrossPage?.seen().stats.shows ?? 0", gameReady)}`);
   console.log(`a bare canvas page (bench/peer_page.html): ${await firstKeys(browser, peer.origin + "peer_page.html", "() => window.shows ?? 0", () => window.shows >= 1)}`);
+  // What a blink costs the first key: the compositor's animations keep it drawing every frame, so
+  // that the key's picture waits for the next; with nothing to draw it starts one at once.
+  for (const way of ["animation", "timer-class"])
+    console.log(`blink_ways.html?way=${way}: ${await firstKeys(browser, `${peer.origin}blink_ways.html?way=${way}`, "() => window.shows ?? 0", () => window.shows >= 1)}`);
 
   const pages = [
     { name: "numcross page", url: gameUrl, ready: gameReady, key: "n" },
