@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The page's figures beside a bare canvas page (bench/peer_page.html), in the headless chromium
 // of the machine through tests/web's playwright-core:
-// - the first key of a visit to its picture: from the keydown event to the first frame after the
-//   screen has changed (a fresh browser context for each visit, so each key is a first one);
+// - the first key of a visit to its picture: from the keydown event to the first task after the
+//   frame that shows the changed screen (a fresh browser context for each visit, so each key is a
+//   first one), of the game, the bare canvas and two of the ways to blink below;
 // - the processor time of all of chromium's processes (the browser's process tree, from
-//   /proc/PID/stat) while the page waits for a key, its blink only, as a share of one core.
-//   node bench/page_figures.mjs [BUILD_WEB_DIR] [--seconds S] [--visits N]
+//   /proc/PID/stat) while the page waits for a key, its blink only, as a share of one core, after
+//   the first key (a new screen drawn, the audio made) on a visit of its own each round;
+// - the same of the ways a page can blink a cursor over a still screen (bench/blink_ways.html),
+//   in the same rounds, so that the game's way stands beside the others and a still page.
+// Rounds go one page after the other, so that what else the machine does falls on all alike;
+// each figure is the median of the rounds, with their least and greatest.
+//   node bench/page_figures.mjs [BUILD_WEB_DIR] [--seconds S] [--visits N] [--rounds R]
 import { spawn, spawnSync } from "node:child_process";
 import { existsSync, readFileSync, readdirSync, mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -21,6 +27,7 @@ const option = (name, fallback) => {
 };
 const seconds = option("--seconds", 10);
 const visits = option("--visits", 7);
+const rounds = option("--rounds", 3);
 const site = resolve(args[0] ?? join(here, "../build-web"));
 
 const chromiumPath = process.env.CHROMIUM ?? spawnSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).stdout.trim();
@@ -98,16 +105,25 @@ const timing = () => {
     const shown = window.shownCount();
     const frame = () => {
       if (window.shownCount() === shown) return requestAnimationFrame(frame);
-      // The frame's callbacks run before it is painted: the next task comes after it.
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => (window.pictureAt = performance.now());
-      channel.port2.postMessage(null);
+      // The frame's callbacks run before it is painted and committed: the first task after it
+      // is the first the page can tell it by. One of the highest priority comes before whatever
+      // the page had queued meanwhile (a timer, a message), which the frame does not wait for.
+      if (window.scheduler?.postTask) scheduler.postTask(() => (window.pictureAt = performance.now()), { priority: "user-blocking" });
+      else {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => (window.pictureAt = performance.now());
+        channel.port2.postMessage(null);
+      }
     };
     requestAnimationFrame(frame);
   }, { capture: true });
 };
 
-async function measure(browser, name, url, shownCount, ready) {
+const ms = (v) => v.toFixed(1);
+const spread = (values, show) => `${show(median(values))} (${show(Math.min(...values))} to ${show(Math.max(...values))})`;
+
+// The first key of each visit, each in a fresh browser context.
+async function firstKeys(browser, url, shownCount, ready) {
   const keyTimes = [];
   for (let visit = 0; visit < visits; visit++) {
     const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
@@ -119,17 +135,29 @@ async function measure(browser, name, url, shownCount, ready) {
     await page.keyboard.press("n");
     await page.waitForFunction(() => window.pictureAt !== null, null, { timeout: 10000 });
     keyTimes.push(await page.evaluate(() => window.pictureAt - window.keyAt));
-    if (visit < visits - 1) await context.close();
-    else {
-      await page.waitForFunction(ready, null, { timeout: 20000 });
-      await page.waitForTimeout(1000);
-      const cpu = await treeCpu(seconds);
-      await context.close();
-      const ms = (v) => v.toFixed(1);
-      console.log(`${name}: first key to picture ${ms(Math.min(...keyTimes))} ms min, ${ms(median(keyTimes))} median, ${ms(Math.max(...keyTimes))} max (${visits} visits); ` +
-        `all of chromium's processes while waiting ${cpu.toFixed(2)} % of a core over ${seconds} s`);
-    }
+    await context.close();
   }
+  return `first key to picture ${ms(Math.min(...keyTimes))} ms min, ${ms(median(keyTimes))} median, ${ms(Math.max(...keyTimes))} max (${visits} visits)`;
+}
+
+// The processor time of a page that waits, in a context of its own, after its first key when it
+// takes keys; then the context is closed and its processes given a moment to go.
+async function idle(browser, url, ready, key) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(ready, null, { timeout: 20000 });
+  if (key) {
+    await page.waitForTimeout(300);
+    await page.keyboard.press(key);
+    await page.waitForTimeout(300);
+    await page.waitForFunction(ready, null, { timeout: 20000 });
+  }
+  await page.waitForTimeout(1500);  // the audio rests, the page settles
+  const cpu = await treeCpu(seconds);
+  await context.close();
+  await new Promise((r) => setTimeout(r, 500));
+  return cpu;
 }
 
 const profile = mkdtempSync(join(tmpdir(), "numcross-bench-chromium-"));
@@ -143,10 +171,26 @@ const browser = await chromium.launch({
 });
 try {
   console.log(`page figures (headless chromium, software compositing, 1024 x 800):`);
-  await measure(browser, "numcross page", game.origin + "?t=12:34:56.78", "() => window.NumcrossPage?.seen().stats.shows ?? 0",
-    () => window.numcross && numcross.stats().waiting && numcross.stats().keyWaits >= 1);
-  await measure(browser, "a bare canvas page (bench/peer_page.html)", peer.origin + "peer_page.html", "() => window.shows ?? 0",
-    () => window.shows >= 1);
+  const gameReady = () => window.numcross && numcross.stats().waiting && numcross.stats().keyWaits >= 1;
+  const gameUrl = game.origin + "?t=12:34:56.78";
+  console.log(`numcross page: ${await firstKeys(browser, gameUrl, "() => window.NumcrossPage?.seen().stats.shows ?? 0", gameReady)}`);
+  console.log(`a bare canvas page (bench/peer_page.html): ${await firstKeys(browser, peer.origin + "peer_page.html", "() => window.shows ?? 0", () => window.shows >= 1)}`);
+  // What a blink costs the first key: the compositor's animations keep it drawing every frame, so
+  // that the key's picture waits for the next; with nothing to draw it starts one at once.
+  for (const way of ["animation", "timer-class"])
+    console.log(`blink_ways.html?way=${way}: ${await firstKeys(browser, `${peer.origin}blink_ways.html?way=${way}`, "() => window.shows ?? 0", () => window.shows >= 1)}`);
+
+  const pages = [
+    { name: "numcross page", url: gameUrl, ready: gameReady, key: "n" },
+    { name: "a bare canvas page (bench/peer_page.html), its cursor drawn by a timer", url: peer.origin + "peer_page.html", ready: () => window.shows >= 1 },
+  ];
+  for (const way of ["none", "animation", "steps", "timer-visibility", "timer-class", "timer-opacity", "canvas-draw"])
+    pages.push({ name: `blink_ways.html?way=${way}`, url: `${peer.origin}blink_ways.html?way=${way}`, ready: () => window.ready });
+  const cpu = pages.map(() => []);
+  for (let round = 0; round < rounds; round++)
+    for (const [i, { url, ready, key }] of pages.entries()) cpu[i].push(await idle(browser, url, ready, key));
+  console.log(`all of chromium's processes while the page waits, as % of a core over ${seconds} s, median of ${rounds} rounds (least to greatest):`);
+  for (const [i, { name }] of pages.entries()) console.log(`  ${name}: ${spread(cpu[i], (v) => v.toFixed(2))} %`);
 } finally {
   await browser.close();
   game.server.kill();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "base/cp437.h"
@@ -21,7 +22,8 @@ namespace numcross {
 extern "C" {
 void numcross_page_show_cells(const std::uint8_t* cells, int rows, int columns, int width, int cursorRow,
                               int cursorColumn, int cursorVisible);
-void numcross_page_picture(int variant, const std::uint8_t* rgba, int width, int height);
+void numcross_page_picture(int variant, const std::uint8_t* rgba, int width, int height, const int* changed,
+                           int changes);
 void numcross_page_shown_size(int* size);
 void numcross_page_draws_again();
 void numcross_page_blink_areas(const int* areas, int count);
@@ -49,12 +51,18 @@ constexpr std::array<Frame, 4> variantFrames{0, cursorHalfPeriod, textHalfPeriod
 static_assert(cursorHalfPeriod < textHalfPeriod && textHalfPeriod % (2 * cursorHalfPeriod) == 0);
 
 // What the page shows, kept after the game has ended too, so that it can be drawn again at
-// whatever size the page comes to show it.
+// whatever size the page comes to show it. Each picture the screen has as it blinks is kept with
+// the screen it was drawn from, so that a new screen redraws only the cells that look different.
+struct Variant {
+    std::optional<Screen> drawn;  // the screen the picture shows; none: it has to be drawn whole
+    Picture picture;              // the screen's dots
+    Picture scaled;               // averaged to the size they are shown at, where that is smaller
+};
 struct Shown {
     Font font;
     Screen screen;
-    Picture picture;  // the screen's dots
-    Picture scaled;   // averaged to the size they are shown at, where that is smaller
+    std::array<Variant, 4> variants;
+    int width = 0, height = 0;  // the size the pictures are drawn at
 };
 std::optional<Shown> shown;
 
@@ -77,11 +85,61 @@ std::string printoutLines(std::string_view bytes) {
     return lines;
 }
 
+// Whether a cell of two screens looks the same at a frame of the blink.
+bool looksAlike(const Screen& a, const Screen& b, Frame frame, int row, int column) {
+    auto look = [&](const Screen& screen) {
+        Cell cell = screen.at(row, column);
+        bool hidden = blinks(cell.foreground) && !blinkingTextShown(frame);
+        bool cursor = screen.cursorVisible && cursorShown(frame) && cursorCell(screen) == std::pair{row, column};
+        return std::tuple{cell, hidden, cursor};
+    };
+    return look(a) == look(b);
+}
+
+// Redraws one picture of the shown screen as it blinks, as little of it as has changed since it
+// was last drawn, and gives the rectangles of the drawn size that changed (all of it when it is
+// drawn whole): runs of cells along a row, drawn first and then scaled, as a pixel may take two rows.
+std::vector<int> redraw(Shown& s, Variant& v, Frame frame, bool whole) {
+    const Screen& screen = s.screen;
+    bool scaled = s.width != pictureWidth || s.height != pictureHeight;
+    Rect where{0, 0, s.width, s.height};
+    whole = whole || !v.drawn || v.drawn->width != screen.width || v.drawn->border != screen.border;
+    std::vector<int> changed;
+    if (whole) {
+        renderScreen(screen, s.font, frame, v.picture);
+        if (scaled) {
+            if (v.scaled.width != s.width || v.scaled.height != s.height) v.scaled = Picture(s.width, s.height);
+            scaleToShow(v.picture, v.scaled);
+        }
+        changed = {0, 0, s.width, s.height};
+    } else {
+        int columns = screen.width == 40 ? 40 : 80;
+        for (int row = 1; row <= Screen::rows; ++row)
+            for (int column = 1; column <= columns; ++column) {
+                if (looksAlike(*v.drawn, screen, frame, row, column)) continue;
+                int first = column;
+                for (; column <= columns && !looksAlike(*v.drawn, screen, frame, row, column); ++column)
+                    renderCell(screen, s.font, frame, row, column, v.picture);
+                Rect left = cellRect(screen, row, first), right = cellRect(screen, row, column - 1);
+                Rect run{left.x, left.y, right.x + right.width - left.x, left.height};
+                if (scaled) {
+                    run = shownPart(v.picture, where, run);
+                    scaleToShow(v.picture, v.scaled, where, run);
+                }
+                changed.insert(changed.end(), {run.x, run.y, run.width, run.height});
+            }
+    }
+    v.drawn = screen;
+    return changed;
+}
+
 // Every picture the shown screen has as it blinks, at the size the page shows it: a browser's
 // own scaling, smooth or not, loses rows and columns of dots where it shrinks, so the pictures
 // come averaged to that size, and the browser only ever stretches them. The page shows the first
-// whole and of the others only the areas that blink, which it is told of first.
-void drawPictures(Shown& s) {
+// whole and of the others only the areas that blink, which it is told of first; of the first it
+// is told which parts changed, and copies only those. A picture the screen does not have now
+// (no cursor, nothing blinking) is drawn whole when it has one again.
+void drawPictures(Shown& s, bool whole) {
     int size[2] = {0, 0};
     numcross_page_shown_size(size);
     bool cursorBlinks = s.screen.cursorVisible;
@@ -89,16 +147,23 @@ void drawPictures(Shown& s) {
     Picture dots;  // the size of the screen's dots, for drawnSize
     dots.width = pictureWidth, dots.height = pictureHeight;
     Rect drawn = drawnSize(dots, size[0], size[1]);
+    whole = whole || drawn.width != s.width || drawn.height != s.height;
+    s.width = drawn.width, s.height = drawn.height;
     std::vector<int> areas;
     for (const BlinkArea& area : blinkAreas(s.screen, drawn.width, drawn.height))
         areas.insert(areas.end(), {area.rect.x, area.rect.y, area.rect.width, area.rect.height, area.cursor, area.text});
     numcross_page_blink_areas(areas.data(), static_cast<int>(areas.size() / 6));
     for (int variant = 0; variant < 4; ++variant) {
+        Variant& v = s.variants[variant];
         bool cursorOff = variant & 1, textOff = variant & 2;
-        if ((cursorOff && !cursorBlinks) || (textOff && !textBlinks)) continue;
-        renderScreen(s.screen, s.font, variantFrames[variant], s.picture);
-        const Picture& picture = drawnToShow(s.picture, size[0], size[1], s.scaled);
-        numcross_page_picture(variant, picture.rgba.data(), picture.width, picture.height);
+        if ((cursorOff && !cursorBlinks) || (textOff && !textBlinks)) {
+            v.drawn.reset();
+            continue;
+        }
+        std::vector<int> changed = redraw(s, v, variantFrames[variant], whole);
+        const Picture& picture = s.width == pictureWidth && s.height == pictureHeight ? v.picture : v.scaled;
+        numcross_page_picture(variant, picture.rgba.data(), picture.width, picture.height, changed.data(),
+                              static_cast<int>(changed.size() / 4));
     }
 }
 
@@ -106,7 +171,7 @@ void drawPictures(Shown& s) {
 
 // The page calls this when the size it shows the screen at changes (a resize, a zoom).
 extern "C" EMSCRIPTEN_KEEPALIVE void numcrossDrawAgain() {
-    if (shown) drawPictures(*shown);
+    if (shown) drawPictures(*shown, true);
 }
 
 void BrowserScreen::show(const Screen& screen) {
@@ -121,12 +186,12 @@ void BrowserScreen::show(const Screen& screen) {
                              screen.cursorColumn, screen.cursorVisible);
 
     if (!shown) {
-        shown.emplace(Shown{font_, screen, {}, {}});
+        shown.emplace(Shown{font_, screen, {}});
         numcross_page_draws_again();
     } else {
         shown->screen = screen;
     }
-    drawPictures(*shown);
+    drawPictures(*shown, false);
     bool cursorBlinks = screen.cursorVisible;
     bool textBlinks = anyTextBlinks(screen);
     numcross_page_show_pictures(cursorBlinks, textBlinks, static_cast<int>(cursorHalfPeriod),

@@ -7,8 +7,11 @@ mergeInto(LibraryManager.library, {
   numcross_page_show_cells: function (cells, rows, columns, width, row, column, visible) {
     NumcrossPage.showCells(HEAPU8.slice(cells, cells + rows * columns * 3), rows, columns, width, row, column, visible);
   },
-  numcross_page_picture: function (variant, rgba, width, height) {
-    NumcrossPage.picture(variant, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  // The picture's pixels are lent, not copied: the page takes what it needs before it returns.
+  // Then the rectangles of it that changed, each as x, y, width, height.
+  numcross_page_picture: function (variant, rgba, width, height, changed, changes) {
+    NumcrossPage.picture(variant, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+      HEAP32.subarray(changed >> 2, (changed >> 2) + changes * 4));
   },
   numcross_page_shown_size: function (size) {
     const shown = NumcrossPage.shownSize();

@@ -44,14 +44,30 @@
       if (area.text) blinkWith(area.on, blinkTiming.text);
     }
   }
-  // The pieces of an area, placed in the picture's pixels as shares of the screen's box.
+  // The pieces of an area, placed in the picture's pixels as shares of the screen's box. Areas of
+  // the same sizes and kinds as those there (the cursor moved to another cell) keep their pieces
+  // and their blink, only moved; otherwise the pieces are made anew and start to blink.
   function placeAreas(list, width, height) {
     const percent = (part, whole) => `${(100 * part) / whole}%`;
-    areas = list.map((area) => {
-      const box = document.createElement("div");
+    const place = (box, area) => {
       Object.assign(box.style, { left: percent(area.x, width), top: percent(area.y, height), width: percent(area.width, width), height: percent(area.height, height) });
       box.dataset.x = area.x;
       box.dataset.y = area.y;
+    };
+    const alike = (a, b) => a.width === b.width && a.height === b.height && a.cursor === b.cursor && a.text === b.text;
+    if (list.length === areas.length && list.every((area, i) => alike(area, areas[i]))) {
+      areas = list.map((area, i) => {
+        place(areas[i].box, area);
+        return { ...areas[i], ...area };
+      });
+      return;
+    }
+    // A piece taken off the page keeps its animation, which the page's thread would then tick
+    // at every frame: it ends with the piece.
+    for (const area of areas) for (const element of [...area.pieces, area.on]) element?.getAnimations().forEach((animation) => animation.cancel());
+    areas = list.map((area) => {
+      const box = document.createElement("div");
+      place(box, area);
       const on = document.createElement("div");
       const pieces = [];
       for (const variant of [3, 2, 1, 0]) {
@@ -67,6 +83,7 @@
       return { ...area, pieces, on, box };
     });
     blinkLayer.replaceChildren(...areas.map((area) => area.box));
+    startBlinking();
   }
   let pendingAreas = [];
 
@@ -95,7 +112,7 @@
   try {
     sizes.observe(canvas, { box: "device-pixel-content-box" });
   } catch {
-    sizes.observe(canvases[0]);  // a browser that does not count device pixels: a zoom is a resize
+    sizes.observe(canvas);  // a browser that does not count device pixels: a zoom is a resize
     window.addEventListener("resize", () => sizeChanged(measuredSize(null)));
   }
 
@@ -120,12 +137,18 @@
   }
 
   // The game serves the key first, in the promise's task that the wake-up queues, and the audio
-  // starts after it on the same gesture: making an AudioContext takes tens of milliseconds.
+  // is made after it, in a task of its own that the key's gesture still lets make it: making an
+  // AudioContext takes milliseconds that the key's picture need not wait for.
+  let audioComing = false;
   function press(key) {
     if (ended) return;
     queue.push(key);
     wakeUp();
-    queueMicrotask(startAudio);
+    if (audio) queueMicrotask(startAudio);
+    else if (!audioComing) {
+      audioComing = true;
+      setTimeout(startAudio);
+    }
   }
 
   // Tab leaves the screen for the page's controls as on any page. On a control, Enter and the
@@ -187,7 +210,9 @@
   let muted = false;
   let voices = [];
 
-  // Browsers let a page sound only after a gesture: the first key starts the audio.
+  // Browsers let a page sound only after a gesture: the first key starts the audio. A tune the
+  // game started before it was there (the first key's answer) sounds from where it stands now.
+  let tuneBeforeAudio = null;  // { frequencies, seconds, at: the page's time it started }
   function startAudio() {
     if (!audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
@@ -196,8 +221,53 @@
       volume = audio.createGain();
       volume.gain.value = muted ? 0 : 0.1;
       volume.connect(audio.destination);
+      if (tuneBeforeAudio) {
+        const { frequencies, seconds, at } = tuneBeforeAudio;
+        sound(frequencies, seconds, (performance.now() - at) / 1000);
+      }
+      tuneBeforeAudio = null;
+      restAudio();
     }
-    if (audio.state === "suspended") audio.resume();
+    if (audio.state === "suspended" && voices.length > 0) audio.resume();
+  }
+
+  // A running AudioContext renders silence all the time it has no tune: it rests between tunes
+  // (a little after the last note ends), and wakes for the next, whose notes its clock, stopped
+  // meanwhile, has waiting at their times.
+  const restAfter = 500;  // milliseconds after the last note
+  let restTimer = null;
+  function restAudio() {
+    clearTimeout(restTimer);
+    const end = Math.max(0, ...voices.map((voice) => voice.endsAt));
+    const left = (end - audio.currentTime) * 1000 + restAfter;
+    restTimer = setTimeout(() => {
+      restTimer = null;
+      if (audio.currentTime < end) return restAudio();  // its clock ran late
+      voices = [];
+      audio.suspend();
+    }, Math.max(0, left));
+  }
+
+  // Square waves at exact times on the audio clock, one after the other from what began `past`
+  // seconds ago; what is over by now is left out.
+  function sound(frequencies, seconds, past) {
+    let at = audio.currentTime - past;
+    for (let i = 0; i < frequencies.length; i++) {
+      const end = at + seconds[i];
+      if (frequencies[i] > 0 && end > audio.currentTime) {
+        const voice = audio.createOscillator();
+        voice.type = "square";
+        voice.frequency.value = frequencies[i];
+        voice.connect(volume);
+        voice.start(Math.max(at, audio.currentTime));
+        voice.stop(end);
+        voice.endsAt = end;
+        voices.push(voice);
+      }
+      at = end;
+    }
+    if (voices.length > 0 && audio.state === "suspended") audio.resume();
+    restAudio();
   }
 
   const muteButton = document.getElementById("mute");
@@ -456,15 +526,18 @@
     },
 
     // Every picture the screen shows as it blinks: 1 has the cursor off, 2 the blinking text off.
-    // Each comes at the size it is to be drawn at, its dots' own or the shown size if smaller;
-    // the first whole, the others as the pieces of their areas that blink.
-    picture(variant, rgba, width, height) {
+    // Each comes at the size it is to be drawn at, its dots' own or the shown size if smaller,
+    // with the rectangles of it that changed since the last; the first is drawn on the canvas
+    // where it changed, the others as the pieces of their areas that blink.
+    picture(variant, rgba, width, height, changed) {
       if (variant === 0) {
         if (canvas.width !== width || canvas.height !== height) {
           canvas.width = width;
           canvas.height = height;
         }
-        canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+        const context = canvas.getContext("2d");
+        const whole = new ImageData(rgba, width, height);
+        for (let i = 0; i < changed.length; i += 4) context.putImageData(whole, 0, 0, changed[i], changed[i + 1], changed[i + 2], changed[i + 3]);
         placeAreas(pendingAreas, width, height);
       }
       for (const area of areas) {
@@ -477,7 +550,6 @@
         }
         piece.getContext("2d").putImageData(part, 0, 0);
       }
-      if (variant === 0) startBlinking();
     },
 
     shownSize: () => shownSize ?? measuredSize(null),
@@ -513,28 +585,17 @@
       });
     },
 
-    // Square waves at exact times on the audio clock, one after the other from now.
     startTune(frequencies, seconds) {
       tunes.push(Array.from(frequencies, (frequency, i) => [frequency, seconds[i]]));
-      if (!audio) return;
-      let at = audio.currentTime;
-      for (let i = 0; i < frequencies.length; i++) {
-        if (frequencies[i] > 0) {
-          const voice = audio.createOscillator();
-          voice.type = "square";
-          voice.frequency.value = frequencies[i];
-          voice.connect(volume);
-          voice.start(at);
-          voice.stop(at + seconds[i]);
-          voices.push(voice);
-        }
-        at += seconds[i];
-      }
+      if (audio) sound(frequencies, seconds, 0);
+      else tuneBeforeAudio = { frequencies, seconds, at: performance.now() };
     },
 
     stopTune() {
+      tuneBeforeAudio = null;
       for (const voice of voices) voice.stop();
       voices = [];
+      if (audio) restAudio();
     },
 
     printout(name, bytes, lines) {

@@ -543,6 +543,65 @@ for (const { label, options } of [
   }, `?t=${exampleTime}`, options);
 }
 
+// Each picture of the blink as the page shows it (the canvas with the pieces of that picture laid
+// over it), as a digest of its pixels.
+async function blinkPictures(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector("#screen > canvas");
+    const pictures = [];
+    for (const variant of [0, 1, 2, 3]) {
+      const composed = new OffscreenCanvas(canvas.width, canvas.height).getContext("2d");
+      composed.drawImage(canvas, 0, 0);
+      for (const area of document.querySelectorAll("#screen .blinks > div")) {
+        const piece = area.querySelector(`canvas[data-variant="${variant}"]`);
+        if (piece) composed.drawImage(piece, Number(area.dataset.x), Number(area.dataset.y));
+      }
+      let digest = 2166136261;
+      for (const byte of composed.getImageData(0, 0, canvas.width, canvas.height).data) digest = Math.imul(digest ^ byte, 16777619);
+      pictures.push(`${canvas.width}x${canvas.height}:${(digest >>> 0).toString(16)}`);
+    }
+    return pictures;
+  });
+}
+
+// A new screen redraws only the cells that look different: after keys that change the screen here
+// and there, every picture of the blink is the one a whole drawing of the screen gives, which a
+// change of the shown size makes (to another size and back).
+for (const { label, view, other } of [
+  { label: "at its dots' size", view: { width: 1024, height: 800 }, other: { width: 500, height: 400 } },
+  { label: "averaged to a 500 x 400 view", view: { width: 500, height: 400 }, other: { width: 1024, height: 800 } },
+]) {
+  check(`after keys, every picture of the blink ${label} is the whole drawing of the screen`, async ({ page }) => {
+    await keys(page, "ArrowDown", "ArrowDown", "ArrowRight", "n", "ArrowDown", "ArrowRight", "ArrowRight", "a", "n", "ArrowLeft");
+    const drawn = await blinkPictures(page);
+    const width = () => page.evaluate(() => document.querySelector("#screen > canvas").width);
+    const before = await width();
+    await page.setViewportSize(other);
+    await page.waitForFunction((w) => document.querySelector("#screen > canvas").width !== w, before);
+    await page.setViewportSize(view);
+    await page.waitForFunction((w) => document.querySelector("#screen > canvas").width === w, before);
+    equal(await blinkPictures(page), drawn, "the pictures drawn whole against those drawn by the changes");
+  }, `?t=${exampleTime}`, { viewport: view, deviceScaleFactor: 1 });
+}
+
+// A browser whose ResizeObserver counts no device pixels refuses to be asked for them.
+check("in a browser that counts no device pixels the game plays and is drawn again at a new size", async ({ page }) => {
+  const width = () => page.evaluate(() => document.querySelector("#screen > canvas").width);
+  equal(await width(), 756, "the canvas at the start");
+  await keys(page, "n");
+  equal(await cursorAt(page), { row: 4, column: 26, visible: true }, "the placement cursor");
+  await page.setViewportSize({ width: 500, height: 400 });
+  await page.waitForFunction(() => document.querySelector("#screen > canvas").width < 756);
+}, `?t=${exampleTime}`, {}, {
+  before: (page) => page.addInitScript(() => {
+    const observe = ResizeObserver.prototype.observe;
+    ResizeObserver.prototype.observe = function (target, options) {
+      if (options?.box === "device-pixel-content-box") throw new TypeError("device-pixel-content-box is not a valid box");
+      return observe.call(this, target, options);
+    };
+  }),
+});
+
 check("the touch keys send the game's keys", async ({ page }) => {
   assert(await page.locator("#touch-keys").isVisible(), "the touch keys are hidden");
   const before = await page.evaluate(() => numcross.stats().keyWaits);
@@ -641,24 +700,31 @@ check("the mute button silences the tunes and leaves the keys with the game", as
   equal((await page.evaluate(() => numcross.cells())).cursor, { row: 4, column: 27, visible: true }, "the cursor");
 });
 
-check("a waiting game costs nothing, blinking included", async ({ page }) => {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Performance.enable");
-  const taskTime = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-  const before = { task: await taskTime(), stats: await page.evaluate(() => numcross.stats()) };
-  await page.waitForTimeout(5000);
-  const after = { task: await taskTime(), stats: await page.evaluate(() => numcross.stats()) };
-  const task = after.task - before.task;
-  console.log(`    task time over 5 s idle: ${task.toFixed(4)} s`);
-  assert(task < 0.1, `task time ${task} s`);
-  equal(after.stats.wakeups - before.stats.wakeups, 0, "game wake-ups");
-  equal(after.stats.waits - before.stats.waits, 0, "game waits");
-  equal(after.stats.shows - before.stats.shows, 0, "screens shown");
-  // The cursor blinks all the same, as an animation that the compositor runs.
-  const blinking = await page.evaluate(() =>
-    document.getAnimations().filter((a) => a.playState === "running" && a.effect.getComputedTiming().duration > 200).length);
-  assert(blinking >= 1, "the cursor does not blink");
-});
+// A new screen lays new pieces over the picture: those it takes off must not go on blinking.
+for (const { label, pressed } of [
+  { label: "at the start", pressed: [] },
+  { label: "after keys that change the screen and the cursor", pressed: ["ArrowDown", "n", "ArrowRight", "ArrowDown", "n", "ArrowUp"] },
+]) {
+  check(`a waiting game costs nothing, blinking included, ${label}`, async ({ page }) => {
+    await keys(page, ...pressed);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Performance.enable");
+    const taskTime = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+    const before = { task: await taskTime(), stats: await page.evaluate(() => numcross.stats()) };
+    await page.waitForTimeout(5000);
+    const after = { task: await taskTime(), stats: await page.evaluate(() => numcross.stats()) };
+    const task = after.task - before.task;
+    console.log(`    task time over 5 s idle: ${task.toFixed(4)} s`);
+    assert(task < 0.1, `task time ${task} s`);
+    equal(after.stats.wakeups - before.stats.wakeups, 0, "game wake-ups");
+    equal(after.stats.waits - before.stats.waits, 0, "game waits");
+    equal(after.stats.shows - before.stats.shows, 0, "screens shown");
+    // The cursor blinks all the same, as an animation that the compositor runs.
+    const blinking = await page.evaluate(() =>
+      document.getAnimations().filter((a) => a.playState === "running" && a.effect.getComputedTiming().duration > 200).length);
+    assert(blinking >= 1, "the cursor does not blink");
+  });
+}
 
 check("the first key changes the screen before any audio node exists, and the tunes still sound", async ({ page }) => {
   const before = await page.evaluate(() => ({ shows: numcross.stats().shows, made: window.audioMade.length }));
@@ -667,21 +733,53 @@ check("the first key changes the screen before any audio node exists, and the tu
   const made = await page.evaluate(() => window.audioMade);
   equal(made.length, 1, "audio contexts after the first key");
   assert(made[0].shows > before.shows, `the audio was made with ${made[0].shows} screens shown, ${before.shows} before the key`);
-  assert(made[0].inKeyTask, "the audio was not made on the key's gesture");
+  assert(made[0].activated, "the audio was not made while the key's gesture lets a page sound");
   assert((await page.evaluate(() => numcross.stats())).sounding, "no sound after the first key");
 }, `?t=${exampleTime}`, {}, {
   before: (page) => page.addInitScript(() => {
     window.audioMade = [];
-    let keyTask = false;
-    document.addEventListener("keydown", () => {
-      keyTask = true;
-      setTimeout(() => (keyTask = false));  // the next task: what the key's own task did is over
-    }, { capture: true });
     const Real = window.AudioContext;
     window.AudioContext = class extends Real {
       constructor(...args) {
-        window.audioMade.push({ shows: window.NumcrossPage.seen().stats.shows, inKeyTask: keyTask });
+        window.audioMade.push({ shows: window.NumcrossPage.seen().stats.shows, activated: navigator.userActivation.isActive });
         super(...args);
+      }
+    };
+  }),
+});
+
+// The audio is made after the first key's picture: a tune the game started before it (the first
+// key's answer, when that is "ALREADY USED") sounds from where it stands, and the audio rests
+// between tunes and wakes for the next.
+check("a tune started before the audio sounds when it comes, and the audio rests between tunes", async ({ page }) => {
+  await page.evaluate(() => NumcrossPage.startTune([440, 0, 880], [0.4, 0.05, 0.4]));
+  await keys(page, "ArrowDown");
+  await page.waitForFunction(() => window.voices.length === 2, null, { timeout: 5000 });
+  equal(await page.evaluate(() => window.voices), [440, 880], "the notes sounded of the tune before the audio");
+  await page.waitForFunction(() => window.audio.state === "suspended", null, { timeout: 5000 });
+  await keys(page, "n", "a");  // a NO GOOD or a MATCH, with its tune
+  const { voices, states } = await page.evaluate(() => ({ voices: window.voices.length, states: window.states }));
+  assert(voices > 2, `${voices} notes made after the rest`);
+  assert(states.indexOf("running", states.indexOf("suspended")) > 0, `the audio's states ${states}: it did not wake for the tune`);
+}, `?t=${exampleTime}`, {}, {
+  before: (page) => page.addInitScript(() => {
+    window.voices = [];
+    window.states = [];
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        window.audio = this;
+        this.addEventListener("statechange", () => window.states.push(this.state));
+      }
+      createOscillator() {
+        const voice = super.createOscillator();
+        const start = voice.start.bind(voice);
+        voice.start = (...at) => {
+          window.voices.push(voice.frequency.value);
+          start(...at);
+        };
+        return voice;
       }
     };
   }),
