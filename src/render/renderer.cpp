@@ -2,6 +2,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "render/palette.h"
 
@@ -68,6 +69,28 @@ void renderScreen(const Screen& screen, const Font& font, Frame frame, Picture& 
     int width = screen.width == 40 ? 40 : 80;
     for (int row = 1; row <= Screen::rows; ++row)
         for (int column = 1; column <= width; ++column) renderCell(screen, font, frame, row, column, picture);
+}
+
+std::vector<Rect> redrawChangedCells(const Screen& before, Frame then, const Screen& now, Frame at, const Font& font,
+                                     Picture& picture) {
+    auto look = [](const Screen& screen, Frame frame, int row, int column) {
+        Cell cell = screen.at(row, column);
+        bool hidden = blinks(cell.foreground) && !blinkingTextShown(frame);
+        bool cursor = screen.cursorVisible && cursorShown(frame) && cursorCell(screen) == std::pair{row, column};
+        return std::tuple{cell, hidden, cursor};
+    };
+    auto alike = [&](int row, int column) { return look(before, then, row, column) == look(now, at, row, column); };
+    std::vector<Rect> runs;
+    int columns = now.width == 40 ? 40 : 80;
+    for (int row = 1; row <= Screen::rows; ++row)
+        for (int column = 1; column <= columns; ++column) {
+            if (alike(row, column)) continue;
+            int first = column;
+            for (; column <= columns && !alike(row, column); ++column) renderCell(now, font, at, row, column, picture);
+            Rect left = cellRect(now, row, first), right = cellRect(now, row, column - 1);
+            runs.push_back({left.x, left.y, right.x + right.width - left.x, left.height});
+        }
+    return runs;
 }
 
 Picture renderScreen(const Screen& screen, const Font& font, Frame frame) {

@@ -55,6 +55,13 @@ void renderCell(const Screen& screen, const Font& font, Frame frame, int row, in
 Rect cellRect(const Screen& screen, int row, int column);  // where a cell is in the picture
 std::pair<int, int> cursorCell(const Screen& screen);      // the row and column the cursor shows in
 
+// Brings a picture renderScreen drew of `before` at frame `then` up to `now` at frame `at`, of
+// the same width and border, drawing only the cells that look different (their character or
+// colours, a blink's phase, the cursor): a run of them along a row at a time, whose rectangles in
+// the picture are returned.
+std::vector<Rect> redrawChangedCells(const Screen& before, Frame then, const Screen& now, Frame at, const Font& font,
+                                     Picture& picture);
+
 // A click on the picture, at this fraction of its width and of its height from its top left
 // (0 to 1, the border included), as the cell of a screen of this width it fell on; none on the
 // border or outside. However the picture is shown, stretched or shrunk, the fractions are the same.

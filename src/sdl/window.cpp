@@ -19,7 +19,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -430,16 +429,6 @@ void Window::show(const Screen& screen) {
     present();
 }
 
-bool Window::looksAlike(int row, int column, Frame frame) const {
-    auto look = [row, column](const Screen& screen, Frame at) {
-        Cell cell = screen.at(row, column);
-        bool hidden = blinks(cell.foreground) && !blinkingTextShown(at);
-        bool cursor = screen.cursorVisible && cursorShown(at) && cursorCell(screen) == std::pair{row, column};
-        return std::tuple{cell, hidden, cursor};
-    };
-    return look(*drawn_, presentedFrame_) == look(*shown_, frame);
-}
-
 void Window::present() {
     Frame frame = frameNow();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
@@ -462,20 +451,9 @@ void Window::present() {
         }
         changed.push_back({0, 0, width, height});
     } else {
-        // Only the cells that look different now (changed, blinking, or the cursor's), a run of
-        // them along a row at a time: drawn first, then scaled, as a pixel may take two rows.
-        std::vector<Rect> runs;
-        int columns = shown_->width == 40 ? 40 : 80;
-        for (int row = 1; row <= Screen::rows; ++row) {
-            for (int column = 1; column <= columns; ++column) {
-                if (looksAlike(row, column, frame)) continue;
-                int first = column;
-                for (; column <= columns && !looksAlike(row, column, frame); ++column)
-                    renderCell(*shown_, font_, frame, row, column, picture_);
-                Rect left = cellRect(*shown_, row, first), right = cellRect(*shown_, row, column - 1);
-                runs.push_back({left.x, left.y, right.x + right.width - left.x, left.height});
-            }
-        }
+        // Only the cells that look different now (changed, blinking, or the cursor's): drawn first,
+        // then scaled, as a pixel may take two rows.
+        std::vector<Rect> runs = redrawChangedCells(*drawn_, presentedFrame_, *shown_, frame, font_, picture_);
         for (const Rect& run : runs) {
             Rect part = shownPart(picture_, where, run);
             scaleToShow(picture_, canvas_, where, part);

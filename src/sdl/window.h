@@ -62,7 +62,6 @@ private:
     void take(const SDL_Event& event);
     void click(double x, double y);  // in the window's pixels
     void present();
-    bool looksAlike(int row, int column, Frame frame) const;  // the cell drawn, and the cell shown now
     Frame frameNow() const;
     double timeOfFrame(Frame frame) const;
     std::optional<Frame> nextChange() const;  // the frame at which the picture changes by itself

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "base/cp437.h"
@@ -85,17 +84,6 @@ std::string printoutLines(std::string_view bytes) {
     return lines;
 }
 
-// Whether a cell of two screens looks the same at a frame of the blink.
-bool looksAlike(const Screen& a, const Screen& b, Frame frame, int row, int column) {
-    auto look = [&](const Screen& screen) {
-        Cell cell = screen.at(row, column);
-        bool hidden = blinks(cell.foreground) && !blinkingTextShown(frame);
-        bool cursor = screen.cursorVisible && cursorShown(frame) && cursorCell(screen) == std::pair{row, column};
-        return std::tuple{cell, hidden, cursor};
-    };
-    return look(a) == look(b);
-}
-
 // Redraws one picture of the shown screen as it blinks, as little of it as has changed since it
 // was last drawn, and gives the rectangles of the drawn size that changed (all of it when it is
 // drawn whole): runs of cells along a row, drawn first and then scaled, as a pixel may take two rows.
@@ -113,21 +101,13 @@ std::vector<int> redraw(Shown& s, Variant& v, Frame frame, bool whole) {
         }
         changed = {0, 0, s.width, s.height};
     } else {
-        int columns = screen.width == 40 ? 40 : 80;
-        for (int row = 1; row <= Screen::rows; ++row)
-            for (int column = 1; column <= columns; ++column) {
-                if (looksAlike(*v.drawn, screen, frame, row, column)) continue;
-                int first = column;
-                for (; column <= columns && !looksAlike(*v.drawn, screen, frame, row, column); ++column)
-                    renderCell(screen, s.font, frame, row, column, v.picture);
-                Rect left = cellRect(screen, row, first), right = cellRect(screen, row, column - 1);
-                Rect run{left.x, left.y, right.x + right.width - left.x, left.height};
-                if (scaled) {
-                    run = shownPart(v.picture, where, run);
-                    scaleToShow(v.picture, v.scaled, where, run);
-                }
-                changed.insert(changed.end(), {run.x, run.y, run.width, run.height});
+        for (Rect run : redrawChangedCells(*v.drawn, frame, screen, frame, s.font, v.picture)) {
+            if (scaled) {
+                run = shownPart(v.picture, where, run);
+                scaleToShow(v.picture, v.scaled, where, run);
             }
+            changed.insert(changed.end(), {run.x, run.y, run.width, run.height});
+        }
     }
     v.drawn = screen;
     return changed;
