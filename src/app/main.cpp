@@ -173,7 +173,6 @@ int play(const Options& options) {
 }
 
 int run(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");
     auto [options, error] = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (error.empty() && !options.print && !options.help && !options.version && isOwnTerminal(options.printer))
         error = "--printer " + options.printer + " is the game's own terminal: the printout would tear its screen";
@@ -184,6 +183,9 @@ int run(int argc, char** argv) {
     if (options.help) return writeStandardOutput(usageText);
     if (options.version)
         return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n").c_str());
+    // The player's locale says how the terminal takes text; the command line, the help and the
+    // version are read and written the same in every one, and need not wait for it to load.
+    std::setlocale(LC_ALL, "");
     wakeup::open();  // before a handler can post to it
     installSignalHandlers(options.printer == "-");
     if (!options.screenshot.empty()) return writeScreenshot(options);

@@ -317,7 +317,11 @@ void Terminal::takeNewSize() {
     writer_->forget();
 }
 
-void Terminal::pullInput() {
+void Terminal::pullInput(bool always) {
+    auto now = std::chrono::steady_clock::now();
+    if (!always && !pullDue_ && now - lastPull_ < std::chrono::milliseconds(1)) return;
+    lastPull_ = now;
+    pullDue_ = false;
     // A bounded number of reads: a flood of input must not keep the game from its next step.
     for (int reads = 0; reads < 16; ++reads) {
         pollfd terminal{STDIN_FILENO, POLLIN, 0};
@@ -339,7 +343,7 @@ void Terminal::pullInput() {
 
 std::optional<RawKey> Terminal::read() {
     serviceSignals();
-    pullInput();
+    pullInput(false);
     for (;;) {
         double now = clock_.now();
         std::optional<DecodedKey> decoded = decoder_.take();
@@ -376,7 +380,7 @@ std::optional<RawKey> Terminal::screenClick(const DecodedKey& decoded) const {
 
 void Terminal::waitUntil(double deadline) {
     serviceSignals();
-    pullInput();
+    pullInput(true);
     if (decoder_.ready()) return;
     double now = clock_.now();
     for (auto keyDeadline : {decoder_.deadline(), escapes_.deadline()}) {
@@ -393,6 +397,7 @@ void Terminal::waitUntil(double deadline) {
     if (poll(waits, 2, milliseconds) > 0 && (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         requestEnd(SIGHUP);  // the terminal has gone: nothing would ever wake the wait again
     }
+    pullDue_ = true;
     wakeup::drain();
 }
 

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -50,7 +51,7 @@ private:
     void suspend();
     void takeBack();
     void takeNewSize();
-    void pullInput();
+    void pullInput(bool always);
     void sendCursorShape(bool game);
     void paint();
     void send(const std::string& bytes);
@@ -69,6 +70,11 @@ private:
     bool mouseReports_ = false;
     KeyDecoder decoder_;
     EscapeFolder escapes_;
+    // Between waits the game looks for keys at nearly every step of its drawing, thousands of
+    // times as it builds a puzzle: the terminal is asked once a millisecond then, as nobody types
+    // faster, and always after a wait, which is when keys come.
+    std::chrono::steady_clock::time_point lastPull_{};
+    bool pullDue_ = true;
 };
 
 }  // namespace numcross

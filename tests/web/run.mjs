@@ -730,6 +730,8 @@ check("the first key changes the screen before any audio node exists, and the tu
   const before = await page.evaluate(() => ({ shows: numcross.stats().shows, made: window.audioMade.length }));
   equal(before.made, 0, "audio contexts before the first key");
   await keys(page, "n");
+  // The audio comes in a task after the key's: under load that may be after the game's next wait.
+  await page.waitForFunction(() => window.audioMade.length > 0, null, { timeout: 5000 }).catch(() => {});
   const made = await page.evaluate(() => window.audioMade);
   equal(made.length, 1, "audio contexts after the first key");
   assert(made[0].shows > before.shows, `the audio was made with ${made[0].shows} screens shown, ${before.shows} before the key`);
