@@ -44,7 +44,7 @@ if(BUILD_TESTING)
 
   add_test(NAME e2e.faults COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/faults.py $<TARGET_FILE:numcross>
            ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
-  set_tests_properties(e2e.faults PROPERTIES TIMEOUT 400)
+  set_tests_properties(e2e.faults PROPERTIES TIMEOUT 400 COST 20)
   add_test(NAME e2e.terminals COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminals.py $<TARGET_FILE:numcross>)
   set_tests_properties(e2e.terminals PROPERTIES TIMEOUT 60)
 
@@ -54,12 +54,12 @@ if(BUILD_TESTING)
     list(GET game 1 misses)
     add_test(NAME e2e.whole_game.${time}
       COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py $<TARGET_FILE:numcross> ${time} ${misses})
-    set_tests_properties(e2e.whole_game.${time} PROPERTIES TIMEOUT 300)
+    set_tests_properties(e2e.whole_game.${time} PROPERTIES TIMEOUT 300 COST 130)
   endforeach()
   # One played by clicks and the A and D keys only.
   add_test(NAME e2e.whole_game.clicks
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --clicks $<TARGET_FILE:numcross> 12:34:56.78 2)
-  set_tests_properties(e2e.whole_game.clicks PROPERTIES TIMEOUT 300)
+  set_tests_properties(e2e.whole_game.clicks PROPERTIES TIMEOUT 300 COST 130)
   add_test(NAME e2e.pointer COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/pointer.sh $<TARGET_FILE:numcross>)
   set_tests_properties(e2e.pointer PROPERTIES TIMEOUT 120)
 endif()

@@ -102,12 +102,12 @@ if(BUILD_TESTING AND NUMCROSS_SDL)
   # A whole game in the window, read back from the cells the game writes for tests.
   add_test(NAME e2e.whole_game.window
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --window $<TARGET_FILE:numcross> 14:15:16.17 2)
-  set_tests_properties(e2e.whole_game.window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+  set_tests_properties(e2e.whole_game.window PROPERTIES TIMEOUT 300 COST 135 SKIP_RETURN_CODE 77
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
   # The same game played by clicks of xdotool and the A and D keys.
   add_test(NAME e2e.whole_game.window.clicks
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --window --clicks $<TARGET_FILE:numcross> 14:15:16.17 1)
-  set_tests_properties(e2e.whole_game.window.clicks PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+  set_tests_properties(e2e.whole_game.window.clicks PROPERTIES TIMEOUT 300 COST 150 SKIP_RETURN_CODE 77
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
 endif()
 
