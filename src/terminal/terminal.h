@@ -52,7 +52,8 @@ private:
     void takeBack();
     void takeNewSize();
     void pullInput(bool always);
-    void sendCursorShape(bool game);
+    std::string cursorShape(bool game) const;  // the game's, or the terminal's own
+    std::string shellModes() const;            // the bytes that leave the game's modes
     void paint();
     void send(const std::string& bytes);
     std::optional<RawKey> screenClick(const DecodedKey& decoded) const;  // none: off the screen
