@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// Preloaded into the game by a test: once the file that NUMCROSS_FAULT_AT names exists, the next
+// allocation says so on standard error and then faults, as a fault of the game's own would: it
+// reads past the end of a heap block (which the sanitizers report) and then writes through a null
+// pointer (which any build dies of).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool faulted = false;
+
+[[noreturn]] void fault() {
+    const char said[] = "fault_at_file: a fault on purpose\n";
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, said, sizeof said - 1);
+    volatile std::size_t past = 8;
+    char* block = static_cast<char*>(std::calloc(past, 1));
+    [[maybe_unused]] volatile char beyond = block[past];
+    std::free(block);
+    volatile std::uintptr_t nowhere = 0;  // a value the compiler cannot see
+    *reinterpret_cast<volatile int*>(nowhere) = 1;
+    std::abort();  // never reached
+}
+
+void* allocate(std::size_t size) {
+    static const char* trigger = std::getenv("NUMCROSS_FAULT_AT");
+    if (!faulted && trigger != nullptr && access(trigger, F_OK) == 0) {
+        faulted = true;
+        fault();
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
