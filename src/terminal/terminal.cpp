@@ -188,7 +188,7 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
     writer_.emplace(traitsOfTerminal());
     cursorShapeSet_ = capabilityGiven(tigetstr("Ss"));
     mouseReports_ = mouse && capabilityGiven(tigetstr("kmous"));
-    decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences());
+    decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences(), mouseReports_);
     modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     takeTerminal();
     takeNewSize();
