@@ -53,12 +53,7 @@ std::string replayFault(const KeptPuzzle& kept) {
     ReplayDevices replay(headless.devices(), std::move(*keys));
     Console console(replay.devices());
     Game game(console);
-    try {
-        runProgram(game);
-    } catch (const ScriptEnded&) {  // the headless keyboard has no key for the player
-    } catch (const ProgramEnd&) {
-        return "the answers end the game";
-    }
+    if (runUntilScriptEnds(game)) return "the answers end the game";  // else no key is left for the player
     if (!replay.live()) return "the answers do not come back to the number list";
     if (game.answers != kept.answers) {
         std::size_t i = 0;
