@@ -122,27 +122,27 @@ double toItsFirstScreen(std::vector<char*>& argv, int rows, int quietMs) {
 
 int main(int argc, char** argv) {
     int runs = 60, rows = 0, quietMs = 300;
+    bool understood = true;
     int at = 1;
-    for (; at < argc && std::strcmp(argv[at], "--") != 0; ++at) {
+    for (; at + 1 < argc && std::strcmp(argv[at], "--") != 0; at += 2) {
         std::string option = argv[at];
-        if (at + 1 >= argc) break;
-        if (option == "--runs") runs = std::atoi(argv[++at]);
-        else if (option == "--pty") rows = std::atoi(argv[++at]);
-        else if (option == "--quiet") quietMs = std::atoi(argv[++at]);
-        else break;
+        int* value = option == "--runs" ? &runs : option == "--pty" ? &rows : option == "--quiet" ? &quietMs : nullptr;
+        if (value == nullptr) understood = false;
+        if (value != nullptr) *value = std::atoi(argv[at + 1]);
     }
     std::vector<std::vector<char*>> commands;
-    for (; at < argc; ++at) {
+    if (at < argc && std::strcmp(argv[at], "--") != 0) understood = false;
+    for (; understood && at < argc; ++at) {
         if (std::strcmp(argv[at], "--") == 0) {
             commands.emplace_back();
-            continue;
+        } else {
+            commands.back().push_back(argv[at]);
         }
-        if (commands.empty()) break;
-        commands.back().push_back(argv[at]);
     }
     std::erase_if(commands, [](const std::vector<char*>& words) { return words.empty(); });
-    if (commands.empty() || runs < 1 || rows < 0 || quietMs < 1) {
-        std::fprintf(stderr, "usage: numcross_spawn_times [--runs N] [--pty ROWS] [--quiet MS] -- COMMAND... [-- COMMAND...]\n");
+    if (!understood || commands.empty() || runs < 1 || rows < 0 || quietMs < 1) {
+        std::fprintf(
+            stderr, "usage: numcross_spawn_times [--runs N] [--pty ROWS] [--quiet MS] -- COMMAND... [-- COMMAND...]\n");
         return 2;
     }
     for (auto& words : commands) words.push_back(nullptr);
@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
         std::string command;
         for (char* word : commands[i])
             if (word != nullptr) command += (command.empty() ? "" : " ") + std::string(word);
-        std::printf("%.2f / %.2f ms  %s\n", 1000 * times[i].front(), 1000 * times[i][times[i].size() / 2], command.c_str());
+        std::printf("%.2f / %.2f ms  %s\n", 1000 * times[i].front(), 1000 * times[i][times[i].size() / 2],
+                    command.c_str());
     }
     return 0;
 }

@@ -62,8 +62,8 @@ void writeRaw(int fd, const char* bytes, std::size_t count) {
 
 // A signal whose default action ends the program, and that nothing else of the game handles.
 // SIGSEGV and SIGBUS are the ones that a stack run out of room raises, hence the stack of their own.
-const int fatalSignals[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGSYS,  SIGTRAP,   SIGUSR1, SIGUSR2,
-                            SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,    SIGSTKFLT};
+const int fatalSignals[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGSYS, SIGTRAP, SIGUSR1,  SIGUSR2,
+                            SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,  SIGPWR,  SIGSTKFLT};
 struct sigaction before[NSIG];  // what each fatal signal did before: the sanitizers' handlers
 
 void onFatalSignal(int signalNumber, siginfo_t* info, void* context) {
