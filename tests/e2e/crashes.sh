@@ -56,19 +56,23 @@ ended_as "an ignored SIGUSR1, then F9" "exit 0"
 
 # A fault in the game, brought in by a library of the test's: what was on standard error, the
 # sanitizers' report among it, comes out on the real one once the terminal is back.
+# A stack run out of room is a SIGSEGV that only a handler on a stack of its own can take.
 if [ -n "${NUMCROSS_FAULT_AT_LIB:-}" ]; then
-    expected="signal $(kill -l SEGV)" report="fault_at_file: a fault on purpose"
-    if [ -n "${NUMCROSS_SANITIZED:-}" ]; then expected="exit 1" report="AddressSanitizer: heap-buffer-overflow"; fi
-    rm -f "$work/fault"
-    start_watched env "LD_PRELOAD='$NUMCROSS_FAULT_AT_LIB'" "NUMCROSS_FAULT_AT='$work/fault'" \
-        "ASAN_OPTIONS=verify_asan_link_order=0" "'$binary'" --seed-time 12:34:56.78
-    wait_for_text "NUMBER LIST"
-    touch "$work/fault"
-    keys Down
-    ended_as "a fault" "$expected"
-    expect "a fault: its line on standard error (got '$(head -c 300 "$work/stderr")')" \
-        grep -q "fault_at_file: a fault on purpose" "$work/stderr"
-    expect "a fault: '$report' on standard error" grep -q "$report" "$work/stderr"
-    expect "a fault: no escape sequence of the game's in standard error" not_grep $'\x1b' "$work/stderr"
+    for fault in heap:heap-buffer-overflow stack:stack-overflow; do
+        kind=${fault%%:*}
+        expected="signal $(kill -l SEGV)" report="fault_at_file: a fault on purpose"
+        if [ -n "${NUMCROSS_SANITIZED:-}" ]; then expected="exit 1" report="AddressSanitizer: ${fault#*:}"; fi
+        rm -f "$work/fault"
+        start_watched env "LD_PRELOAD='$NUMCROSS_FAULT_AT_LIB'" "NUMCROSS_FAULT_AT='$work/fault'" \
+            "NUMCROSS_FAULT=$kind" "ASAN_OPTIONS=verify_asan_link_order=0" "'$binary'" --seed-time 12:34:56.78
+        wait_for_text "NUMBER LIST"
+        touch "$work/fault"
+        keys Down
+        ended_as "a $kind fault" "$expected"
+        expect "a $kind fault: its line on standard error (got '$(head -c 300 "$work/stderr")')" \
+            grep -q "fault_at_file: a fault on purpose" "$work/stderr"
+        expect "a $kind fault: '$report' on standard error" grep -q "$report" "$work/stderr"
+        expect "a $kind fault: no escape sequence of the game's in standard error" not_grep $'\x1b' "$work/stderr"
+    done
 fi
 finish

@@ -2,7 +2,7 @@
 // Preloaded into the game by a test: once the file that NUMCROSS_FAULT_AT names exists, the next
 // allocation says so on standard error and then faults, as a fault of the game's own would: it
 // reads past the end of a heap block (which the sanitizers report) and then writes through a null
-// pointer (which any build dies of).
+// pointer (which any build dies of); or, with NUMCROSS_FAULT=stack, runs out of stack.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,9 +14,20 @@ namespace {
 
 bool faulted = false;
 
+// Deeper than any stack: the depth is a value the compiler cannot see, so the calls stay calls.
+volatile long depthWanted = 1L << 40;
+long deeper(long depth) {
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    if (depth < depthWanted) return deeper(depth + 1) + frame[0];
+    return frame[0];
+}
+
 [[noreturn]] void fault() {
     const char said[] = "fault_at_file: a fault on purpose\n";
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, said, sizeof said - 1);
+    const char* kind = std::getenv("NUMCROSS_FAULT");
+    if (kind != nullptr && std::strcmp(kind, "stack") == 0) deeper(0);
     volatile std::size_t past = 8;
     char* block = static_cast<char*>(std::calloc(past, 1));
     [[maybe_unused]] volatile char beyond = block[past];
