@@ -302,6 +302,13 @@ std::optional<DecodedKey> KeyDecoder::take() {
     return key;
 }
 
+bool DoubleClicks::isSecond(RawKey click, double time) {
+    bool second = last_ == click && time - lastTime_ >= 0 && time - lastTime_ < interval;
+    last_ = click;
+    lastTime_ = time;
+    return second;
+}
+
 double escapeDelayFrom(const char* milliseconds) {
     if (milliseconds == nullptr || *milliseconds == '\0') return KeyDecoder::defaultEscapeDelay;
     char* end = nullptr;

@@ -77,6 +77,22 @@ private:
     std::deque<DecodedKey> keys_;
 };
 
+// A terminal reports each press of a button, where a window system says which press is the second
+// of a double click: here a press on the same screen cell within `interval` of the last press
+// there is one, and a click already given.
+class DoubleClicks {
+public:
+    static constexpr double interval = 0.4;  // seconds
+
+    // Whether the click (a screen cell's, pressed at `time`) is the second press of a double
+    // click; either way it is the last press from now on.
+    bool isSecond(RawKey click, double time);
+
+private:
+    std::optional<RawKey> last_;
+    double lastTime_ = 0;
+};
+
 // ESCDELAY from the environment, in milliseconds, as seconds; the default when unset or not a number.
 double escapeDelayFrom(const char* milliseconds);
 

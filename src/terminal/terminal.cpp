@@ -357,7 +357,8 @@ std::optional<RawKey> Terminal::read() {
             decoded = decoder_.take();
         }
         if (decoded && isClick(decoded->key)) {
-            if (auto click = screenClick(*decoded)) return click;
+            auto click = screenClick(*decoded);
+            if (click && !doubleClicks_.isSecond(*click, decoded->time)) return click;
             continue;
         }
         std::optional<RawKey> key = decoded ? escapes_.fold(decoded->key, decoded->time) : escapes_.expire(now);

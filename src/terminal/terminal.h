@@ -70,6 +70,7 @@ private:
     bool noticeShown_ = false;  // the terminal is too small: the game cannot be seen
     bool mouseReports_ = false;
     KeyDecoder decoder_;
+    DoubleClicks doubleClicks_;
     EscapeFolder escapes_;
     // Between waits the game looks for keys at nearly every step of its drawing, thousands of
     // times as it builds a puzzle: the terminal is asked once a millisecond then, as nobody types

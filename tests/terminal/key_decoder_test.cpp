@@ -239,5 +239,29 @@ TEST(KeyDecoder, MouseReportsNobodyAskedFor) {
     EXPECT_EQ(keys, (std::vector<RawKey>{ch('a'), ch('b')}));
 }
 
+// Presses on screen cells at their times: the second of two on one cell within 400 ms is no click,
+// and a run of quick presses there is one click.
+TEST(DoubleClicks, TheSecondPressOnACellWithin400Ms) {
+    const RawKey a = clickAt(3, 12), b = clickAt(3, 13);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<RawKey, double>> presses;
+        std::vector<bool> seconds;
+    } cases[] = {
+        {"a double click", {{a, 1}, {a, 1.25}}, {false, true}},
+        {"just within", {{a, 1}, {a, 1.399}}, {false, true}},
+        {"two clicks 401 ms apart", {{a, 1}, {a, 1.401}}, {false, false}},
+        {"a triple click is one click", {{a, 1}, {a, 1.3}, {a, 1.6}}, {false, true, true}},
+        {"another cell", {{a, 1}, {b, 1.1}, {a, 1.2}}, {false, false, false}},
+        {"a slow second click", {{a, 1}, {a, 3}, {a, 3.2}}, {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        DoubleClicks clicks;
+        std::vector<bool> seconds;
+        for (const auto& [click, time] : c.presses) seconds.push_back(clicks.isSecond(click, time));
+        EXPECT_EQ(seconds, c.seconds) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace numcross::testing
