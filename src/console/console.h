@@ -43,6 +43,9 @@ struct PointerMap {
 class Console {
 public:
     explicit Console(Devices devices);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     // Screen
     void setScreenWidth(int columns);
@@ -72,7 +75,8 @@ public:
     // Sound
     void playTune(std::string_view tune);
 
-    // Printer
+    // Printer. What is printed is gathered and sent in one piece when it must go out: at the end
+    // of each line, before a function key's handler runs, before every wait and on the way out.
     void printerText(std::string_view text);
     void printerLine(std::string_view text = {});
     void printerField(std::string_view format, double value);
@@ -120,7 +124,9 @@ private:
     void drainKeyboard();
     void accept(RawKey key);  // one key from the keyboard: a function key's press, or typed
     std::optional<RawKey> takeTyped();
-    void send(std::string_view bytes);  // waits while the printer takes nothing, up to its timeout
+    void sendGathered();                     // what the printer was given so far, sent now
+    void writeLastPrinterBytes() noexcept;  // on the way out: what the printer takes at once
+    void send(std::string_view bytes);       // waits while the printer takes nothing, up to its timeout
     void suspendPrintout();             // a wait in the middle: others may print meanwhile
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
@@ -132,6 +138,7 @@ private:
     TuneSettings tune_;
     RandomState random_;
     int printerColumn_ = 0;
+    std::string printerGathered_;  // printed, not yet sent
     enum class PrintoutState { none, begun, held } printout_ = PrintoutState::none;  // held: the printer is ours
     bool eventsStopped_ = false;
     bool failuresOnScreen_ = true;

@@ -100,6 +100,8 @@ public:
     explicit PrinterCapture(VirtualClock& clock) : clock_(clock) {}
     std::size_t send(std::string_view bytes, double maxWait) override;
     const std::string& bytes() const { return bytes_; }
+    // What each send that took bytes took: the pieces the printer was given, in order.
+    const std::vector<std::string>& pieces() const { return pieces_; }
     // Fails with this message once that many bytes have been taken.
     void failAfter(std::size_t bytes, std::string message);
     // Once that many bytes have been taken, takes nothing more for that many seconds from the
@@ -117,6 +119,7 @@ public:
 private:
     VirtualClock& clock_;
     std::string bytes_;
+    std::vector<std::string> pieces_;
     std::size_t limit_ = std::string::npos;
     std::string message_;
     struct Stall {

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -167,6 +169,119 @@ TEST(FilePrinter, ASignalEndsTheWaitForRoom) {
     sigaction(SIGUSR1, &before, nullptr);
     EXPECT_EQ(taken, 0u);
     EXPECT_LT(waited, std::chrono::seconds(30));  // the signal ended it, not the minute
+}
+
+// ---- What the printer is given, and when ----
+
+// The bytes up to the end of each CR LF: the printout's lines as they end.
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find("\r\n", start);
+        end = end == std::string::npos ? bytes.size() : end + 2;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+TEST(PrinterPieces, APrintoutGoesOutALineAtATime) {
+    GameRun run;
+    run.keys().at(1, F(5));
+    run.start();
+    ASSERT_EQ(run.printout(), printoutAtExampleTime());
+    EXPECT_EQ(run.devices.printer.pieces(), linesOf(printoutAtExampleTime()));
+    EXPECT_EQ(run.devices.printer.pieces().size(), 100u);
+}
+
+TEST(PrinterPieces, WhatWasPrintedIsOutBeforeEveryWaitAndEveryHandler) {
+    struct Case {
+        const char* what;
+        std::function<void(Console&)> next;
+    } cases[] = {
+        {"a pause", [](Console& con) { con.delay(0.5); }},
+        {"a tune", [](Console& con) { con.playTune("O4C2P1"); }},
+        {"a wait for a key", [](Console& con) { con.waitKey(); }},
+        {"an idle pass", [](Console& con) { con.idle(); }},
+        {"a function key's handler", [](Console& con) { con.checkEvents(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessDevices devices;
+        Console con(devices.devices());
+        bool gathered = false;
+        std::optional<std::string> atHandler;
+        con.attachKeyHandler(5, [&] { atHandler = devices.printer.bytes(); });
+        con.enableKey(5);
+        bool handler = std::string_view(c.what).ends_with("handler");
+        if (handler) devices.keyboard.when([&] { return gathered; }, F(5));
+        devices.keyboard.type("x", 1);
+        Printout whole(con);
+        con.printerText("NUMBER ");
+        con.printerField("####", 42);
+        EXPECT_EQ(devices.printer.bytes(), "");  // gathered: the line has not ended
+        gathered = true;
+        c.next(con);
+        EXPECT_EQ(devices.printer.bytes(), "NUMBER   42");
+        EXPECT_EQ(atHandler, handler ? std::optional<std::string>("NUMBER   42") : std::nullopt);  // out before it ran
+    }
+}
+
+// The printout of F5 at second 1 with a key at the nth check for keys after the printout's
+// first line went out, in the middle of a line; `look` sees the run at its end.
+std::string keyInPrintout(RawKey key, int nthCheck, const std::function<void(const GameRun&)>& look = {}) {
+    GameRun run;
+    int checks = 0;
+    run.keys().at(1, F(5)).when([&] { return !run.printout().empty() && ++checks == nthCheck; }, key);
+    run.start();
+    if (look) look(run);
+    return run.printout();
+}
+
+TEST(PrinterPieces, F1AndF9StopThePrintoutWhereTheirKeyCame) {
+    for (RawKey stop : {F(1), F(9)}) {
+        SCOPED_TRACE(stop.code);
+        std::vector<std::size_t> sizes;
+        for (int nth : {40, 41, 42}) {
+            std::string printout = keyInPrintout(stop, nth, [&](const GameRun& run) {
+                EXPECT_EQ(run.devices.printer.printouts().size(), 1u);
+                EXPECT_NE(run.devices.printer.printouts().at(0).second, std::string::npos);  // the printer was let go
+                if (stop.code == F(1).code) {
+                    EXPECT_EQ(run.text(3, 7, 8), "SOLUTION");
+                } else {
+                    EXPECT_EQ(run.exitStatus, 0);
+                }
+            });
+            EXPECT_GT(printout.size(), 100u);
+            EXPECT_LT(printout.size(), printoutAtExampleTime().size());
+            EXPECT_TRUE(printoutAtExampleTime().starts_with(printout));
+            sizes.push_back(printout.size());
+        }
+        // Three keys at three successive steps of one line: each after one more piece of it.
+        EXPECT_LT(sizes[0], sizes[1]);
+        EXPECT_LT(sizes[1], sizes[2]);
+        EXPECT_FALSE(keyInPrintout(stop, 41).ends_with("\r\n"));
+    }
+}
+
+TEST(PrinterPieces, ASignalInTheMiddleOfALineLeavesWhatWasPrintedBeforeIt) {
+    // A request made at a check is acted on at the next, as a key there would be.
+    const std::string beforeTheSignal = keyInPrintout(F(9), 42);
+    struct ClearRequest {
+        ~ClearRequest() { requestEnd(0); }
+    } clear;
+    GameRun run;
+    int checks = 0;
+    run.keys().at(1, F(5)).stopWhen([&] {
+        if (!run.printout().empty() && ++checks == 41) requestEnd(SIGTERM);
+        return false;
+    });
+    run.start();
+    EXPECT_EQ(run.exitStatus, 128 + SIGTERM);
+    EXPECT_EQ(run.printout(), beforeTheSignal);
+    EXPECT_FALSE(run.printout().ends_with("\r\n"));
+    ASSERT_EQ(run.devices.printer.printouts().size(), 1u);
+    EXPECT_EQ(run.devices.printer.printouts()[0].second, run.printout().size());  // under the printout's lock
 }
 
 // ---- A printer that takes nothing, in a game ----
