@@ -9,3 +9,12 @@ if(NOT EMSCRIPTEN)
     src/posix/wakeup.cpp)
 endif()
 target_link_libraries(numcross_posix PUBLIC numcross_core)
+
+# The libraries loaded by name at run time (ALSA, cairo): found with dlopen and dlsym, their
+# functions typed from their headers where those are installed.
+if(NOT EMSCRIPTEN)
+  add_library(numcross_loaded STATIC src/loaded/loaded_library.cpp)
+  set_target_properties(numcross_loaded PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(numcross_loaded PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(numcross_loaded PRIVATE ${CMAKE_DL_LIBS})
+endif()
