@@ -305,7 +305,7 @@ void Console::send(std::string_view bytes) {
 void Console::printerFailed(const PrinterFailure& failure) {
     std::string message = failure.what();
     suspendPrintout();
-    if (!failuresOnScreen_) throw ProgramEnd{1, message, 0, true};
+    if (!failuresOnScreen_) throw ProgramEnd{1, message, 0, true, failure.reason()};
     eventsStopped_ = true;
     text_.setColor(15, 0);
     text_.setKeyLabelLine(false);
@@ -319,7 +319,7 @@ void Console::printerFailed(const PrinterFailure& failure) {
     // Any input at all ends it, a key the game never sees too.
     auto input = [&] { return devices_.keyboard.read().has_value(); };
     while (waitUntil(forever, Servicing::nothing, input) != Wait::ready) {}
-    throw ProgramEnd{1, message, 0, true};
+    throw ProgramEnd{1, message, 0, true, failure.reason()};
 }
 
 // ---- Random numbers and time ----

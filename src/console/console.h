@@ -28,6 +28,7 @@ struct ProgramEnd {
     std::string message;     // for standard error, when the end is a failure
     int signal = 0;          // the signal that asked for the end: raised again once the devices are restored
     bool byPrinter = false;  // the printer failed: the message is the printer's report
+    std::string printerReason{};  // and the system's reason for it, where it gave one
 };
 
 // What a click or tap on a screen cell stands for, as the game tells it. The console asks twice:

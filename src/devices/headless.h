@@ -102,8 +102,8 @@ public:
     const std::string& bytes() const { return bytes_; }
     // What each send that took bytes took: the pieces the printer was given, in order.
     const std::vector<std::string>& pieces() const { return pieces_; }
-    // Fails with this message once that many bytes have been taken.
-    void failAfter(std::size_t bytes, std::string message);
+    // Fails with this message (and the system's reason) once that many bytes have been taken.
+    void failAfter(std::size_t bytes, std::string message, std::string reason = {});
     // Once that many bytes have been taken, takes nothing more for that many seconds from the
     // first byte it holds back (never again: infinity).
     void stallAfter(std::size_t bytes, double seconds);
@@ -122,6 +122,7 @@ private:
     std::vector<std::string> pieces_;
     std::size_t limit_ = std::string::npos;
     std::string message_;
+    std::string reason_;
     struct Stall {
         std::size_t after = 0;
         double seconds = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace numcross {
 
@@ -41,7 +42,9 @@ void FilePrinter::open() {
         // Non-blocking for good: a FIFO with no reader fails at once instead of waiting for one,
         // and a device that takes nothing leaves the wait to send, where it can end.
         fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd_ < 0) throw PrinterFailure("Device timeout");
+        // As a printer that is not there: the console's message, with the system's reason beside it
+        // (but for a FIFO that no one reads, which is a printer off line, as the message says).
+        if (fd_ < 0) throw PrinterFailure("Device timeout", errno == ENXIO ? "" : std::strerror(errno));
         nonBlocking_ = true;
     }
     struct stat file {};

@@ -55,9 +55,11 @@ TEST(FilePrinter, DestinationsThatCannotPrint) {
     struct Case {
         std::string path;
         const char* message;
+        const char* reason;  // the system's, where the message does not say it
     } cases[] = {
-        {dir / "missing/out.prn", "Device timeout"},
-        {"/dev/full", "Out of paper"},
+        {dir / "missing/out.prn", "Device timeout", "No such file or directory"},
+        {dir.path, "Device timeout", "Is a directory"},
+        {"/dev/full", "Out of paper", ""},
     };
     for (const Case& c : cases) {
         if (c.path == "/dev/full" && !fs::exists(c.path)) continue;
@@ -68,6 +70,7 @@ TEST(FilePrinter, DestinationsThatCannotPrint) {
             ADD_FAILURE() << "the send did not fail";
         } catch (const PrinterFailure& failure) {
             EXPECT_STREQ(failure.what(), c.message);
+            EXPECT_EQ(failure.reason(), c.reason);
         }
     }
     EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -169,6 +172,21 @@ TEST(FilePrinter, ASignalEndsTheWaitForRoom) {
     sigaction(SIGUSR1, &before, nullptr);
     EXPECT_EQ(taken, 0u);
     EXPECT_LT(waited, std::chrono::seconds(30));  // the signal ended it, not the minute
+}
+
+TEST(FilePrinter, ThePrintersReportStaysOnTheScreenAndItsReasonGoesToTheCaller) {
+    for (bool onScreen : {true, false}) {
+        SCOPED_TRACE(onScreen);
+        GameRun run;
+        run.devices.printer.failAfter(0, "Device timeout", "No such file or directory");
+        run.console.setFailuresOnScreen(onScreen);
+        run.keys().at(1, F(5)).type("x", 2);
+        run.start();
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.exitMessage, "Device timeout");
+        EXPECT_EQ(run.exitPrinterReason, "No such file or directory");
+        EXPECT_EQ(run.text(24, 1, 14) == "Device timeout", onScreen);
+    }
 }
 
 // ---- What the printer is given, and when ----
