@@ -19,10 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/cp437.h"
 #include "base/end_request.h"
 #include "files.h"
 #include "harness.h"
 #include "posix/printer_file.h"
+#include "posix/printout_sheet.h"
 
 namespace numcross::testing {
 namespace {
@@ -543,6 +545,80 @@ TEST(SharedPrinter, EachPrintoutHoldsThePrinterFromItsFirstByteToItsLast) {
     EXPECT_EQ(quit.exitStatus, 0);
     EXPECT_LT(quit.devices.clock.now(), 3.1);
     EXPECT_EQ(quit.printout(), "");
+}
+
+// ---- The renditions for a person ----
+
+// A game on the headless devices that prints to `printer`, with the keys `script` gives.
+void playPrintingTo(PrinterPort& printer, const std::function<void(ScriptedKeyboard&, VirtualClock&)>& script) {
+    HeadlessDevices devices(exampleTime);
+    Console con({devices.display, devices.keyboard, devices.tones, printer, devices.clock});
+    Game game(con);
+    script(devices.keyboard, devices.clock);
+    try {
+        runProgram(game);
+    } catch (const ScriptEnded&) {
+    } catch (const ProgramEnd&) {}
+}
+
+TEST(PrinterRenditions, TheTextFormIsTheSameLinesInUtf8) {
+    TempDir dir;
+    std::string path = dir / "sheet.TXT";
+    {
+        FilePrinter printer(path);
+        playPrintingTo(printer, [](ScriptedKeyboard& keys, VirtualClock&) { keys.at(1, F(5)).at(2, F(5)); });
+    }
+    std::string lines;
+    for (char c : printoutAtExampleTime()) {
+        if (c != '\r') lines += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : cp437ToUtf8(std::string(1, c));
+    }
+    EXPECT_EQ(readFile(path), lines + lines);  // appended, as the exact form is
+    EXPECT_TRUE(lines.starts_with("NUMBER CROSS PUZZLE\n\n\u250C\u2500\u2500\u252C"));
+}
+
+TEST(PrinterRenditions, APdfHoldsTheLastWholePrintoutAndOneCutShortWritesNone) {
+    std::string failure;
+    if (!SheetPdf::available(failure)) GTEST_SKIP() << failure;
+    TempDir dir;
+    std::string path = dir / "sheet.pdf";
+    for (RawKey stop : {F(1), F(9)}) {
+        SCOPED_TRACE(stop.code);
+        FilePrinter printer(path);
+        int checks = 0;
+        playPrintingTo(printer, [&](ScriptedKeyboard& keys, VirtualClock& clock) {
+            keys.at(1, F(5)).when([&] { return clock.now() >= 1 && ++checks == 300; }, stop);
+        });
+        EXPECT_GE(checks, 300);
+        EXPECT_FALSE(fs::exists(path));
+        for (const auto& entry : fs::directory_iterator(dir.path)) ADD_FAILURE() << "left beside: " << entry.path();
+    }
+    for (int printouts : {1, 2}) {
+        FilePrinter printer(path);
+        playPrintingTo(printer, [&](ScriptedKeyboard& keys, VirtualClock&) {
+            for (int k = 1; k <= printouts; ++k) keys.at(k, F(5));
+        });
+        std::string pdf = readFile(path);
+        EXPECT_TRUE(pdf.starts_with("%PDF-"));
+        EXPECT_EQ(pdf.find("%PDF-", 1), std::string::npos);  // the last printout alone, never appended
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    }
+}
+
+TEST(PrinterRenditions, ThePrintoutIsReadBackAsASheet) {
+    std::optional<PuzzleSheet> sheet = readPrintout(printoutAtExampleTime());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->numberRows.size(), 20u);
+    EXPECT_EQ(sheet->numberRows[0], (std::vector<long>{136, 3765, 9557, 88614}));
+    EXPECT_EQ(sheet->numberRows[19].size(), 3u);  // 78 numbers: the last line has three
+    EXPECT_EQ(sheet->puzzle[0][4], PuzzleSheet::black);
+    EXPECT_EQ(sheet->puzzle[0][0], PuzzleSheet::empty);
+    EXPECT_EQ(sheet->solution[0][0], 4);
+    // Cut short, or with a damaged line, it is no sheet.
+    std::string whole = printoutAtExampleTime();
+    EXPECT_FALSE(readPrintout(whole.substr(0, whole.size() - 2)));
+    std::string damaged = whole;
+    damaged[damaged.find("\xDB\xDB")] = 'x';
+    EXPECT_FALSE(readPrintout(damaged));
 }
 
 }  // namespace
