@@ -29,7 +29,8 @@ if(BUILD_TESTING)
   target_link_libraries(numcross_crash_at_rename PRIVATE ${CMAKE_DL_LIBS})
 
   # The real binary in tmux, read back from the terminal with its colours, and from the shell.
-  foreach(script startup play output command_line endings keys terminal printer_stall shared_printer streams resume)
+  foreach(script startup play output command_line endings keys terminal printer_stall shared_printer streams resume
+          renditions)
     add_test(NAME e2e.${script}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh $<TARGET_FILE:numcross>
               ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
@@ -37,6 +38,7 @@ if(BUILD_TESTING)
   endforeach()
   set_tests_properties(e2e.command_line PROPERTIES
     ENVIRONMENT "NUMCROSS_VERSION=${PROJECT_VERSION};NUMCROSS_MANUAL=${CMAKE_CURRENT_BINARY_DIR}/numcross.6;NUMCROSS_SOUND=${NUMCROSS_SOUND}")
+  set_tests_properties(e2e.renditions PROPERTIES ENVIRONMENT "NUMCROSS_SHEET_PNG=${CMAKE_BINARY_DIR}/printout-sheet")
   set_tests_properties(e2e.endings PROPERTIES
     ENVIRONMENT "NUMCROSS_FAILING_NEW=$<TARGET_FILE:numcross_failing_new>")
   set_tests_properties(e2e.resume PROPERTIES
