@@ -38,7 +38,8 @@ if(BUILD_TESTING)
   endforeach()
   set_tests_properties(e2e.command_line PROPERTIES
     ENVIRONMENT "NUMCROSS_VERSION=${PROJECT_VERSION};NUMCROSS_MANUAL=${CMAKE_CURRENT_BINARY_DIR}/numcross.6;NUMCROSS_SOUND=${NUMCROSS_SOUND}")
-  set_tests_properties(e2e.renditions PROPERTIES ENVIRONMENT "NUMCROSS_SHEET_PNG=${CMAKE_BINARY_DIR}/printout-sheet")
+  set_tests_properties(e2e.renditions PROPERTIES ENVIRONMENT
+    "NUMCROSS_SHEET_PNG=${CMAKE_BINARY_DIR}/printout-sheet;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
   set_tests_properties(e2e.endings PROPERTIES
     ENVIRONMENT "NUMCROSS_FAILING_NEW=$<TARGET_FILE:numcross_failing_new>")
   set_tests_properties(e2e.resume PROPERTIES

@@ -26,6 +26,10 @@
 #include "posix/printer_file.h"
 #include "posix/printout_sheet.h"
 
+// The sanitizers' build: fontconfig, which cairo asks for the PDF's fonts, keeps its
+// configuration for the life of the process (as tests/e2e/lsan.supp says for the game).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace numcross::testing {
 namespace {
 
