@@ -131,7 +131,10 @@
       return keys.wait(milliseconds);
     },
 
-    startTune: audio.startTune,
+    startTune(frequencies, seconds) {
+      NumcrossScreenText.tune();
+      audio.startTune(frequencies, seconds);
+    },
     stopTune: audio.stopTune,
 
     printout(name, bytes, lines) {
@@ -168,6 +171,7 @@
     ended(failure) {
       keys.end();
       kept.ended();
+      NumcrossScreenText.ended(failure);
       if (failure) document.getElementById("failure").textContent = failure + ".";
       document.getElementById("new-puzzle").href = location.pathname;
       document.getElementById("ended").hidden = false;

@@ -227,7 +227,10 @@ check("F5 downloads the printout at once, byte for byte, and lists it with a pri
 // ---- The page for a screen reader ----
 
 // The screen in words as a screen reader gets it, and what the live region says after each key.
-const spoken = (page) => page.locator("#announce").textContent();
+const spoken = async (page) => {
+  await page.waitForFunction(() => NumcrossScreenText.settled());
+  return page.locator("#announce").textContent();
+};
 const inWords = (page) => page.locator("#screen-text").ariaSnapshot();
 check("the screen in words and its announcements: the start, a move, a MATCH and a NO GOOD", async ({ page }) => {
   const includes = (snapshot, lines, when) => {
@@ -286,7 +289,7 @@ check("the screen in words and its announcements: the start, a move, a MATCH and
   includes(await inWords(page), ["paragraph: ALREADY USED"], "after N on a placed entry");
   await page.evaluate(() => (document.getElementById("announce").textContent = ""));
   await keys(page, "n");
-  equal(await spoken(page), "ALREADY USED. 136, placed", "said after N again");
+  equal(await spoken(page), "ALREADY USED again. 136, placed", "said after N again");
 });
 
 check("the pictures are hidden from a screen reader, every control has a name, the keys button shows the keys", async ({ page }) => {
