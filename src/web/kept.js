@@ -2,7 +2,9 @@
 // The puzzles kept in the browser and their list under the screen. Each puzzle in progress is one
 // item of the browser's local storage, "numcross HH:MM:SS.CC", in the game's kept text; "numcross
 // played" lists their times, played last first. A browser that has no storage, refuses it or
-// throws plays on with nothing kept, and says so once. page.js makes it.
+// throws plays on with nothing kept, and says so once. A puzzle is kept by one tab at a time: the
+// tab that plays it holds its lock (navigator.locks, where the browser has it for the page), and
+// another tab on it plays but keeps nothing until it takes the puzzle over. page.js makes it.
 "use strict";
 
 window.NumcrossKept = () => {
@@ -83,6 +85,72 @@ window.NumcrossKept = () => {
     if (event.key === null || event.key === playedName || keptTimePattern.test(event.key)) showKept();
   });
 
+  // The lock on the puzzle played: "asking" until the browser answers (what the game keeps
+  // meanwhile waits for the answer), "held", "elsewhere" while another tab holds it, "taken" once
+  // another tab has taken it over; "held" too where the browser has no locks.
+  const locks = navigator.locks ?? null;
+  let lock = locks ? "asking" : "held";
+  let waiting = [];  // what the game kept while the lock was asked for, in order
+  let missed = null;  // the last of what the game kept while another tab held the lock
+  let keptAtStart = null;  // the kept text as this tab read it
+  let releaseLock = null;
+  const elsewhere = document.getElementById("elsewhere");
+  function sayElsewhere(text) {
+    elsewhere.querySelector("span").textContent = text;
+    elsewhere.hidden = text === null;
+  }
+  function heldNow() {
+    lock = "held";
+    sayElsewhere(null);
+    const done = waiting;
+    waiting = [];
+    for (const [what, ...args] of done) what(...args);
+  }
+  function askLock(time) {
+    if (!locks) return;
+    const name = keptName(time);
+    const hold = () => new Promise((release) => (releaseLock = release));
+    const taken = (error) => {
+      if (error?.name !== "AbortError" || lock !== "held") return;
+      lock = "taken";
+      keptNow = false;
+      sayElsewhere(`Another tab has taken the puzzle of ${time} over: this tab keeps nothing more of it.`);
+    };
+    locks.request(name, { ifAvailable: true }, (granted) => {
+      if (granted) {
+        heldNow();
+        return hold();
+      }
+      // Held elsewhere: this tab keeps nothing, unless the lock comes free while the kept text
+      // is still the one this tab started from (the other tab closed, or was this page before a
+      // reload), when this tab keeps what it has played since.
+      lock = "elsewhere";
+      keptNow = false;
+      sayElsewhere(`The puzzle of ${time} is open in another tab: this tab keeps nothing of it.`);
+      locks.request(name, (later) => {
+        if (lock !== "elsewhere" || storage()?.getItem(name) !== keptAtStart) return;
+        if (missed) waiting.push(missed);
+        heldNow();
+        return hold();
+      }).catch(taken);
+      return undefined;
+    }).catch(taken);
+  }
+  // Taking the puzzle over reads it afresh: the lock is taken from the other tab, and the page
+  // loads again on what is kept now.
+  let takingOver = false;
+  document.getElementById("take-over").addEventListener("click", () => {
+    if (!locks || puzzleTime === null) return;
+    takingOver = true;
+    locks.request(keptName(puzzleTime), { steal: true }, () => location.reload());
+  });
+  // Until the lock is known the game's keeping waits; in another tab's hands it is left out.
+  const whenHeld = (what) => (...args) => {
+    if (lock === "asking") waiting.push([what, ...args]);
+    else if (lock === "held") what(...args);
+    else if (lock === "elsewhere") missed = [what, ...args];
+  };
+
   function keep(time, text) {
     if (!keeping) return;
     const store = storage();
@@ -155,19 +223,28 @@ window.NumcrossKept = () => {
   }
 
   return {
-    keep,
-    forget,
-    kept: keptText,
-    setAside,
-    // The puzzle played, marked in the list.
+    keep: whenHeld(keep),
+    forget: whenHeld(forget),
+    setAside: whenHeld(setAside),
+    kept(time) {
+      const text = keptText(time);
+      keptAtStart = text;
+      if (lock === "elsewhere") keptNow = false;
+      return text;
+    },
+    // The puzzle played, marked in the list, and its lock asked for.
     playing(time) {
       puzzleTime = time;
+      askLock(time);
       showKept();
     },
-    // At the end: a puzzle kept as it stands says so.
+    // At the end: a puzzle kept as it stands says so, and its lock is let go.
     ended() {
       if (keptNow) sayOnce(`The puzzle of ${puzzleTime} is kept: its address plays it on.`);
+      lock = "over";
+      releaseLock?.();
     },
-    keptNow: () => keptNow,
+    // Leaving the page loses nothing: the puzzle stands kept, or is being taken over.
+    losesNothing: () => keptNow || takingOver,
   };
 };

@@ -22,7 +22,7 @@
   // Leaving the page, or reloading it, ends the game: the browser asks first while one is played
   // that the page does not keep as it stands.
   window.addEventListener("beforeunload", (event) => {
-    if (!keys.started() || keys.ended() || kept.keptNow()) return;  // a kept puzzle loses nothing
+    if (!keys.started() || keys.ended() || kept.losesNothing()) return;  // a kept puzzle loses nothing
     event.preventDefault();
     event.returnValue = "";
   });
