@@ -65,15 +65,22 @@ window.NumcrossKeys = (screen, audio) => {
   // A click, a pen's touch or a tap on the screen is the game's, kept in order with the keys:
   // the page names it by where it fell on the picture, which fills the screen's box border and
   // all, in millionths of the box's width and height, and the game finds the cell under it. The
-  // first button and the first finger only; a tap that the page takes makes no mouse events.
-  screen.addEventListener("pointerdown", (event) => {
-    if (ended || !event.isPrimary || event.button !== 0) return;
+  // first button and the first finger only. The second press of a double click (a double tap)
+  // is no second click: the browser counts a mouse's presses in its mousedown's detail, and a
+  // touch's in the pointer event's where it does; a tap that the page takes makes no mouse events.
+  function pressAt(event) {
+    if (ended || event.isPrimary === false || event.button !== 0) return;
     event.preventDefault();
+    if (event.detail >= 2) return;
     const box = screen.getBoundingClientRect();
     if (!(box.width > 0 && box.height > 0)) return;
     const part = (at, start, size) => Math.min(999999, Math.max(0, Math.floor(((at - start) / size) * 1e6)));
     press(`Pointer ${part(event.clientX, box.left, box.width)} ${part(event.clientY, box.top, box.height)}`);
+  }
+  screen.addEventListener("pointerdown", (event) => {
+    if (event.pointerType !== "mouse") pressAt(event);
   });
+  screen.addEventListener("mousedown", pressAt);  // a mouse is the one pointer of its kind
 
   for (const button of document.querySelectorAll("#touch-keys button")) {
     button.addEventListener("pointerdown", (event) => {
