@@ -198,8 +198,7 @@ window.NumcrossScreenText = (() => {
   }
 
   // The touch keys, on any device: shown at the start where the pointer is a finger, and
-  // wherever the keys button asks for them. A key button that a screen reader or the keyboard
-  // presses (a click with no pointer) is the game's key as well; the focus goes back to the game.
+  // wherever the keys button asks for them.
   const keysButton = document.getElementById("keys");
   const gameScreen = document.getElementById("screen");
   function showKeys(shown) {
@@ -211,14 +210,6 @@ window.NumcrossScreenText = (() => {
     showKeys(!document.body.classList.contains("keys-shown"));
     gameScreen.focus();
   });
-  for (const button of document.querySelectorAll("#touch-keys button")) {
-    button.addEventListener("click", (event) => {
-      if (event.detail !== 0) return;  // a pointer's press has been the game's since pointerdown
-      document.dispatchEvent(new KeyboardEvent("keydown", { key: button.dataset.key, bubbles: true, cancelable: true }));
-      gameScreen.focus();
-    });
-  }
-
   return {
     // Every screen the game shows: a new guess count is noted as it comes, for it may be
     // written after the answer's tune has started.

@@ -24,8 +24,18 @@ window.NumcrossCanvas = (screen) => {
     const animation = element.animate(squareWave, { duration: (2 * halfFrames * 1000) / blinkTiming.framesPerSecond, iterations: Infinity });
     animation.startTime = timelineStart;
   }
+  // Where the player asks for reduced motion nothing blinks: the pieces on top, the cursor shown
+  // and the text in its foreground, stand still (and the compositor has nothing to run).
+  const still = matchMedia("(prefers-reduced-motion: reduce)");
+  still.addEventListener("change", () => {
+    stopBlinking();
+    startBlinking();
+  });
+  function stopBlinking() {
+    for (const area of areas) for (const element of [...area.pieces, area.on]) element?.getAnimations().forEach((animation) => animation.cancel());
+  }
   function startBlinking() {
-    if (!blinkTiming) return;
+    if (!blinkTiming || still.matches) return;
     for (const area of areas) {
       if (area.cursor) for (const variant of [0, 2]) if (area.pieces[variant]) blinkWith(area.pieces[variant], blinkTiming.cursor);
       if (area.text) blinkWith(area.on, blinkTiming.text);
@@ -51,7 +61,7 @@ window.NumcrossCanvas = (screen) => {
     }
     // A piece taken off the page keeps its animation, which the page's thread would then tick
     // at every frame: it ends with the piece.
-    for (const area of areas) for (const element of [...area.pieces, area.on]) element?.getAnimations().forEach((animation) => animation.cancel());
+    stopBlinking();
     areas = list.map((area) => {
       const box = document.createElement("div");
       place(box, area);

@@ -3,7 +3,7 @@
 // order for the game, which waits here for the next. page.js makes it.
 "use strict";
 
-window.NumcrossKeys = (screen, audio) => {
+window.NumcrossKeys = (screen, audio, labelAt) => {
   const stats = { waits: 0, wakeups: 0, keyWaits: 0 };
   const queue = [];
   let wake = null;
@@ -68,6 +68,50 @@ window.NumcrossKeys = (screen, audio) => {
   // first button and the first finger only. The second press of a double click (a double tap)
   // is no second click: the browser counts a mouse's presses in its mousedown's detail, and a
   // touch's in the pointer event's where it does; a tap that the page takes makes no mouse events.
+  // The keys that end the puzzle ask once when they are not pressed as keys: a touch button of
+  // F1 or F9 says its question for a while, and only a second press within it is the key; a press
+  // on the screen's own "F1-DISPLAY SOLUTION" or "F9-QUIT" asks in the bar (labelAt names the
+  // key of the label under a point), and only a second press on it within the while is the game's.
+  const askFor = 3000;  // milliseconds
+  const askingLine = document.getElementById("asking");
+  let asked = null;  // { what: the button or the label's key, timer, undo }
+  function unask() {
+    if (!asked) return;
+    clearTimeout(asked.timer);
+    asked.undo();
+    asked = null;
+  }
+  // Whether the press goes on: it does when it is the second of what was asked.
+  function confirmed(what, ask, undo) {
+    if (asked?.what === what) {
+      unask();
+      return true;
+    }
+    unask();
+    ask();
+    asked = { what, undo, timer: setTimeout(unask, askFor) };
+    return false;
+  }
+  function buttonPressed(button) {
+    const question = button.dataset.ask;
+    if (question) {
+      const text = button.textContent, label = button.getAttribute("aria-label");
+      const ask = () => {
+        button.textContent = question;
+        button.setAttribute("aria-label", question);
+        button.dataset.asking = "";
+      };
+      const undo = () => {
+        button.textContent = text;
+        button.setAttribute("aria-label", label);
+        delete button.dataset.asking;
+      };
+      if (!confirmed(button, ask, undo)) return;
+    }
+    press(button.dataset.key);
+  }
+  const labelQuestions = { F1: "to show the solution", F9: "to quit" };
+
   function pressAt(event) {
     if (ended || event.isPrimary === false || event.button !== 0) return;
     event.preventDefault();
@@ -75,17 +119,35 @@ window.NumcrossKeys = (screen, audio) => {
     const box = screen.getBoundingClientRect();
     if (!(box.width > 0 && box.height > 0)) return;
     const part = (at, start, size) => Math.min(999999, Math.max(0, Math.floor(((at - start) / size) * 1e6)));
-    press(`Pointer ${part(event.clientX, box.left, box.width)} ${part(event.clientY, box.top, box.height)}`);
+    const x = part(event.clientX, box.left, box.width), y = part(event.clientY, box.top, box.height);
+    const label = labelAt(x, y);
+    if (label) {
+      const again = event.pointerType === "mouse" || event.pointerType === undefined ? "click again" : "tap again";
+      const ask = () => {
+        askingLine.textContent = `${again} ${labelQuestions[label]}`;
+        askingLine.hidden = false;
+      };
+      const undo = () => (askingLine.hidden = true);
+      if (!confirmed("label " + label, ask, undo)) return;
+    }
+    press(`Pointer ${x} ${y}`);
   }
   screen.addEventListener("pointerdown", (event) => {
     if (event.pointerType !== "mouse") pressAt(event);
   });
   screen.addEventListener("mousedown", pressAt);  // a mouse is the one pointer of its kind
 
+  // A touch button is the game's key at its press; one that a screen reader or the keyboard
+  // presses (a click with no pointer) is as well, and the focus goes back to the game.
   for (const button of document.querySelectorAll("#touch-keys button")) {
     button.addEventListener("pointerdown", (event) => {
       event.preventDefault();  // the screen keeps the focus
-      press(button.dataset.key);
+      buttonPressed(button);
+    });
+    button.addEventListener("click", (event) => {
+      if (event.detail !== 0) return;  // a pointer's press has been the game's since pointerdown
+      if (!ended) buttonPressed(button);
+      screen.focus();
     });
   }
 
@@ -111,6 +173,7 @@ window.NumcrossKeys = (screen, audio) => {
     // The game is over, or never started: the keys are the browser's again.
     end() {
       ended = true;
+      unask();
     },
     started: () => started,
     ended: () => ended,

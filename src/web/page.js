@@ -9,7 +9,6 @@
   const screen = document.getElementById("screen");
   const picture = NumcrossCanvas(screen);
   const audio = NumcrossAudio(screen);
-  const keys = NumcrossKeys(screen, audio);
   const kept = NumcrossKept();
 
   const printouts = [];
@@ -18,6 +17,25 @@
   let cellColumns = 0;
   let cursor = { row: 1, column: 1, visible: false };
   let screenWidth = 40;
+
+  // The function key whose label on the screen ("F1-DISPLAY SOLUTION", "F9-QUIT") is under a
+  // point given in millionths of the screen's box, or null. The picture is 756 x 420 dots, its
+  // 25 rows of 16 dots and 720 dots of columns starting 10 dots down and 18 in.
+  const labels = [["F1-DISPLAY SOLUTION", "F1"], ["F9-QUIT", "F9"]];
+  function labelAt(x, y) {
+    if (!cells) return null;
+    const row = Math.floor(((y / 1e6) * 420 - 10) / 16);
+    const column = Math.floor(((x / 1e6) * 756 - 18) / (720 / screenWidth));
+    if (row < 0 || row >= cellRows || column < 0 || column >= screenWidth) return null;
+    let line = "";
+    for (let c = 0; c < screenWidth; c++) line += String.fromCharCode(cells[(row * cellColumns + c) * 3]);
+    for (const [label, key] of labels) {
+      const at = line.indexOf(label);
+      if (at >= 0 && column >= at && column < at + label.length) return key;
+    }
+    return null;
+  }
+  const keys = NumcrossKeys(screen, audio, labelAt);
 
   // Leaving the page, or reloading it, ends the game: the browser asks first while one is played
   // that the page does not keep as it stands.
@@ -175,6 +193,7 @@
       if (failure) document.getElementById("failure").textContent = failure + ".";
       document.getElementById("new-puzzle").href = location.pathname;
       document.getElementById("ended").hidden = false;
+      document.body.classList.add("ended");
     },
   };
 
