@@ -112,14 +112,11 @@ window.NumcrossKeys = (screen, audio, labelAt) => {
   }
   const labelQuestions = { F1: "to show the solution", F9: "to quit" };
 
-  function pressAt(event) {
+  // A press at a point of the picture, in millionths of the screen's box.
+  function pressAt(event, x, y) {
     if (ended || event.isPrimary === false || event.button !== 0) return;
     event.preventDefault();
     if (event.detail >= 2) return;
-    const box = screen.getBoundingClientRect();
-    if (!(box.width > 0 && box.height > 0)) return;
-    const part = (at, start, size) => Math.min(999999, Math.max(0, Math.floor(((at - start) / size) * 1e6)));
-    const x = part(event.clientX, box.left, box.width), y = part(event.clientY, box.top, box.height);
     const label = labelAt(x, y);
     if (label) {
       const again = event.pointerType === "mouse" || event.pointerType === undefined ? "click again" : "tap again";
@@ -132,10 +129,16 @@ window.NumcrossKeys = (screen, audio, labelAt) => {
     }
     press(`Pointer ${x} ${y}`);
   }
+  function pressOnScreen(event) {
+    const box = screen.getBoundingClientRect();
+    if (!(box.width > 0 && box.height > 0)) return;
+    const part = (at, start, size) => Math.min(999999, Math.max(0, Math.floor(((at - start) / size) * 1e6)));
+    pressAt(event, part(event.clientX, box.left, box.width), part(event.clientY, box.top, box.height));
+  }
   screen.addEventListener("pointerdown", (event) => {
-    if (event.pointerType !== "mouse") pressAt(event);
+    if (event.pointerType !== "mouse") pressOnScreen(event);
   });
-  screen.addEventListener("mousedown", pressAt);  // a mouse is the one pointer of its kind
+  screen.addEventListener("mousedown", pressOnScreen);  // a mouse is the one pointer of its kind
 
   // A touch button is the game's key at its press; one that a screen reader or the keyboard
   // presses (a click with no pointer) is as well, and the focus goes back to the game.
@@ -174,6 +177,11 @@ window.NumcrossKeys = (screen, audio, labelAt) => {
     end() {
       ended = true;
       unask();
+    },
+    // A press elsewhere that stands for one on the screen, in millionths of its box.
+    pressAt(event, x, y) {
+      const part = (at) => Math.min(999999, Math.max(0, at));
+      pressAt(event, part(x), part(y));
     },
     started: () => started,
     ended: () => ended,

@@ -36,6 +36,7 @@
     return null;
   }
   const keys = NumcrossKeys(screen, audio, labelAt);
+  const magnifier = NumcrossMagnifier(screen, keys.pressAt);
 
   // Leaving the page, or reloading it, ends the game: the browser asks first while one is played
   // that the page does not keep as it stands.
@@ -134,7 +135,10 @@
     },
 
     blinkAreas: picture.blinkAreas,
-    picture: picture.picture,
+    picture(variant, rgba, width, height, changed) {
+      picture.picture(variant, rgba, width, height, changed);
+      if (variant === 0) magnifier.drawn(screenWidth, cursor);
+    },
     shownSize: picture.shownSize,
     drawAgainWith: picture.drawAgainWith,
     showPictures: picture.showPictures,
