@@ -62,12 +62,6 @@ window.NumcrossKeys = (screen, audio, labelAt) => {
   });
   screen.addEventListener("pointerdown", () => screen.focus());
 
-  // A click, a pen's touch or a tap on the screen is the game's, kept in order with the keys:
-  // the page names it by where it fell on the picture, which fills the screen's box border and
-  // all, in millionths of the box's width and height, and the game finds the cell under it. The
-  // first button and the first finger only. The second press of a double click (a double tap)
-  // is no second click: the browser counts a mouse's presses in its mousedown's detail, and a
-  // touch's in the pointer event's where it does; a tap that the page takes makes no mouse events.
   // The keys that end the puzzle ask once when they are not pressed as keys: a touch button of
   // F1 or F9 says its question for a while, and only a second press within it is the key; a press
   // on the screen's own "F1-DISPLAY SOLUTION" or "F9-QUIT" asks in the bar (labelAt names the
@@ -112,7 +106,12 @@ window.NumcrossKeys = (screen, audio, labelAt) => {
   }
   const labelQuestions = { F1: "to show the solution", F9: "to quit" };
 
-  // A press at a point of the picture, in millionths of the screen's box.
+  // A click, a pen's touch or a tap on the screen is the game's, kept in order with the keys:
+  // the page names it by where it fell on the picture, which fills the screen's box border and
+  // all, in millionths of the box's width and height, and the game finds the cell under it. The
+  // first button and the first finger only. The second press of a double click (a double tap)
+  // is no second click: the browser counts a mouse's presses in its mousedown's detail, and a
+  // touch's in the pointer event's where it does; a tap that the page takes makes no mouse events.
   function pressAt(event, x, y) {
     if (ended || event.isPrimary === false || event.button !== 0) return;
     event.preventDefault();
