@@ -370,12 +370,12 @@ std::optional<RawKey> Terminal::screenClick(const DecodedKey& decoded) const {
     if (noticeShown_ || !shown_) return std::nullopt;
     int width = std::clamp(shown_->width, 1, Screen::maxColumns);
     TerminalLayout layout = layoutFor(columns_, rows_, width);
-    int row = decoded.row - 1 - layout.top + 1;
+    std::optional<int> row = layout.screenRow(decoded.row - 1);
     int offset = decoded.column - 1 - layout.left;
-    if (layout.tooSmall || row < 1 || row > Screen::rows || offset < 0) return std::nullopt;
+    if (layout.tooSmall || !row || offset < 0) return std::nullopt;
     int column = offset / layout.cellWidth + 1;
     if (column > width) return std::nullopt;
-    return clickAt(row, column);
+    return clickAt(*row, column);
 }
 
 void Terminal::waitUntil(double deadline) {
