@@ -47,6 +47,9 @@ if(BUILD_TESTING)
   set_tests_properties(e2e.faults PROPERTIES TIMEOUT 400 COST 20)
   add_test(NAME e2e.terminals COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminals.py $<TARGET_FILE:numcross>)
   set_tests_properties(e2e.terminals PROPERTIES TIMEOUT 60)
+  # Terminals that claim to be huge, on pseudo-terminals of the test's own.
+  add_test(NAME e2e.terminal_sizes COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminal_sizes.py $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.terminal_sizes PROPERTIES TIMEOUT 120)
 
   # A whole game played with the keys a player presses, with a few deliberate misses. The terminal
   # plays any other time's puzzle by the same path; the puzzles of the day's first and last times
