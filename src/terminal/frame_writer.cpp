@@ -73,6 +73,33 @@ std::string backgroundCode(int pcColor, const TerminalTraits& traits) {
     return std::to_string(40 + ansiColor(pcColor & 7));
 }
 
+MonochromeLook monochromeLook(int pcForeground, int pcBackground, bool blink) {
+    int base = pcForeground & 7;
+    int background = pcBackground & 7;
+    MonochromeLook look;
+    // Red and magenta are what the list's and the messages' colours tell apart: the numbers to
+    // place (cyan, plain), the placed ones (magenta), the heading, readout and NO GOOD (red).
+    look.underline = base == 4 || base == 5;
+    look.bold = base == 4 || pcForeground >= 9;  // and the bright colours, but dark grey
+    look.blink = blink;
+    look.reverse = background == 3 || background == 7;  // the light backgrounds: cyan, light grey
+    look.hidden = pcForeground == background;
+    return look;
+}
+
+namespace {
+
+std::string monochromeCodes(const MonochromeLook& look) {
+    std::string codes = "0";
+    if (look.bold) codes += ";1";
+    if (look.underline) codes += ";4";
+    if (look.blink) codes += ";5";
+    if (look.reverse) codes += ";7";
+    return codes;
+}
+
+}  // namespace
+
 FrameWriter::FrameWriter(TerminalTraits traits) : traits_(std::move(traits)) {}
 
 void FrameWriter::forget() {
@@ -121,6 +148,14 @@ bool FrameWriter::bold(const Pen& pen) const {
 
 void FrameWriter::setPen(std::string& out, const Pen& pen) {
     if (pen_ == pen) return;
+    if (traits_.monochrome) {
+        std::string codes = monochromeCodes(monochromeLook(pen.foreground, pen.background, pen.blink));
+        if (!pen_ || codes != monochromeCodes(monochromeLook(pen_->foreground, pen_->background, pen_->blink))) {
+            out += "\x1b[" + codes + "m";
+        }
+        pen_ = pen;
+        return;
+    }
     // Turning bold or blink off takes a reset, after which every colour is given again.
     bool reset = !pen_ || (bold(*pen_) && !bold(pen)) || (pen_->blink && !pen.blink);
     std::string codes;
@@ -156,8 +191,9 @@ std::optional<std::string> FrameWriter::retyped(int row, int from, int to) const
             cell.blink != pen_->blink) {
             return std::nullopt;
         }
-        Glyph glyph = glyphFor(cell.glyph);
-        if (cell.glyph != U' ' && lineDrawing_ != glyph.lineDrawing) return std::nullopt;
+        bool unseen = traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden;
+        Glyph glyph = glyphFor(unseen ? U' ' : cell.glyph);
+        if (glyph.text() != " " && lineDrawing_ != glyph.lineDrawing) return std::nullopt;
         out += glyph.text();
     }
     return out;
@@ -189,10 +225,11 @@ void FrameWriter::moveTo(std::string& out, FramePosition target) {
 void FrameWriter::write(std::string& out, int row, int column, const FrameCell& cell) {
     FramePosition at{shown_.top + row, shown_.left + column};
     moveTo(out, at);
-    Glyph glyph = glyphFor(cell.glyph);
+    bool unseen = traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden;
+    Glyph glyph = glyphFor(unseen ? U' ' : cell.glyph);
     setPen(out, {cell.foreground, cell.background, cell.blink});
     // A blank is the same in either character set.
-    if (cell.glyph != U' ') setLineDrawing(out, glyph.lineDrawing);
+    if (glyph.text() != " ") setLineDrawing(out, glyph.lineDrawing);
     out += glyph.text();
     shown_.at(row, column) = cell;
     // In the last column the cursor waits for the next character, or has wrapped: where it is

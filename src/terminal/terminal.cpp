@@ -111,6 +111,12 @@ bool directColorWanted() {
     return value == "truecolor" || value == "24bit";
 }
 
+// NO_COLOR set to anything but nothing: the player wants no colour.
+bool noColorWanted() {
+    const char* noColor = std::getenv("NO_COLOR");
+    return noColor != nullptr && *noColor != '\0';
+}
+
 // The border, the colours for what comes next and the label-line flag draw nothing themselves.
 bool sameLook(const Screen& a, const Screen& b) {
     return a.width == b.width && a.cells == b.cells && a.cursorVisible == b.cursorVisible &&
@@ -118,8 +124,9 @@ bool sameLook(const Screen& a, const Screen& b) {
 }
 
 // What the frame writer needs of this terminal, from its terminfo description.
-TerminalTraits traitsOfTerminal() {
+TerminalTraits traitsOfTerminal(bool monochrome) {
     TerminalTraits traits;
+    traits.monochrome = monochrome;
     traits.colors = tigetnum("colors");
     // Terminals with 24-bit colour say so in the environment; their TERM names a 256-colour type.
     traits.directColor = directColorWanted();
@@ -178,13 +185,15 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
         del_curterm(cur_term);
         throw std::runtime_error(std::string("the terminal \"") + type + "\" " + why);
     };
-    if (tigetnum("colors") < 8 || !capabilityGiven(tigetstr("setaf"))) {
-        refuse("has no colours: the game needs a colour terminal");
+    // Without colours, or where the player asks for none, the colours are drawn with attributes.
+    bool monochrome = tigetnum("colors") < 8 || !capabilityGiven(tigetstr("setaf")) || noColorWanted();
+    if (monochrome && !capabilityGiven(tigetstr("rev"))) {
+        refuse("has neither colours nor reverse video: the game needs one of them to show its board");
     }
     if (!capabilityGiven(tigetstr("cup")) || !capabilityGiven(tigetstr("clear"))) {
         refuse("cannot place its cursor: the game needs a terminal that can");
     }
-    writer_.emplace(traitsOfTerminal());
+    writer_.emplace(traitsOfTerminal(monochrome));
     cursorShapeSet_ = capabilityGiven(tigetstr("Ss"));
     mouseReports_ = mouse && capabilityGiven(tigetstr("kmous"));
     decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences());

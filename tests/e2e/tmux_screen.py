@@ -51,6 +51,18 @@ class Cell:
         return (self.char, self.fg)[i]
 
 
+# A terminal without colours draws the colours of a 16-colour one (as tmux numbers them: 1 red,
+# 3 brown, 5 magenta, 6 cyan, 11 yellow, 15 bright white) with attributes: a background of cyan or
+# light grey (the board's white cells) in reverse video, red in bold underlined, magenta underlined,
+# the bright colours in bold, blinking as blinking; a glyph in its background's colour stays a blank.
+def monochrome_look(cell):
+    fg = 7 if cell.fg is None else cell.fg
+    bg = 0 if cell.bg is None else cell.bg
+    hidden = fg == bg
+    return (" " if hidden else cell.char, None, None, fg % 8 == 1 or fg >= 9, fg % 8 in (1, 5), cell.blink,
+            bg in (6, 7))
+
+
 def parse_sgr(codes, state):
     """Applies one SGR sequence to state: fg and bg as terminal colour numbers (or 'r;g;b'), bold."""
     i = 0
@@ -93,11 +105,16 @@ class Terminal:
     blank row 2, which cells() puts back, so that screen rows and columns are the same in both.
 
     With mirror, the same game runs beside it in a pane of 24 rows, given the same keys; each wait
-    that ends checks that it shows the same cells, and that row 2 of this one is blank."""
+    that ends checks that it shows the same cells, and that row 2 of this one is blank. With
+    monochrome (a TERM without colours), the same game runs beside it on that terminal, and each
+    wait that ends checks that its cells show the colours here as MONOCHROME_LOOK says, with no
+    colour of their own."""
 
-    def __init__(self, binary=None, args=(), term="tmux-256color", env=None, work=None, rows=25, mirror=False):
-        self.rows = rows
+    def __init__(self, binary=None, args=(), term="tmux-256color", env=None, work=None, rows=25, mirror=False,
+                 monochrome=None):
+        self.rows, self.term = rows, term
         self.mirror = Terminal(binary, args, term, env, rows=24) if mirror else None
+        self.monochrome = Terminal(binary, args, monochrome, env) if monochrome else None
         self.own_work = work is None
         self.work = work or tempfile.mkdtemp(prefix="numcross-game-")
         self.socket = os.path.join(self.work, "tmux.sock")
@@ -122,8 +139,9 @@ class Terminal:
         runner += ["--close", ",".join(map(str, close))] if close else []
         runner += ["--stderr", stderr] if stderr else []
         command = " ".join(map(shlex.quote, runner + ["--"])) + " " + " ".join(words)
-        # The 16 colours unless asked; the puzzles the game keeps stay in the test's own folder.
-        settings = {"LANG": "C.UTF-8", "COLORTERM": "", "XDG_STATE_HOME": self.file("state"), **(env or {})}
+        # The 16 colours unless asked (NO_COLOR set to nothing asks for nothing); the puzzles the game keeps stay in the test's own folder.
+        settings = {"LANG": "C.UTF-8", "COLORTERM": "", "NO_COLOR": "", "XDG_STATE_HOME": self.file("state"),
+                    **(env or {})}
         options = [a for k, v in settings.items() for a in ("-e", f"{k}={v}")]
         if subprocess.run(self.base + ["has-session", "-t", "game"], capture_output=True).returncode == 0:
             self.tmux("respawn-pane", "-k", "-t", "game", *options, command)
@@ -136,8 +154,9 @@ class Terminal:
     def keys(self, *names):
         if names:
             self.tmux("send-keys", "-t", "game", *names)
-            if self.mirror:
-                self.mirror.keys(*names)
+            for other in (self.mirror, self.monochrome):
+                if other:
+                    other.keys(*names)
 
     def terminal_row(self, row):
         """The pane's row (from 1) that shows a row of the screen."""
@@ -187,26 +206,37 @@ class Terminal:
             if condition():
                 if self.mirror:
                     self.check_mirror(what)
+                if self.monochrome:
+                    self.check_monochrome(what)
                 return
             time.sleep(0.05)
         raise Failure(f"never saw {what}:\n{self.capture()}")
 
     def check_mirror(self, what, seconds=10):
         """Row 2 is blank here, and the mirror shows the rest alike (once it has caught up)."""
+        mine = self.cells(80)
+        if not {(c.char, c.bg) for c in mine[1]} <= {(" ", None), (" ", 0)}:
+            raise Failure(f"after {what}, row 2 holds {''.join(c.char for c in mine[1])!r}:\n{self.capture()}")
+        self.check_companion(self.mirror, lambda cell: cell.look(), f"after {what}, the 24-row terminal", seconds)
+
+    def check_monochrome(self, what, seconds=10):
+        """The terminal without colours shows each cell with the attributes of MONOCHROME_LOOK."""
+        self.check_companion(self.monochrome, monochrome_look, f"after {what}, the {self.monochrome.term} terminal",
+                             seconds)
+
+    def check_companion(self, other, expected, who, seconds):
+        """Until the other pane (once it has caught up) shows what expected makes of each cell here."""
         deadline = time.time() + seconds
         while True:
-            mine, theirs = self.cells(80), self.mirror.cells(80)
-            row2 = {(c.char, c.bg) for c in mine[1]}
-            if not row2 <= {(" ", None), (" ", 0)}:
-                raise Failure(f"after {what}, row 2 holds {''.join(c.char for c in mine[1])!r}:\n{self.capture()}")
-            same = [[c.look() for c in row] for row in mine] == [[c.look() for c in row] for row in theirs]
-            if same and self.cursor() == self.mirror.cursor():
+            mine, theirs = self.cells(80), other.cells(80)
+            want = [[expected(c) for c in row] for row in mine]
+            got = [[c.look() for c in row] for row in theirs]
+            if want == got and self.cursor() == other.cursor():
                 return
             if time.time() >= deadline:
-                differ = next(r + 1 for r in range(25) if [c.look() for c in mine[r]] != [c.look() for c in theirs[r]])\
-                    if not same else "the cursor"
-                raise Failure(f"after {what}, the 24-row terminal differs at row {differ}:\n"
-                              f"{self.capture()}\n--- 24 rows:\n{self.mirror.capture()}")
+                differ = next((f"row {r + 1}, column {c + 1}: {got[r][c]}, expected {want[r][c]}"
+                               for r in range(25) for c in range(80) if want[r][c] != got[r][c]), "the cursor")
+                raise Failure(f"{who} differs at {differ}:\n{self.capture()}\n--- there:\n{other.capture()}")
             time.sleep(0.05)
 
     def read(self, name, seconds):
@@ -257,8 +287,9 @@ class Terminal:
         self.tmux("resize-window", "-t", "game", "-x", str(columns), "-y", str(rows))
 
     def close(self):
-        if self.mirror:
-            self.mirror.close()
+        for other in (self.mirror, self.monochrome):
+            if other:
+                other.close()
         subprocess.run(self.base + ["kill-server"], capture_output=True)
         if self.own_work:
             shutil.rmtree(self.work, ignore_errors=True)

@@ -9,7 +9,8 @@ keys a player presses (with --clicks, by clicks and the A and D keys) and checks
 its digit, the guess line counting the misses, and F9 ending the game with status 0.
 
 In the terminal, the game by keys runs beside the same game in a terminal of 24 rows, which must show
-the same cells but for the blank row 2 at every step; the game by clicks runs in 24 rows.
+the same cells but for the blank row 2 at every step, and beside the same game under TERM=vt220,
+which must show the same screens in attributes and no colour; the game by clicks runs in 24 rows.
 
 Usage: whole_game.py [--window | --clicks] path/to/numcross HH:MM:SS.CC [misses]
 """
@@ -191,7 +192,8 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         os.chmod(wrapper, 0o755)
         term = Terminal(wrapper, args, rows=24)  # the screen less its blank row 2, clicked through it
     else:
-        term = Terminal(binary, args, mirror=True)  # and the same game at 24 rows, cell by cell alike
+        # And the same game at 24 rows, and on a terminal without colours, cell by cell alike.
+        term = Terminal(binary, args, mirror=True, monochrome="vt220")
     try:
         term.wait_for(lambda: "NUMBER LIST" in term.text(3, 1, 40), "the number list")
         entries = panel_entries(term)

@@ -271,6 +271,38 @@ TEST(FrameWriter, BrightAsBoldOnEightColours) {
     EXPECT_EQ(changeFromBlank(next, eight), "\x1b[1mN \x1b[0;37;40mU");
 }
 
+TEST(FrameWriter, AttributesInPlaceOfColours) {
+    // The colours the game uses, and what a terminal without colours shows for each.
+    struct Case {
+        int foreground, background;
+        const char* stands;
+        MonochromeLook look;
+    } cases[] = {
+        {0, 3, "a white cell of the board", {.reverse = true}},
+        {15, 14, "a black square", {.bold = true}},
+        {14, 3, "a digit on a white cell, MATCH", {.bold = true, .reverse = true}},
+        {3, 0, "a number to place, the rulers", {}},
+        {5, 0, "a placed number, ALREADY USED", {.underline = true}},
+        {4, 0, "the list's heading, the readout, NO GOOD", {.bold = true, .underline = true}},
+        {15, 0, "the title, the key legend", {.bold = true}},
+        {7, 0, "the command legend", {}},
+        {0, 0, "black on black", {.hidden = true}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(monochromeLook(c.foreground, c.background, false), c.look) << c.stands;
+    EXPECT_EQ(monochromeLook(4, 0, true), (MonochromeLook{.bold = true, .underline = true, .blink = true}));
+
+    TerminalTraits mono = xterm();
+    mono.monochrome = true;
+    Screen next = blankScreen();
+    put(next, 24, 1, "NO", 4);
+    put(next, 4, 30, "5", 14, 3);
+    put(next, 5, 30, " ", 0, 3);
+    put(next, 6, 1, "X", 0, 0);  // unseen in colour, so unseen here
+    put(next, 1, 1, "Y", 21, 0);
+    EXPECT_EQ(changeFromBlank(next, mono),
+              "\x1b[0;4;5mY \x1b[4;59H\x1b[0;1;7m5 \x1b[5;59H\x1b[0;7m  \x1b[6;1H\x1b[0m  \x1b[24;1H\x1b[0;1;4mN O ");
+}
+
 TEST(FrameWriter, PaletteColoursOnADirectColourTerminal) {
     TerminalTraits direct = xterm();
     direct.directColor = true;
