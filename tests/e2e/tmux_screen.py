@@ -204,9 +204,10 @@ class Terminal:
         deadline = time.time() + seconds
         while time.time() < deadline:
             if condition():
-                if self.mirror:
+                # The window's screen borrows this wait, and has neither.
+                if getattr(self, "mirror", None):
                     self.check_mirror(what)
-                if self.monochrome:
+                if getattr(self, "monochrome", None):
                     self.check_monochrome(what)
                 return
             time.sleep(0.05)
