@@ -16,6 +16,7 @@ import sys
 import tempfile
 import time
 
+from pty_game import ESCAPE
 from tmux_screen import Failure
 from window_screen import start_xvfb
 
@@ -40,7 +41,9 @@ def main():
     status = os.path.join(work, "status")
     game = (f"{shlex.quote(binary)} --seed-time 12:34:56.78 --mute --printer /dev/null; "
             f"echo $? >{shlex.quote(status)}")
-    xterm = subprocess.Popen(["xterm", "-geometry", "80x24", "-title", "numcross-test", "-e", "sh", "-c", game],
+    log = os.path.join(work, "xterm.log")  # what xterm was given: the game's screen is whole once it is still
+    xterm = subprocess.Popen(["xterm", "-geometry", "80x24", "-title", "numcross-test", "-l", "-lf", log,
+                              "-e", "sh", "-c", game],
                              env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         deadline = time.time() + 30
@@ -51,15 +54,17 @@ def main():
             time.sleep(0.1)
         if not window:
             raise Failure("no xterm window")
-        # The whole start screen: the board's cells are cyan once the list is drawn beside them.
-        shown = 0
-        while time.time() < deadline:
-            subprocess.run(["import", "-window", window, picture], env=env, capture_output=True)
-            count = cyan_pixels(picture, env) if os.path.exists(picture) else 0
-            if count and count == shown:
-                break
-            shown = count
+        # The whole start screen: the readout comes after the list, and then nothing more.
+        def said():
+            return open(log, "rb").read() if os.path.exists(log) else b""
+        while time.time() < deadline and b"#=" not in ESCAPE.sub(b"", said()):
+            time.sleep(0.1)
+        before = None
+        while time.time() < deadline and said() != before:
+            before = said()
             time.sleep(0.5)
+        subprocess.run(["import", "-window", window, picture], env=env, capture_output=True)
+        shown = cyan_pixels(picture, env) if os.path.exists(picture) else 0
         if not shown:
             raise Failure(f"the xterm of 80 x 24 shows no board (picture: {picture})")
         # Typed through the X server (xterm ignores keys sent to its window as events).
