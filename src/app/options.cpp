@@ -47,7 +47,7 @@ const char* const usageText =
     "mouse and touch: a click on a number picks it (one already placed: the cursor\n"
     "      goes there); then a click on the board moves the placement cursor, one on\n"
     "      the picked number gives it up, one on another number picks that one; the\n"
-    "      labels on the screen act as their keys\n";
+    "      labels on the screen act as their keys; a double click is one click\n";
 
 const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
 
