@@ -2,6 +2,9 @@
 # The POSIX services of the front ends: the clock, and natively the wake-up pipe, the printer
 # file, the standard error capture, the signals that end the game and the safe replacement of a
 # file (screenshots). The page has the clock only.
+# Defines: numcross_posix.
+# Reads:   EMSCRIPTEN.
+# Needs:   no package beyond the C library.
 add_library(numcross_posix STATIC src/posix/clock.cpp)
 if(NOT EMSCRIPTEN)
   target_sources(numcross_posix PRIVATE
