@@ -15,17 +15,18 @@ mkdir "$work/bin" && ln -s "$binary" "$work/bin/numcross"
 PATH="$work/bin:$PATH"
 source "$completion"
 failures=0
+registered=$(complete -p numcross 2>&1)
+[ "$registered" = "complete -F _longopt numcross" ] ||
+    { echo "FAIL: the completion file registers '$registered', not bash-completion's _longopt" >&2; exit 1; }
 
 # The words bash offers for the command line typed so far (the cursor at its end), one a line, each
 # once as readline shows them. The usage lines of --help name options too, so an option that takes
 # a value comes both bare (--printer PATH) and with its = (--printer=PATH).
 offered() {
-    local function
     COMP_LINE="numcross $*" COMP_POINT=${#COMP_LINE}
     COMP_WORDS=(numcross "$@") COMP_CWORD=$#
-    function=$(complete -p numcross | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
     COMPREPLY=()
-    "$function" numcross "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    _longopt numcross "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf '%s\n' "${COMPREPLY[@]}" | sort -u
 }
 
