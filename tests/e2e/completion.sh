@@ -19,36 +19,49 @@ registered=$(complete -p numcross 2>&1)
 [ "$registered" = "complete -F _longopt numcross" ] ||
     { echo "FAIL: the completion file registers '$registered', not bash-completion's _longopt" >&2; exit 1; }
 
-# The words bash offers for the command line typed so far (the cursor at its end), one a line, each
-# once as readline shows them. The usage lines of --help name options too, so an option that takes
-# a value comes both bare (--printer PATH) and with its = (--printer=PATH).
+# The words bash offers for the command line typed so far (the cursor at its end), one a line.
 offered() {
     COMP_LINE="numcross $*" COMP_POINT=${#COMP_LINE}
     COMP_WORDS=(numcross "$@") COMP_CWORD=$#
     COMPREPLY=()
     _longopt numcross "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-    printf '%s\n' "${COMPREPLY[@]}" | sort -u
+    printf '%s\n' "${COMPREPLY[@]}"
 }
 
-check() {  # what is typed (the last word the one completed), then the words expected
-    local typed=$1 got
+# What is typed (the last word the one completed), then the words that must be among those offered.
+# The usage lines of --help name options too, so that an option that takes a value may also come
+# bare (--printer PATH) beside its form with = (--printer=PATH).
+check() {
+    local typed=$1 got word
     shift
-    got=$(eval "offered $typed" | tr '\n' ' ')
-    if [ "$got" != "$* " ]; then
-        echo "FAIL: after 'numcross $typed' bash offers '$got', not '$* '" >&2
-        failures=$((failures + 1))
-    fi
+    got=$(eval "offered $typed")
+    for word in "$@"; do
+        if ! grep -qxF -- "$word" <<<"$got"; then
+            echo "FAIL: after 'numcross $typed' bash offers '$(tr '\n' ' ' <<<"$got")', not $word" >&2
+            failures=$((failures + 1))
+        fi
+    done
+}
+# Files, where the word offered is the one file that begins so.
+check_file() {
+    local typed=$1 got
+    got=$(eval "offered $typed")
+    [ "$got" = "$2" ] || { echo "FAIL: after 'numcross $typed' bash offers '$got', not $2" >&2; failures=$((failures + 1)); }
 }
 
-check "--pri" --print --printer --printer=
-check "--s" --screenshot --screenshot= --seed-time --seed-time=
+check "--pri" --print --printer=
+check "--s" --screenshot= --seed-time=
 check "--ver" --version
 check "--no" --no-mouse
 check "--w" --window
+if offered --pri | grep -qv '^--print'; then
+    echo "FAIL: after 'numcross --pri' bash offers words that do not begin so" >&2
+    failures=$((failures + 1))
+fi
 touch "$work/pale.psf" "$work/plain.psf"
 cd "$work" || exit 1
-check "--font pl" plain.psf
-check "--mute --printer pa" pale.psf
+check_file "--font pl" plain.psf
+check_file "--mute --printer pa" pale.psf
 
 [ "$failures" -eq 0 ] && echo "the completion offers numcross's options and files"
 exit $((failures > 0))
