@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// How long programs take from their spawn to their exit, spawned side by side with posix_spawn
-// (no interpreter between the runs):
-//   spawn_times RUNS [--until TEXT] PROGRAM [ARG...] [-- [--until TEXT] PROGRAM [ARG...]]...
-// The programs take turns, RUNS times each, their standard output and error to /dev/null; each
-// one's least and median time is printed in milliseconds. With --until, the program runs in a
-// terminal of 80 x 25 (a pseudo-terminal of its own, TERM as given) and its time is until TEXT has
-// come out (the last text of a first screen, say); then it is killed.
+// Times programs as a shell starts them, with no interpreter between the runs: each run is one
+// posix_spawn and one wait, the commands taking turns round after round so that whatever else the
+// machine does falls on all of them alike.
+//
+// Usage: numcross_spawn_times [--runs N] [--pty ROWS] [--quiet MS] -- COMMAND... [-- COMMAND...]
+// Without --pty, a run is from the spawn to the end of the program, its output to /dev/null. With
+// --pty, the program runs on a pseudo-terminal of ROWS x 80 of this program's own (its controlling
+// terminal), and a run is from the spawn to the last byte it writes before it has been quiet for
+// MS milliseconds (300 unless given): the end of its first screen. It is then sent SIGTERM.
+// Prints, for each command, the least and the median of its runs in milliseconds.
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,120 +30,135 @@ extern char** environ;
 
 namespace {
 
-struct Program {
-    std::vector<char*> argv;
-    std::string until;  // empty: until it exits
-};
+using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "spawn_times: %s\n", what.c_str());
+    std::fprintf(stderr, "numcross_spawn_times: %s: %s\n", what.c_str(), std::strerror(errno));
     std::exit(1);
 }
 
-// A new pseudo-terminal of 80 x 25: its master, and the name of the side the program opens.
-int openTerminal(std::string& name) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("no pseudo-terminal");
-    name = ptsname(master);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ioctl(master, TIOCSWINSZ, &size);
-    return master;
+pid_t spawn(std::vector<char*>& argv, const posix_spawn_file_actions_t& actions, const posix_spawnattr_t& attributes) {
+    pid_t pid = 0;
+    int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    if (error != 0) {
+        errno = error;
+        fail(std::string("cannot start ") + argv[0]);
+    }
+    return pid;
 }
 
-// Reads the terminal until the text has come out; false if the program closed it first.
-bool readUntil(int master, const std::string& text) {
-    std::string seen;
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) fail("waitpid");
+    return status;
+}
+
+// From the spawn to the end of the program.
+double toItsEnd(std::vector<char*>& argv) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    auto started = Clock::now();
+    int status = waitFor(spawn(argv, actions, attributes));
+    double took = std::chrono::duration<double>(Clock::now() - started).count();
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "numcross_spawn_times: %s did not succeed\n", argv[0]);
+        std::exit(1);
+    }
+    return took;
+}
+
+// From the spawn to the last byte before `quiet` of silence, on a terminal of its own.
+double toItsFirstScreen(std::vector<char*>& argv, int rows, int quietMs) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("posix_openpt");
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = 80;
+    if (ioctl(master, TIOCSWINSZ, &size) != 0) fail("TIOCSWINSZ");
+    std::string slave = ptsname(master);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // After the new session: the first terminal it opens becomes its controlling terminal.
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, slave.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    auto started = Clock::now();
+    pid_t pid = spawn(argv, actions, attributes);
+    auto lastByte = started;
     char buffer[65536];
     for (;;) {
         pollfd ready{master, POLLIN, 0};
-        if (poll(&ready, 1, 10000) <= 0) return false;
+        int count = poll(&ready, 1, quietMs);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
         ssize_t got = read(master, buffer, sizeof buffer);
-        if (got <= 0) return false;
-        seen.append(buffer, static_cast<std::size_t>(got));
-        if (seen.find(text) != std::string::npos) return true;
+        if (got <= 0) break;
+        lastByte = Clock::now();
     }
-}
-
-double runOnce(Program& program) {
-    std::vector<char*>& argv = program.argv;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    int master = -1;
-    std::string terminal;
-    if (program.until.empty()) {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    } else {
-        // A session of its own, whose controlling terminal is the one opened first.
-        master = openTerminal(terminal);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, terminal.c_str(), O_RDWR, 0);
-        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+    kill(pid, SIGTERM);
+    // What it writes on its way out is read, so that it never waits on a full terminal.
+    for (;;) {
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 2000) <= 0 || read(master, buffer, sizeof buffer) <= 0) break;
     }
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    waitFor(pid);
+    close(master);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (error != 0) fail("cannot start " + std::string(argv[0]) + ": " + std::strerror(error));
-    bool shown = master < 0 || readUntil(master, program.until);
-    auto end = std::chrono::steady_clock::now();  // of the text; of the exit below
-    int status = 0;
-    if (master >= 0) kill(pid, SIGKILL);
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    if (master < 0) end = std::chrono::steady_clock::now();
-    if (master >= 0) {
-        close(master);
-        if (!shown) fail(std::string(argv[0]) + " never showed \"" + program.until + "\"");
-        return std::chrono::duration<double, std::milli>(end - start).count();
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "spawn_times: %s failed (status %d)\n", argv[0], status);
-        std::exit(1);
-    }
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return std::chrono::duration<double>(lastByte - started).count();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || std::atoi(argv[1]) <= 0) {
-        std::fprintf(stderr, "usage: spawn_times RUNS PROGRAM [ARG...] [-- PROGRAM [ARG...]]...\n");
-        return 2;
+    int runs = 60, rows = 0, quietMs = 300;
+    bool understood = true;
+    int at = 1;
+    for (; at + 1 < argc && std::strcmp(argv[at], "--") != 0; at += 2) {
+        std::string option = argv[at];
+        int* value = option == "--runs" ? &runs : option == "--pty" ? &rows : option == "--quiet" ? &quietMs : nullptr;
+        if (value == nullptr) understood = false;
+        if (value != nullptr) *value = std::atoi(argv[at + 1]);
     }
-    const int runs = std::atoi(argv[1]);
-    std::vector<Program> programs(1);
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) {
-            programs.emplace_back();
-        } else if (std::strcmp(argv[i], "--until") == 0 && programs.back().argv.empty() && i + 1 < argc) {
-            programs.back().until = argv[++i];
+    std::vector<std::vector<char*>> commands;
+    if (at < argc && std::strcmp(argv[at], "--") != 0) understood = false;
+    for (; understood && at < argc; ++at) {
+        if (std::strcmp(argv[at], "--") == 0) {
+            commands.emplace_back();
         } else {
-            programs.back().argv.push_back(argv[i]);
+            commands.back().push_back(argv[at]);
         }
     }
-    std::vector<std::vector<double>> times(programs.size());
-    for (Program& program : programs) {
-        if (program.argv.empty()) return std::fprintf(stderr, "spawn_times: an empty program\n"), 2;
-        program.argv.push_back(nullptr);
-        runOnce(program);  // once first, so that every file is in the page cache
+    std::erase_if(commands, [](const std::vector<char*>& words) { return words.empty(); });
+    if (!understood || commands.empty() || runs < 1 || rows < 0 || quietMs < 1) {
+        std::fprintf(
+            stderr, "usage: numcross_spawn_times [--runs N] [--pty ROWS] [--quiet MS] -- COMMAND... [-- COMMAND...]\n");
+        return 2;
     }
-    for (int run = 0; run < runs; ++run)
-        for (std::size_t p = 0; p < programs.size(); ++p) times[p].push_back(runOnce(programs[p]));
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::vector<double>& t = times[p];
-        std::sort(t.begin(), t.end());
+    for (auto& words : commands) words.push_back(nullptr);
+    std::vector<std::vector<double>> times(commands.size());
+    for (int round = 0; round < runs; ++round) {
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            times[i].push_back(rows > 0 ? toItsFirstScreen(commands[i], rows, quietMs) : toItsEnd(commands[i]));
+        }
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        std::sort(times[i].begin(), times[i].end());
         std::string command;
-        for (char* word : programs[p].argv)
-            if (word) command += (command.empty() ? "" : " ") + std::string(word);
-        if (!programs[p].until.empty()) command += "  (in a terminal, until \"" + programs[p].until + "\")";
-        std::printf("%7.3f / %7.3f ms  %s\n", t.front(), t[t.size() / 2], command.c_str());
+        for (char* word : commands[i])
+            if (word != nullptr) command += (command.empty() ? "" : " ") + std::string(word);
+        std::printf("%.2f / %.2f ms  %s\n", 1000 * times[i].front(), 1000 * times[i][times[i].size() / 2],
+                    command.c_str());
     }
     return 0;
 }
