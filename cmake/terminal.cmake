@@ -1,6 +1,11 @@
 # SPDX-License-Identifier: MIT
 # The terminal front end: its curses-free pieces (the key decoder, the text frame, the frame
 # writer) as a library of their own, and the terminal over its terminfo entry on top of them.
+# Defines: numcross_terminal_text, numcross_terminal, their unit tests (numcross_terminal_tests),
+#          and the end-to-end tests of the real binary in tmux with their two preloaded helpers.
+# Reads:   NUMCROSS_UNIT_TESTS, BUILD_TESTING, and NUMCROSS_SOUND (window.cmake's, for the test of
+#          --version); the targets numcross_core, numcross_posix and numcross.
+# Needs:   libncurses-dev; tmux, python3 and perl for the tests.
 add_library(numcross_terminal_text STATIC
   src/terminal/frame_writer.cpp src/terminal/key_decoder.cpp src/terminal/text_frame.cpp)
 target_link_libraries(numcross_terminal_text PUBLIC numcross_core)
