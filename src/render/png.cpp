@@ -1,27 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "render/png.h"
 
-#include <dlfcn.h>
 #include <png.h>
 
 #include <string>
+
+#include "loaded/loaded_library.h"
 
 namespace numcross {
 
 namespace {
 
 // libpng is loaded by name at the first picture written, so that a game that writes none never
-// loads it; its functions have the types of its own header, checked here at compile time.
+// loads it; its functions have the types of its own header (see loaded/loaded_library.h).
 struct PngLibrary {
-    decltype(&png_image_write_to_memory) writeToMemory = nullptr;
-    decltype(&png_image_free) free = nullptr;
+    decltype(&::png_image_write_to_memory) png_image_write_to_memory = nullptr;
+    decltype(&::png_image_free) png_image_free = nullptr;
 };
-
-template <typename Function>
-bool find(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
 
 #define NUMCROSS_TEXT_OF(value) #value
 #define NUMCROSS_TEXT(value) NUMCROSS_TEXT_OF(value)
@@ -30,18 +25,13 @@ bool find(void* library, const char* name, Function& function) {
 const PngLibrary& loadPng() {
     static std::string why;
     static const PngLibrary* const loaded = []() -> const PngLibrary* {
-        const char* soname = "libpng" NUMCROSS_TEXT(PNG_LIBPNG_VER_MAJOR) NUMCROSS_TEXT(PNG_LIBPNG_VER_MINOR)
-            ".so." NUMCROSS_TEXT(PNG_LIBPNG_VER_SONUM);
-        void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* error = dlerror();
-            why = "cannot load libpng (" + std::string(error ? error : soname) + ")";
-            return nullptr;
-        }
+        static LoadedLibrary library({"libpng" NUMCROSS_TEXT(PNG_LIBPNG_VER_MAJOR) NUMCROSS_TEXT(
+            PNG_LIBPNG_VER_MINOR) ".so." NUMCROSS_TEXT(PNG_LIBPNG_VER_SONUM)});
         static PngLibrary png;
-        if (find(library, "png_image_write_to_memory", png.writeToMemory) && find(library, "png_image_free", png.free))
+        if (library.loaded() && NUMCROSS_FIND(library, png, png_image_write_to_memory) &&
+            NUMCROSS_FIND(library, png, png_image_free))
             return &png;
-        why = "cannot load libpng (" + std::string(soname) + " lacks a function)";
+        why = "cannot load libpng (" + library.failure() + ")";
         return nullptr;
     }();
     if (loaded == nullptr) throw PngError(why);
@@ -62,15 +52,15 @@ std::vector<std::uint8_t> encodePng(const Picture& picture) {
     png_alloc_size_t size = 0;
     const void* rgba = picture.rgba.data();
     auto stride = static_cast<png_int_32>(picture.width * 4);
-    if (!png.writeToMemory(&image, nullptr, &size, 0, rgba, stride, nullptr)) {
+    if (!png.png_image_write_to_memory(&image, nullptr, &size, 0, rgba, stride, nullptr)) {
         std::string reason = image.message;
-        png.free(&image);
+        png.png_image_free(&image);
         throw PngError("cannot encode the PNG: " + reason);
     }
     std::vector<std::uint8_t> bytes(size);
-    if (!png.writeToMemory(&image, bytes.data(), &size, 0, rgba, stride, nullptr)) {
+    if (!png.png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba, stride, nullptr)) {
         std::string reason = image.message;
-        png.free(&image);
+        png.png_image_free(&image);
         throw PngError("cannot encode the PNG: " + reason);
     }
     bytes.resize(size);
