@@ -3,7 +3,7 @@
 # the renderer that turns its cell buffer into pixels: no code of an OS, so the native build, the
 # web page, the tests and the benchmarks all build on it. Included by CMakeLists.txt for both.
 add_library(numcross_core STATIC
-  src/base/cp437.cpp src/base/end_request.cpp src/base/screen.cpp src/base/time_of_day.cpp
+  src/base/cp437.cpp src/base/end_request.cpp src/base/quoted.cpp src/base/screen.cpp src/base/time_of_day.cpp
   src/devices/escape_folder.cpp src/devices/headless.cpp src/devices/keeper.cpp src/devices/page_keys.cpp
   src/devices/replay.cpp src/devices/square_wave.cpp
   src/console/console.cpp src/console/events.cpp src/console/random.cpp src/console/text.cpp

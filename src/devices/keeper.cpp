@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/quoted.h"
+
 namespace numcross {
 
 namespace {
@@ -66,7 +68,7 @@ KeptReading readKept(std::string_view text) {
     std::istringstream in{std::string(text)};
     std::string line;
     if (!std::getline(in, line) || line.rfind("numcross kept puzzle ", 0) != 0) return {{}, "not a kept puzzle"};
-    if (line != header) return {{}, "kept by another version (" + line + ")"};
+    if (line != header) return {{}, "kept by another version (" + quotedText(line) + ")"};
     if (text.back() != '\n') return {{}, "cut short"};  // in the middle of a line
     KeptPuzzle kept;
     std::optional<TimeOfDay> time;
