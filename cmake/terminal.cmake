@@ -39,7 +39,7 @@ if(BUILD_TESTING)
     ENVIRONMENT "NUMCROSS_VERSION=${PROJECT_VERSION};NUMCROSS_MANUAL=${CMAKE_CURRENT_BINARY_DIR}/numcross.6;NUMCROSS_SOUND=${NUMCROSS_SOUND}")
   set_tests_properties(e2e.endings PROPERTIES
     ENVIRONMENT "NUMCROSS_FAILING_NEW=$<TARGET_FILE:numcross_failing_new>")
-  set_tests_properties(e2e.resume PROPERTIES
+  set_tests_properties(e2e.resume PROPERTIES TIMEOUT 120 COST 30
     ENVIRONMENT "NUMCROSS_CRASH_AT_RENAME_LIB=$<TARGET_FILE:numcross_crash_at_rename>")
 
   add_test(NAME e2e.faults COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/faults.py $<TARGET_FILE:numcross>

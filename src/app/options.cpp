@@ -9,7 +9,7 @@ namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "                [--printer PATH] [--mute] [--resume] [--no-mouse]\n"
+    "                [--printer PATH] [--mute] [--resume | --afresh] [--no-mouse]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --help | --version\n"
@@ -18,7 +18,8 @@ const char* const usageText =
     "  --terminal       play in the terminal (the default when there is one)\n"
     "  --font=PSF       the window's font: a PSF file of 8 x 16 glyphs (default the\n"
     "                   console-data package's default8x16)\n"
-    "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's\n"
+    "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's;\n"
+    "                   a puzzle of T that is kept is played on\n"
     "  --printer=PATH   where F5 prints, appended to: a file or a printer device\n"
     "                   (default numcross.prn); - is standard output, with --print\n"
     "  --print          print the puzzle without playing, then exit; with several\n"
@@ -30,6 +31,8 @@ const char* const usageText =
     "                   played last, or that of --seed-time. A puzzle is kept after\n"
     "                   each answer, in $XDG_STATE_HOME/numcross (by default\n"
     "                   ~/.local/state/numcross), until it is solved or shown\n"
+    "  --afresh         start the kept puzzle of --seed-time over: its file is set\n"
+    "                   aside with .old added to its name\n"
     "  --no-mouse       no clicks in the terminal: its own text selection stays\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -58,6 +61,7 @@ enum OptionCode : int {
     screenshotCode,
     muteCode,
     resumeCode,
+    afreshCode,
     noMouseCode
 };
 
@@ -73,6 +77,7 @@ const option longOptions[] = {
     {"screenshot", required_argument, nullptr, screenshotCode},
     {"mute", no_argument, nullptr, muteCode},
     {"resume", no_argument, nullptr, resumeCode},
+    {"afresh", no_argument, nullptr, afreshCode},
     {"no-mouse", no_argument, nullptr, noMouseCode},
     {nullptr, 0, nullptr, 0},
 };
@@ -154,6 +159,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             case versionCode: options.version = true; break;
             case muteCode: options.mute = true; break;
             case resumeCode: options.resume = true; break;
+            case afreshCode: options.afresh = true; break;
             case noMouseCode: options.noMouse = true; break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
             default:  // '?'
@@ -178,6 +184,12 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
     if (options.resume && (options.print || !options.screenshot.empty())) {
         // Only a game plays on: a printout and a screenshot are of a puzzle's start.
         result.error = "--resume goes with neither --print nor --screenshot";
+        return result;
+    }
+    if (options.afresh && (options.resume || options.seedTimes.empty() || options.print ||
+                           !options.screenshot.empty())) {
+        // Only a game of a time that may be kept starts over; --resume plays on instead.
+        result.error = "--afresh goes with --seed-time in a game, and not with --resume";
         return result;
     }
     bool playing = !options.print && !options.help && !options.version;

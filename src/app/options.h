@@ -26,6 +26,7 @@ struct Options {
     std::string screenshot;  // a PNG of the first screen of play is written there instead of playing
     bool mute = false;       // the tunes keep their time in silence
     bool resume = false;     // play on a kept puzzle (that of seedTime, if given)
+    bool afresh = false;     // start the kept puzzle of seedTime over, its file set aside
     bool noMouse = false;    // the terminal reports no clicks: its own text selection stays
     bool help = false;
     bool version = false;

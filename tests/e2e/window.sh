@@ -138,7 +138,7 @@ sleep 0.3
 "$python" "$here/close_window.py" "$window"
 expect "closing the window ends the game with status 0 (got $(cat "$work/status" 2>/dev/null))" ended_with 0
 expect "nothing on standard error but the puzzle kept after its NO GOOD" \
-    grep -qxE "numcross: the puzzle of [0-9:.]{11} is kept; numcross --resume plays it on" "$work/err"
+    grep -qxE "numcross: the puzzle of [0-9:.]{11} is kept in .+ with 1 answer; numcross --resume plays it on" "$work/err"
 expect "and that in one line" test "$(wc -l <"$work/err")" = 1
 
 # A signal while the window waits for a key wakes its wait through the program's wake-up pipe, and
