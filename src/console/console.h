@@ -88,7 +88,8 @@ public:
     float timeOfDay();
     TimeOfDay clockTime();  // the clock's time of day, as timeOfDay reads it
 
-    // The puzzle in progress, kept after each answer for a later sitting, and no longer once over.
+    // The puzzle in progress, kept after each answer for a later sitting, and no longer once over;
+    // what the screen holds is shown first, so that the answer is seen before the disk is waited on.
     void keepPuzzle(const KeptPuzzle& kept);
     void forgetPuzzle(const TimeOfDay& time);
     [[noreturn]] void endProgram();

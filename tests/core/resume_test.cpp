@@ -240,5 +240,47 @@ TEST(Resume, AnswersThatDoNotReplayAreFound) {
     for (const auto& [damaged, fault] : cases) EXPECT_EQ(replayFault(damaged), fault);
 }
 
+// Each answer is on the screen before it is kept: the disk is waited on only once the player sees
+// it, and before its tune.
+TEST(Resume, EachAnswerIsShownBeforeItIsKept) {
+    struct ShownDisplay : Display {
+        std::optional<Screen> shown;
+        void show(const Screen& screen) override { shown = screen; }
+    } display;
+    struct Keeper : PuzzleKeeper {
+        ShownDisplay& display;
+        const ToneLog& tones;
+        std::vector<std::pair<std::string, std::size_t>> messages;  // what the screen showed, tunes begun
+        Keeper(ShownDisplay& display, const ToneLog& tones) : display(display), tones(tones) {}
+        void keep(const KeptPuzzle&) override {
+            std::string line = display.shown ? display.shown->text(24, 1, 16) : "";
+            line.erase(line.find_last_not_of(' ') + 1);
+            line.erase(0, line.find_first_not_of(' '));
+            messages.emplace_back(line, tones.starts().size());
+        }
+        void forget(const TimeOfDay&) override {}
+    };
+    HeadlessDevices devices(exampleTime);
+    Keeper keeper(display, devices.tones);
+    // 4777 (entry 26) across at the first cell, the same again, 136 (entry 1) across at the second.
+    double at = 1.0;
+    auto press = [&](std::initializer_list<RawKey> keys) {
+        for (RawKey k : keys) devices.keyboard.at(at += 0.01, k);
+        at += 5.0;  // past the answer's tune and idle count
+    };
+    press({right(), down(), down(), down(), down(), down(), key('N'), key('A')});
+    press({key('N')});
+    press({up(), up(), up(), up(), up(), left(), key('N'), right(), key('A')});
+    Console console({display, devices.keyboard, devices.tones, devices.printer, devices.clock, &keeper});
+    Game game(console);
+    try {
+        runProgram(game);
+    } catch (const ScriptEnded&) {
+    }
+    using Shown = std::pair<std::string, std::size_t>;
+    EXPECT_EQ(keeper.messages,
+              (std::vector<Shown>{{"MATCH", 0}, {"ALREADY USED", 1}, {"NO GOOD", 2}}));
+}
+
 }  // namespace
 }  // namespace numcross::testing
