@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <unordered_set>
 
 #include "base/quoted.h"
 
@@ -262,17 +263,18 @@ std::string KeptFiles::setAsideAsOld(const TimeOfDay& time) {
     return old;
 }
 
-std::vector<std::string> KeptFiles::readOrder() const {
+std::vector<std::string> KeptFiles::readOrder(std::size_t most) const {
     std::string why;
     std::optional<std::string> text = readWhole(folder_ + "/" + playedOrderName, why);
     std::vector<std::string> names;
     if (!text || text->compare(0, orderHeader.size(), orderHeader) != 0) return names;
+    std::unordered_set<std::string> named;
     std::size_t at = orderHeader.size();
-    while (at < text->size()) {
+    while (at < text->size() && names.size() < most) {
         std::size_t end = text->find('\n', at + 1);
         if (end == std::string::npos) break;  // a last line cut short
         std::string name = text->substr(at + 1, end - at - 1);
-        if (timeOfName(name) && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        if (timeOfName(name) && named.insert(name).second) names.push_back(std::move(name));
         at = end;
     }
     return names;
@@ -304,7 +306,7 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const C
                                           std::vector<std::string>& notes) {
     // Tries one name: the puzzle, claimed, when it plays on.
     bool stop = false;
-    auto tryName = [&](const std::string& name) -> std::optional<KeptPuzzle> {
+    auto tryName = [&](const std::string& name, bool orderedFirst) -> std::optional<KeptPuzzle> {
         std::string path = folder_ + "/" + name;
         struct stat status {};
         if (lstat(path.c_str(), &status) != 0) return std::nullopt;
@@ -325,7 +327,7 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const C
         if (kept) {
             onDisk_ = playedFrom_ = kept->answers.size();
             ordered_ = kept->time;
-            first_ = putInOrder(kept->time, true);
+            first_ = orderedFirst || putInOrder(kept->time, true);
             return kept;
         }
         std::string bad = setAside(path, ".bad");
@@ -339,21 +341,24 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const C
         }
         return std::nullopt;
     };
-    if (time) return claim(*time) ? tryName(keptFileName(*time)) : std::nullopt;
+    if (time) return claim(*time) ? tryName(keptFileName(*time), false) : std::nullopt;
 
     // The order of play first; the time each file was written only for those it does not name,
     // which are looked at only when none it names plays on.
-    std::vector<std::string> ordered = readOrder();
-    for (const std::string& name : ordered) {
-        if (std::optional<KeptPuzzle> kept = tryName(name)) return kept;
+    // The first few names are all that is read of a long order, unless none of them plays on.
+    std::vector<std::string> ordered = readOrder(4);
+    for (std::size_t at = 0; at < ordered.size(); ++at) {
+        if (std::optional<KeptPuzzle> kept = tryName(ordered[at], at == 0)) return kept;
         if (stop) return std::nullopt;
+        if (at + 1 == 4) ordered = readOrder();
     }
+    const std::unordered_set<std::string> named(ordered.begin(), ordered.end());
     std::vector<std::pair<timespec, std::string>> names;
     if (DIR* folder = opendir(folder_.c_str())) {
         while (const dirent* entry = readdir(folder)) {
             std::string name = entry->d_name;
             struct stat status {};
-            if (timeOfName(name) && std::find(ordered.begin(), ordered.end(), name) == ordered.end() &&
+            if (timeOfName(name) && !named.contains(name) &&
                 lstat((folder_ + "/" + name).c_str(), &status) == 0)
                 names.push_back({status.st_mtim, name});
         }
@@ -365,7 +370,7 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const C
         return a.second > b.second;
     });
     for (const auto& [written, name] : names) {
-        if (std::optional<KeptPuzzle> kept = tryName(name)) return kept;
+        if (std::optional<KeptPuzzle> kept = tryName(name, false)) return kept;
         if (stop) return std::nullopt;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 // each played by one game at a time, and the order they were played in kept beside them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,8 +73,9 @@ private:
     std::string pathOf(const TimeOfDay& time) const { return folder_ + "/" + keptFileName(time); }
     std::string setAside(const std::string& path, const char* suffix);  // the new name, or empty
     void release();
-    // The order of play, read, and written with the puzzle first (or left out, once it is over).
-    std::vector<std::string> readOrder() const;
+    // The order of play (its first `most` names), read, and written with the puzzle first (or
+    // left out, once it is over).
+    std::vector<std::string> readOrder(std::size_t most = SIZE_MAX) const;
     bool putInOrder(const TimeOfDay& time, bool first);
 
     std::string folder_;
