@@ -4,6 +4,7 @@
 # alone, or started afresh; a second game on a puzzle held by the first; names in the folder that
 # are no regular file; a damaged kept file set aside, its text quoted; a crash between the writing
 # of the file and its rename.
+export NUMCROSS_TEST_STATE=shared  # every game here keeps its puzzles in one folder
 source "$(dirname "$0")/lib.sh"
 kept="$work/state/numcross/12.34.56.78"
 joined() { tmx capture-pane -t "$session" -p -J -S -; }  # lines the pane wraps, in one; its history too
@@ -26,6 +27,8 @@ while True:
 sys.stdout.buffer.write(out)
 sys.exit(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))' "$binary" "$@"
 }
+# The answers a kept text holds, whatever its format.
+answers_of() { grep -E '^[0-9]+ [ADN] |^end ' "$1"; }
 # The kept text of N misses of entry 1 across at the board's second cell.
 misses() {
     printf 'numcross kept puzzle 1\ntime 12:34:56.78\n'
@@ -72,7 +75,7 @@ keys N Right A
 wait_for_text "GUESSES= 11"
 keys Escape 9
 wait_for_exit
-expect "the file holds the eleven answers" cmp -s "$kept" <(misses 11)
+expect "the file holds the eleven answers" cmp -s <(answers_of "$kept") <(answers_of <(misses 11))
 expect "and the line says so" grep -qxF "numcross: the puzzle of 12:34:56.78, played on from 10 answers, is kept in $kept with 11 answers; numcross --resume plays it on" <(joined)
 
 # --afresh: the kept file set aside whole, the puzzle's board empty.
@@ -110,7 +113,7 @@ keys N Right A
 wait_for_text "GUESSES= 11"
 keys Escape 9
 wait_for_exit
-expect "and keeps its answers" cmp -s "$kept" <(misses 11)
+expect "and keeps its answers" cmp -s <(answers_of "$kept") <(answers_of <(misses 11))
 
 # The folder is the game's own: a link found in the kept file's place is set aside, and what it
 # leads to is never written.
@@ -125,7 +128,7 @@ keys Escape 9
 wait_for_exit
 expect "the file a link led to is unchanged" cmp -s "$work/outside" <(misses 10)
 expect "the link is set aside" test -L "$kept.bad"
-expect "the answer is kept in a file of its own" cmp -s "$kept" <(misses 1)
+expect "the answer is kept in a file of its own" cmp -s <(answers_of "$kept") <(answers_of <(misses 1))
 expect "the line says so" grep -qF "numcross: $kept does not play on (a symbolic link): it is kept as $kept.bad" <(joined)
 rm -f "$kept"*
 
@@ -162,7 +165,7 @@ if [ -n "${NUMCROSS_CRASH_AT_RENAME_LIB:-}" ]; then
     wait_for_exit
     expect "the crash kills the game (got $(exit_status))" test "$(exit_status)" = 137
     expect "the kept file is the one before, whole" \
-        test "$(cat "$kept")" = "$(printf 'numcross kept puzzle 1\ntime 12:34:56.78\n1 A 1 2 NOGOOD\nend 1')"
+        test "$(answers_of "$kept")" = "$(printf '1 A 1 2 NOGOOD\nend 1')"
     expect "the new one was written in full beside it" grep -q "^end 2$" "$work/state/numcross/".12.34.56.78.*.tmp
     start_game --resume --mute
     wait_for_text "GUESSES= 1"

@@ -72,7 +72,9 @@ trap 'kill "$game" 2>/dev/null || true; cleanup' EXIT
 start_window() {  # options...
     rm -f "$work/status"
     (status=0
-     "$binary" --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
+     # A state folder for each game: the next game of the time would play on what this one kept.
+     XDG_STATE_HOME=$(mktemp -d -p "$work") "$binary" --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err" ||
+         status=$?
      echo "$status" >"$work/status") &
     game=$!
     window=$(xdotool search --sync --classname numcross | head -1)
