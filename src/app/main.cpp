@@ -200,6 +200,7 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (options.help) return writeStandardOutput(usageText);
+    if (options.stats) return writeStandardOutput(("numcross: " + solvedStats(keptFolder()) + "\n").c_str());
     if (options.version)
         return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n").c_str());
     // The player's locale says how the terminal takes text; the command line, the help and the

@@ -12,7 +12,7 @@ const char* const usageText =
     "                [--printer PATH] [--mute] [--resume | --afresh] [--no-mouse]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "       numcross --help | --version\n"
+    "       numcross --stats | --help | --version\n"
     "\n"
     "  --window         play in a window of its own\n"
     "  --terminal       play in the terminal (the default when there is one)\n"
@@ -34,6 +34,8 @@ const char* const usageText =
     "  --afresh         start the kept puzzle of --seed-time over: its file is set\n"
     "                   aside with .old added to its name\n"
     "  --no-mouse       no clicks in the terminal: its own text selection stays\n"
+    "  --stats          show how many puzzles were solved, the fewest guesses and\n"
+    "                   the median time played, and exit\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -62,7 +64,8 @@ enum OptionCode : int {
     muteCode,
     resumeCode,
     afreshCode,
-    noMouseCode
+    noMouseCode,
+    statsCode
 };
 
 const option longOptions[] = {
@@ -79,6 +82,7 @@ const option longOptions[] = {
     {"resume", no_argument, nullptr, resumeCode},
     {"afresh", no_argument, nullptr, afreshCode},
     {"no-mouse", no_argument, nullptr, noMouseCode},
+    {"stats", no_argument, nullptr, statsCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -161,6 +165,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             case resumeCode: options.resume = true; break;
             case afreshCode: options.afresh = true; break;
             case noMouseCode: options.noMouse = true; break;
+            case statsCode: options.stats = true; break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
             default:  // '?'
                 if (!longName(optopt).empty())
@@ -192,7 +197,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
         result.error = "--afresh goes with --seed-time in a game, and not with --resume";
         return result;
     }
-    bool playing = !options.print && !options.help && !options.version;
+    bool playing = !options.print && !options.help && !options.version && !options.stats;
     if (playing && options.seedTimes.size() > 1) {
         result.error = "one game plays one puzzle: several --seed-time go only with --print";
         return result;

@@ -28,6 +28,7 @@ struct Options {
     bool resume = false;     // play on a kept puzzle (that of seedTime, if given)
     bool afresh = false;     // start the kept puzzle of seedTime over, its file set aside
     bool noMouse = false;    // the terminal reports no clicks: its own text selection stays
+    bool stats = false;  // say what the record of solved puzzles holds, then exit
     bool help = false;
     bool version = false;
 };

@@ -332,6 +332,11 @@ void Console::forgetPuzzle(const TimeOfDay& time) {
     if (devices_.keeper != nullptr) devices_.keeper->forget(time);
 }
 
+void Console::puzzleSolved(const KeptPuzzle& kept) {
+    present();
+    if (devices_.keeper != nullptr) devices_.keeper->solved(kept);
+}
+
 void Console::endProgram() {
     present();
     throw ProgramEnd{0, {}};

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <sstream>
 #include <unordered_set>
 
 #include "base/quoted.h"
@@ -127,6 +129,27 @@ std::string countOf(std::size_t answers) {
 }  // namespace
 
 const char* const playedOrderName = "played";
+const char* const solvedRecordName = "solved";
+
+namespace {
+
+constexpr std::string_view solvedHeader = "numcross solved 1";
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+std::string minutesText(long seconds) { return std::to_string(std::max(1L, (seconds + 30) / 60)) + " min"; }
+
+}  // namespace
+
+KeptFiles::KeptFiles(std::string folder) : folder_(std::move(folder)), sittingStart_(monotonicSeconds()) {}
+
+long KeptFiles::secondsPlayed() const {
+    return playedBefore_ + static_cast<long>(monotonicSeconds() - sittingStart_);
+}
 
 std::string keptFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
@@ -215,7 +238,7 @@ void KeptFiles::keep(const KeptPuzzle& kept) {
             if (bad.empty()) throw FileWriteError(why + ", which cannot be set aside: " + std::strerror(errno));
             notes_.push_back(shownPath(path) + " was " + why + ": it is kept as " + shownPath(bad));
         }
-        std::string text = keptText(kept);
+        std::string text = keptText(kept, secondsPlayed());
         replaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                             PathTaken::asItsOwnName);
         onDisk_ = kept.answers.size();
@@ -242,6 +265,68 @@ void KeptFiles::forget(const TimeOfDay& time) {
     } else {
         failure_ = shownPath(path) + ": " + std::strerror(errno);
     }
+}
+
+void KeptFiles::solved(const KeptPuzzle& kept) {
+    forget(kept.time);
+    long seconds = secondsPlayed();
+    long guesses = 0, placed = 0;
+    for (const Answer& answer : kept.answers) {
+        guesses += answer.outcome == Answer::Outcome::noGood;
+        placed += answer.outcome == Answer::Outcome::match;
+    }
+    solvedLine_ = "Solved: the puzzle of " + puzzleTimeText(kept.time) + ", all " + std::to_string(placed) +
+                  " numbers placed with " + std::to_string(guesses) + (guesses == 1 ? " guess" : " guesses") + ", in " +
+                  minutesText(seconds);
+    // One line appended; the first one made gives the file its header.
+    std::string path = folder_ + "/" + solvedRecordName;
+    try {
+        makeFolders(folder_);
+        FolderLock folder(folder_);
+        int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        struct stat status {};
+        if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            int error = fd < 0 ? errno : EINVAL;
+            if (fd >= 0) close(fd);
+            throw FileWriteError(std::strerror(error));
+        }
+        std::string line = status.st_size == 0 ? std::string(solvedHeader) + "\n" : "";
+        line += puzzleTimeText(kept.time) + " " + std::to_string(guesses) + " " + std::to_string(seconds) + "\n";
+        ssize_t wrote = write(fd, line.data(), line.size());
+        int error = errno;
+        close(fd);
+        if (wrote != static_cast<ssize_t>(line.size())) throw FileWriteError(wrote < 0 ? std::strerror(error) : "cut short");
+    } catch (const FileWriteError& error) {
+        notes_.push_back("the record of solved puzzles " + shownPath(path) + " lacks it: " + error.what());
+    }
+}
+
+std::string solvedStats(const std::string& folder) {
+    std::string path = folder + "/" + solvedRecordName, why;
+    std::optional<std::string> text = readWhole(path, why);
+    std::vector<long> guesses, seconds;
+    std::string fewestOf;
+    if (text && text->compare(0, solvedHeader.size(), solvedHeader) == 0) {
+        std::istringstream lines(*text);
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string time;
+            long g = -1, s = -1;
+            if (!(words >> time >> g >> s) || !parseTimeOfDay(time) || g < 0 || s < 0) continue;
+            if (guesses.empty() || g < *std::min_element(guesses.begin(), guesses.end())) fewestOf = time;
+            guesses.push_back(g);
+            seconds.push_back(s);
+        }
+    }
+    if (guesses.empty()) return "no puzzle solved yet (none in " + shownPath(path) + ")";
+    std::sort(seconds.begin(), seconds.end());
+    std::size_t n = seconds.size();
+    long median = n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+    long fewest = *std::min_element(guesses.begin(), guesses.end());
+    return std::to_string(n) + (n == 1 ? " puzzle" : " puzzles") + " solved; the fewest guesses " +
+           std::to_string(fewest) + " (the puzzle of " + fewestOf + "), the median time " + minutesText(median);
 }
 
 std::string KeptFiles::setAside(const std::string& path, const char* suffix) {
@@ -317,14 +402,16 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const C
         }
         std::string why;
         std::optional<KeptPuzzle> kept;
+        KeptReading reading;
         if (std::optional<std::string> text = readWhole(path, why)) {
-            KeptReading reading = readKept(*text);
+            reading = readKept(*text);
             why = reading.fault;
             if (reading.kept && keptFileName(reading.kept->time) != name) why = "it keeps another time's puzzle";
             if (why.empty()) why = fault(*reading.kept);
             if (why.empty()) kept = reading.kept;
         }
         if (kept) {
+            playedBefore_ = reading.secondsPlayed.value_or(0);
             onDisk_ = playedFrom_ = kept->answers.size();
             ordered_ = kept->time;
             first_ = orderedFirst || putInOrder(kept->time, true);
@@ -381,7 +468,10 @@ std::string KeptFiles::report() const {
     std::string puzzle = "the puzzle of " + puzzleTimeText(*time_);
     if (elsewhere_) return failure_.empty() ? std::string() : puzzle + " is not kept by this game: " + failure_;
     std::string path = shownPath(pathOf(*time_));
-    if (over_) return failure_.empty() ? std::string() : puzzle + " is over, but its file is not removed: " + failure_;
+    if (over_) {
+        if (!failure_.empty()) return puzzle + " is over, but its file is not removed: " + failure_;
+        return solvedLine_;
+    }
     if (!failure_.empty()) {
         std::string holds;
         if (!onDisk_)

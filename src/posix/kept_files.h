@@ -25,9 +25,14 @@ extern const char* const playedOrderName;
 // A path as a message shows it: the home folder as ~, quoted where it holds control characters.
 std::string shownPath(const std::string& path);
 
+// "solved": the file of the folder that records each puzzle solved, its guesses and the time it
+// was played for; and what --stats says of it: how many, the fewest guesses, the median time.
+extern const char* const solvedRecordName;
+std::string solvedStats(const std::string& folder);
+
 class KeptFiles : public PuzzleKeeper {
 public:
-    explicit KeptFiles(std::string folder) : folder_(std::move(folder)) {}
+    explicit KeptFiles(std::string folder);
     ~KeptFiles() override { release(); }
     KeptFiles(const KeptFiles&) = delete;
     KeptFiles& operator=(const KeptFiles&) = delete;
@@ -44,6 +49,8 @@ public:
     // puts the puzzle first in the order of play. A failure is kept for the line after the game.
     void keep(const KeptPuzzle& kept) override;
     void forget(const TimeOfDay& time) override;
+    // Forgotten, and added to the record of solved puzzles.
+    void solved(const KeptPuzzle& kept) override;
 
     // The kept puzzle of that time, or of the one played last when no time is given (the first
     // the order of play names, then the files it does not name, written last first), that reads
@@ -89,6 +96,10 @@ private:
     std::optional<std::size_t> onDisk_; // the answers its file holds
     std::size_t playedFrom_ = 0;        // the answers it was played on from
     std::size_t given_ = 0;             // the answers of the last keep
+    double sittingStart_;               // the game's start, on the monotonic clock, in seconds
+    long playedBefore_ = 0;             // the seconds it was played for before this game
+    std::string solvedLine_;            // what is said of it once it is solved
+    long secondsPlayed() const;
     std::string failure_;               // why the last answer was not kept, with the file's name
     std::vector<std::string> notes_;
 };

@@ -24,6 +24,12 @@ const KeptPuzzle keptLate{late, {{28, Answer::Way::pick, 0, 0, Answer::Outcome::
 
 std::string playsOn(const KeptPuzzle&) { return {}; }
 
+// The answers a kept file holds (none where it does not read).
+std::vector<Answer> answersIn(const std::string& path) {
+    KeptReading reading = readKept(readFile(path));
+    return reading.kept ? reading.kept->answers : std::vector<Answer>{};
+}
+
 void ageBy(const std::string& path, int seconds) {
     struct stat status {};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
@@ -38,14 +44,14 @@ TEST(KeptFiles, AreWrittenWholeInFoldersOfTheirOwnAndForgotten) {
     files.keep(keptLate);
     EXPECT_EQ(files.report(), "the puzzle of 12:34:56.78 is kept in " + folder +
                                   "/12.34.56.78 with 1 answer; numcross --resume plays it on");
-    EXPECT_EQ(readFile(folder + "/12.34.56.78"), keptText(keptLate));
+    EXPECT_EQ(answersIn(folder + "/12.34.56.78"), keptLate.answers);
     for (std::string made : {temp.path + "/state", temp.path + "/state/deeper", folder}) {
         struct stat status {};
         ASSERT_EQ(stat(made.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0700u) << made;
     }
     files.keep(keptEarly);  // another puzzle's file beside it, which it leaves alone
-    EXPECT_EQ(readFile(folder + "/12.34.56.78"), keptText(keptLate));
+    EXPECT_EQ(answersIn(folder + "/12.34.56.78"), keptLate.answers);
     ASSERT_TRUE(files.kept());
     files.forget(early);
     EXPECT_FALSE(files.kept());
@@ -165,7 +171,7 @@ TEST(KeptFiles, ANameThatIsNoRegularFileIsSetAsideNotWrittenThrough) {
         KeptFiles files(folder);
         files.keep({late, keptEarly.answers});
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
-        EXPECT_EQ(readFile(path), keptText({late, keptEarly.answers}));
+        EXPECT_EQ(answersIn(path), keptEarly.answers);
         ASSERT_EQ(files.notes().size(), 1u);
         std::string aside = path + (name.target.empty() ? ".bad" : ".2.bad");
         EXPECT_NE(files.notes()[0].find("it is kept as " + aside), std::string::npos) << files.notes()[0];
@@ -221,7 +227,7 @@ TEST(KeptFiles, AfreshSetsTheFileAsideWholeNeverOverAnEarlierOne) {
     for (const char* aside : {"/12.34.56.78.old", "/12.34.56.78.2.old"}) {
         KeptFiles({temp.path}).keep(keptLate);
         EXPECT_EQ(files.setAsideAsOld(late), temp.path + aside);
-        EXPECT_EQ(readFile(temp.path + aside), keptText(keptLate));
+        EXPECT_EQ(answersIn(temp.path + aside), keptLate.answers);
         EXPECT_FALSE(std::filesystem::exists(temp / "12.34.56.78"));
     }
 }
@@ -293,6 +299,31 @@ TEST(KeptFiles, AFilesTextIsQuotedInTheNote) {
         for (char c : notes[0]) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << notes[0];
         EXPECT_NE(notes[0].find("kept by another version ("), std::string::npos) << notes[0];
     }
+}
+
+// A solved puzzle is no longer kept, is said so with its count, guesses and time, and is added to
+// the record that --stats reads.
+TEST(KeptFiles, ASolvedPuzzleIsRecordedAndCounted) {
+    TempDir temp;
+    EXPECT_EQ(solvedStats(temp.path), "no puzzle solved yet (none in " + temp.path + "/solved)");
+    const Answer match{26, Answer::Way::across, 1, 1, Answer::Outcome::match};
+    const KeptPuzzle done{late, {match, keptEarly.answers[0], match}};
+    {
+        KeptFiles files(temp.path);
+        files.keep({late, {match}});
+        files.solved(done);
+        EXPECT_FALSE(std::filesystem::exists(temp / "12.34.56.78"));
+        EXPECT_EQ(files.report(), "Solved: the puzzle of 12:34:56.78, all 2 numbers placed with 1 guess, in 1 min");
+    }
+    EXPECT_EQ(readFile(temp / "solved"), "numcross solved 1\n12:34:56.78 1 0\n");
+    EXPECT_EQ(solvedStats(temp.path), "1 puzzle solved; the fewest guesses 1 (the puzzle of 12:34:56.78), the median time 1 min");
+    KeptFiles({temp.path}).solved({early, {match}});
+    std::ofstream(temp / "solved", std::ios::app) << "a line of no record\n23:59:59.99 4 3000\n";
+    EXPECT_EQ(solvedStats(temp.path),
+              "3 puzzles solved; the fewest guesses 0 (the puzzle of 07:05:09.31), the median time 1 min");
+    std::ofstream(temp / "solved", std::ios::app) << "00:00:00.00 7 3700\n";
+    EXPECT_NE(solvedStats(temp.path).find("4 puzzles solved; the fewest guesses 0"), std::string::npos);
+    EXPECT_NE(solvedStats(temp.path).find("the median time 25 min"), std::string::npos) << solvedStats(temp.path);
 }
 
 }  // namespace

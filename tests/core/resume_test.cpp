@@ -191,7 +191,10 @@ TEST(Resume, ADamagedTextIsNeverReadAsAKeptPuzzle) {
     const std::vector<std::pair<std::string, std::string>> damaged = {
         {"", "not a kept puzzle"},
         {"\x89PNG\r\n", "not a kept puzzle"},
-        {replaced("puzzle 1", "puzzle 2"), "kept by another version (numcross kept puzzle 2)"},
+        {replaced("puzzle 1", "puzzle 3"), "kept by another version (numcross kept puzzle 3)"},
+        {replaced("puzzle 1", "puzzle 2"), "no time played"},  // format 2 without its line
+        {replaced("time 12:34:56.78\n", "time 12:34:56.78\nplayed -1\n").replace(21, 1, "2"), "no time played"},
+        {replaced("time 12:34:56.78\n", "time 12:34:56.78\nplayed 60 s\n").replace(21, 1, "2"), "no time played"},
         {good.substr(0, good.size() - 1), "cut short"},                  // the last newline lost
         {good.substr(0, good.find("end")), "cut short"},                 // the end line lost
         {good.substr(0, good.find("28 N")), "cut short"},                // an answer lost with it
@@ -207,6 +210,21 @@ TEST(Resume, ADamagedTextIsNeverReadAsAKeptPuzzle) {
         KeptReading reading = readKept(text);
         EXPECT_FALSE(reading.kept.has_value()) << text;
         EXPECT_EQ(reading.fault, fault) << text;
+    }
+}
+
+// Format 2 counts the seconds played; format 1, of earlier versions and the page, still reads.
+TEST(Resume, BothFormatsOfTheKeptTextRead) {
+    const KeptPuzzle kept{exampleTime, {{17, Answer::Way::across, 3, 5, Answer::Outcome::noGood}}};
+    const std::string first = "numcross kept puzzle 1\ntime 12:34:56.78\n17 A 3 5 NOGOOD\nend 1\n";
+    EXPECT_EQ(keptText(kept), first);
+    EXPECT_EQ(keptText(kept, 1860), "numcross kept puzzle 2\ntime 12:34:56.78\nplayed 1860\n17 A 3 5 NOGOOD\nend 1\n");
+    for (const auto& [text, seconds] :
+         {std::pair<std::string, std::optional<long>>{first, std::nullopt}, {keptText(kept, 1860), 1860}}) {
+        KeptReading reading = readKept(text);
+        ASSERT_TRUE(reading.kept) << reading.fault;
+        EXPECT_EQ(reading.kept->answers, kept.answers);
+        EXPECT_EQ(reading.secondsPlayed, seconds);
     }
 }
 
