@@ -12,12 +12,13 @@
 // Rounds go one page after the other, so that what else the machine does falls on all alike;
 // each figure is the median of the rounds, with their least and greatest.
 //   node bench/page_figures.mjs [BUILD_WEB_DIR] [--seconds S] [--visits N] [--rounds R]
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { existsSync, readFileSync, readdirSync, mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
+import { serveSite } from "../tests/web/site_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -41,19 +42,6 @@ try {
 } catch {
   console.log("page figures: playwright-core is not installed (npm ci --prefix tests/web): not measured");
   process.exit(0);
-}
-
-// The site, and the peer beside it, each from a server of its own.
-async function serve(folder) {
-  const server = spawn(process.execPath, [join(here, "../src/web/serve.mjs"), folder, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  const origin = await new Promise((resolve, reject) => {
-    server.stdout.on("data", (data) => {
-      const found = /http:\/\/localhost:\d+\//.exec(String(data));
-      if (found) resolve(found[0]);
-    });
-    server.on("exit", () => reject(new Error("the server did not start")));
-  });
-  return { server, origin };
 }
 
 // ---- Processor time of a process tree ----
@@ -161,7 +149,8 @@ async function idle(browser, url, ready, key) {
 }
 
 const profile = mkdtempSync(join(tmpdir(), "numcross-bench-chromium-"));
-const game = await serve(site), peer = await serve(here);
+// The site, and the peer beside it, each from a server of its own.
+const game = await serveSite(site), peer = await serveSite(here);
 const browser = await chromium.launch({
   executablePath: chromiumPath,
   headless: true,
@@ -193,7 +182,7 @@ try {
   for (const [i, { name }] of pages.entries()) console.log(`  ${name}: ${spread(cpu[i], (v) => v.toFixed(2))} %`);
 } finally {
   await browser.close();
-  game.server.kill();
-  peer.server.kill();
+  await game.stop();
+  await peer.stop();
   rmSync(profile, { recursive: true, force: true });
 }

@@ -33,6 +33,7 @@
 #include "posix/file_replace.h"
 #include "posix/kept_files.h"
 #include "posix/printer_file.h"
+#include "puzzle/daily.h"
 #include "posix/signals.h"
 #include "posix/wakeup.h"
 #include "shell/program.h"
@@ -142,6 +143,7 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
     if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
     for (const std::string& note : files.notes()) std::cerr << "numcross: " << note << "\n";
     if (std::string report = files.report(); !report.empty()) std::cerr << "numcross: " << report << "\n";
+    if (std::string daily = files.dailyLine(); !daily.empty()) std::cerr << daily << "\n";
     return finish(end, options);
 }
 
@@ -154,6 +156,7 @@ int play(const Options& options) {
     // The puzzle is taken for this game before anything is drawn: a kept puzzle of the time asked
     // for is played on (or, with --afresh, set aside), and one held by another game is left to it.
     KeptFiles files(keptFolder());
+    if (options.daily) files.playingDaily(dateText(*options.daily));
     std::optional<KeptPuzzle> resumed;
     std::optional<TimeOfDay> time = options.seedTime();
     auto playedElsewhere = [&] {

@@ -4,12 +4,16 @@
 #include <getopt.h>
 
 #include <cctype>
+#include <ctime>
+
+#include "puzzle/daily.h"
 
 namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "                [--printer PATH] [--mute] [--resume | --afresh] [--no-mouse]\n"
+    "                [--daily[=YYYY-MM-DD]] [--printer PATH] [--mute]\n"
+    "                [--resume | --afresh] [--no-mouse]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --stats | --help | --version\n"
@@ -20,6 +24,8 @@ const char* const usageText =
     "                   console-data package's default8x16)\n"
     "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's;\n"
     "                   a puzzle of T that is kept is played on\n"
+    "  --daily[=DATE]   play (or print) the puzzle of the day: today's (UTC), or that\n"
+    "                   of DATE, YYYY-MM-DD; every copy of the game has the same\n"
     "  --printer=PATH   where F5 prints, appended to: a file or a printer device\n"
     "                   (default numcross.prn); - is standard output, with --print\n"
     "  --print          print the puzzle without playing, then exit; with several\n"
@@ -43,9 +49,10 @@ const char* const usageText =
     "      D down, N again gives the pick up; F1 shows the solution, F5 prints,\n"
     "      F9 quits (Esc then 1, 5 or 9 act as F1, F5 and F9 where the terminal\n"
     "      keeps the function keys for itself)\n"
-    "mouse and touch: a click on a number moves the cursor there, a second one\n"
-    "      picks it; then a click on the board moves the placement cursor, one on\n"
-    "      the picked number gives it up; the labels on the screen act as their keys\n";
+    "mouse and touch: a click on a number picks it (one already placed: the cursor\n"
+    "      goes there); then a click on the board moves the placement cursor, one on\n"
+    "      the picked number gives it up, one on another number picks that one; the\n"
+    "      labels on the screen act as their keys\n";
 
 const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
 
@@ -65,7 +72,8 @@ enum OptionCode : int {
     resumeCode,
     afreshCode,
     noMouseCode,
-    statsCode
+    statsCode,
+    dailyCode
 };
 
 const option longOptions[] = {
@@ -83,6 +91,7 @@ const option longOptions[] = {
     {"afresh", no_argument, nullptr, afreshCode},
     {"no-mouse", no_argument, nullptr, noMouseCode},
     {"stats", no_argument, nullptr, statsCode},
+    {"daily", optional_argument, nullptr, dailyCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -166,6 +175,16 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             case afreshCode: options.afresh = true; break;
             case noMouseCode: options.noMouse = true; break;
             case statsCode: options.stats = true; break;
+            case dailyCode:
+                if (optarg == nullptr) {
+                    options.daily = dateOfDay(static_cast<long>(std::time(nullptr) / 86400));
+                } else if (auto date = parseDate(optarg)) {
+                    options.daily = *date;
+                } else {
+                    result.error = "--daily wants a date YYYY-MM-DD, not '" + std::string(optarg) + "'";
+                    return result;
+                }
+                break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
             default:  // '?'
                 if (!longName(optopt).empty())
@@ -180,6 +199,13 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
     if (optind < argc) {
         result.error = "unexpected argument '" + std::string(argv[optind]) + "'";
         return result;
+    }
+    if (options.daily) {
+        if (!options.seedTimes.empty()) {
+            result.error = "--daily and --seed-time each choose the puzzle: give one of them";
+            return result;
+        }
+        options.seedTimes.push_back(dailyPuzzleTime(daysSinceEpoch(*options.daily)));
     }
     if (!options.screenshot.empty() && (options.print || options.frontEnd != FrontEnd::chosen)) {
         // A screenshot is taken without any screen: there is nothing to print or play in.

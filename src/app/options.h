@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/random.h"
+#include "puzzle/daily.h"
 
 namespace numcross {
 
@@ -29,6 +30,7 @@ struct Options {
     bool afresh = false;     // start the kept puzzle of seedTime over, its file set aside
     bool noMouse = false;    // the terminal reports no clicks: its own text selection stays
     bool stats = false;  // say what the record of solved puzzles holds, then exit
+    std::optional<CivilDate> daily;  // the puzzle of that day, whose time is then seedTimes' one
     bool help = false;
     bool version = false;
 };

@@ -141,9 +141,18 @@ double monotonicSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+}  // namespace
+
 std::string minutesText(long seconds) { return std::to_string(std::max(1L, (seconds + 30) / 60)) + " min"; }
 
-}  // namespace
+std::string dailyResult(const std::string& date, long guesses, long seconds) {
+    return "numcross " + date + ": solved with " + std::to_string(guesses) + (guesses == 1 ? " guess" : " guesses") +
+           " in " + minutesText(seconds);
+}
+
+std::string KeptFiles::dailyLine() const {
+    return daily_.empty() || solvedLine_.empty() ? std::string() : dailyResult(daily_, guesses_, seconds_);
+}
 
 KeptFiles::KeptFiles(std::string folder) : folder_(std::move(folder)), sittingStart_(monotonicSeconds()) {}
 
@@ -275,6 +284,8 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
         guesses += answer.outcome == Answer::Outcome::noGood;
         placed += answer.outcome == Answer::Outcome::match;
     }
+    guesses_ = guesses;
+    seconds_ = seconds;
     solvedLine_ = "Solved: the puzzle of " + puzzleTimeText(kept.time) + ", all " + std::to_string(placed) +
                   " numbers placed with " + std::to_string(guesses) + (guesses == 1 ? " guess" : " guesses") + ", in " +
                   minutesText(seconds);
@@ -291,7 +302,8 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
             throw FileWriteError(std::strerror(error));
         }
         std::string line = status.st_size == 0 ? std::string(solvedHeader) + "\n" : "";
-        line += puzzleTimeText(kept.time) + " " + std::to_string(guesses) + " " + std::to_string(seconds) + "\n";
+        line += puzzleTimeText(kept.time) + " " + std::to_string(guesses) + " " + std::to_string(seconds) +
+                (daily_.empty() ? "" : " " + daily_) + "\n";
         ssize_t wrote = write(fd, line.data(), line.size());
         int error = errno;
         close(fd);
@@ -305,16 +317,17 @@ std::string solvedStats(const std::string& folder) {
     std::string path = folder + "/" + solvedRecordName, why;
     std::optional<std::string> text = readWhole(path, why);
     std::vector<long> guesses, seconds;
-    std::string fewestOf;
+    std::string fewestOf, dailies;
     if (text && text->compare(0, solvedHeader.size(), solvedHeader) == 0) {
         std::istringstream lines(*text);
         std::string line;
         std::getline(lines, line);
         while (std::getline(lines, line)) {
             std::istringstream words(line);
-            std::string time;
+            std::string time, date;
             long g = -1, s = -1;
             if (!(words >> time >> g >> s) || !parseTimeOfDay(time) || g < 0 || s < 0) continue;
+            if (words >> date) dailies += "\n" + dailyResult(quotedText(date, 10), g, s);
             if (guesses.empty() || g < *std::min_element(guesses.begin(), guesses.end())) fewestOf = time;
             guesses.push_back(g);
             seconds.push_back(s);
@@ -326,7 +339,8 @@ std::string solvedStats(const std::string& folder) {
     long median = n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
     long fewest = *std::min_element(guesses.begin(), guesses.end());
     return std::to_string(n) + (n == 1 ? " puzzle" : " puzzles") + " solved; the fewest guesses " +
-           std::to_string(fewest) + " (the puzzle of " + fewestOf + "), the median time " + minutesText(median);
+           std::to_string(fewest) + " (the puzzle of " + fewestOf + "), the median time " + minutesText(median) +
+           dailies;
 }
 
 std::string KeptFiles::setAside(const std::string& path, const char* suffix) {

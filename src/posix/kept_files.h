@@ -27,8 +27,16 @@ std::string shownPath(const std::string& path);
 
 // "solved": the file of the folder that records each puzzle solved, its guesses and the time it
 // was played for; and what --stats says of it: how many, the fewest guesses, the median time.
+// The puzzles of the day solved are listed after it, each as its result line.
 extern const char* const solvedRecordName;
 std::string solvedStats(const std::string& folder);
+
+// "31 min": a time played, to the nearest minute (1 at the least).
+std::string minutesText(long seconds);
+
+// The line a player pastes for a puzzle of the day: "numcross 2027-01-03: solved with 2 guesses
+// in 31 min".
+std::string dailyResult(const std::string& date, long guesses, long seconds);
 
 class KeptFiles : public PuzzleKeeper {
 public:
@@ -49,8 +57,12 @@ public:
     // puts the puzzle first in the order of play. A failure is kept for the line after the game.
     void keep(const KeptPuzzle& kept) override;
     void forget(const TimeOfDay& time) override;
-    // Forgotten, and added to the record of solved puzzles.
+    // Forgotten, and added to the record of solved puzzles (with the date, for a puzzle of the
+    // day: see playingDaily).
     void solved(const KeptPuzzle& kept) override;
+    void playingDaily(std::string date) { daily_ = std::move(date); }
+    // The line of the puzzle of the day's result, once it is solved; empty before.
+    std::string dailyLine() const;
 
     // The kept puzzle of that time, or of the one played last when no time is given (the first
     // the order of play names, then the files it does not name, written last first), that reads
@@ -99,6 +111,8 @@ private:
     double sittingStart_;               // the game's start, on the monotonic clock, in seconds
     long playedBefore_ = 0;             // the seconds it was played for before this game
     std::string solvedLine_;            // what is said of it once it is solved
+    std::string daily_;                 // the date of the puzzle of the day, when it is one
+    long guesses_ = 0, seconds_ = 0;    // of the puzzle solved
     long secondsPlayed() const;
     std::string failure_;               // why the last answer was not kept, with the file's name
     std::vector<std::string> notes_;

@@ -317,10 +317,17 @@ TEST(KeptFiles, ASolvedPuzzleIsRecordedAndCounted) {
     }
     EXPECT_EQ(readFile(temp / "solved"), "numcross solved 1\n12:34:56.78 1 0\n");
     EXPECT_EQ(solvedStats(temp.path), "1 puzzle solved; the fewest guesses 1 (the puzzle of 12:34:56.78), the median time 1 min");
-    KeptFiles({temp.path}).solved({early, {match}});
+    {
+        KeptFiles daily(temp.path);
+        daily.playingDaily("2027-01-03");
+        EXPECT_EQ(daily.dailyLine(), "") << "not yet solved";
+        daily.solved({early, {match}});
+        EXPECT_EQ(daily.dailyLine(), "numcross 2027-01-03: solved with 0 guesses in 1 min");
+    }
     std::ofstream(temp / "solved", std::ios::app) << "a line of no record\n23:59:59.99 4 3000\n";
     EXPECT_EQ(solvedStats(temp.path),
-              "3 puzzles solved; the fewest guesses 0 (the puzzle of 07:05:09.31), the median time 1 min");
+              "3 puzzles solved; the fewest guesses 0 (the puzzle of 07:05:09.31), the median time 1 min\n"
+              "numcross 2027-01-03: solved with 0 guesses in 1 min");
     std::ofstream(temp / "solved", std::ios::app) << "00:00:00.00 7 3700\n";
     EXPECT_NE(solvedStats(temp.path).find("4 puzzles solved; the fewest guesses 0"), std::string::npos);
     EXPECT_NE(solvedStats(temp.path).find("the median time 25 min"), std::string::npos) << solvedStats(temp.path);

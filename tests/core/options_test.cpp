@@ -15,7 +15,7 @@ std::string describe(const Options& o) {
         out << "seed " << t.hours << ":" << t.minutes << ":" << t.seconds << "." << t.hundredths << " ";
     out << "printer " << o.printer << (o.print ? " print" : "") << (o.help ? " help" : "")
         << (o.version ? " version" : "") << (o.mute ? " mute" : "") << (o.resume ? " resume" : "")
-        << (o.afresh ? " afresh" : "");
+        << (o.afresh ? " afresh" : "") << (o.stats ? " stats" : "");
     if (o.frontEnd != FrontEnd::chosen) out << (o.frontEnd == FrontEnd::window ? " window" : " terminal");
     if (!o.font.empty()) out << " font " << o.font;
     if (!o.screenshot.empty()) out << " screenshot " << o.screenshot;
@@ -55,6 +55,10 @@ TEST(ParseOptions, CommandLines) {
         {{"--print", "--printer"}, "", "option '--printer' needs a value"},
         {{"--printer="}, "", "--printer wants a file or device path"},
         {{"--seed-time", "25:00:00"}, "", "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not '25:00:00'"},
+        {{"--daily=2027-01-03"}, "seed 0:4:26.95 printer numcross.prn", ""},  // the day's puzzle
+        {{"--print", "--daily=2027-01-04"}, "seed 0:2:46.41 printer numcross.prn print", ""},
+        {{"--daily=2027-02-29"}, "", "--daily wants a date YYYY-MM-DD, not '2027-02-29'"},
+        {{"--daily", "--seed-time=1:00:00"}, "", "--daily and --seed-time each choose the puzzle"},
         {{"--print", "--seed-time=1:00:00", "--seed-time=0:00:00.01"},
          "seed 1:0:0.0 seed 0:0:0.1 printer numcross.prn print",
          ""},  // each puzzle in turn
@@ -81,6 +85,8 @@ TEST(ParseOptions, CommandLines) {
         {{"--afresh", "--resume", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time in a game"},
         {{"--afresh", "--print", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time in a game"},
         {{"--resume", "--seed-time=7:05:03"}, "seed 7:5:3.0 printer numcross.prn resume", ""},
+        {{"--stats"}, "printer numcross.prn stats", ""},
+        {{"--stats", "--printer", "-"}, "printer - stats", ""},  // no game: no screen to tear
     };
     for (const Case& c : cases) {
         std::string line;

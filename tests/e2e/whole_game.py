@@ -12,6 +12,7 @@ Usage: whole_game.py [--window | --clicks] path/to/numcross HH:MM:SS.CC [misses]
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -111,18 +112,15 @@ class ClickingPlayer:
             fifo.write(f"w {report}\n")
 
     def to_slot(self, row, column):
-        first, last = FIELD_OF_CURSOR[column]
-        if (row, column) != (self.row, self.column):
-            self.click(row, last)  # on the last digit of the field
-        self.row, self.column = row, column
+        self.row, self.column = row, column  # one click there picks the number
 
     def place(self, value, row, column, across, expect_match=True):
-        self.term.wait_for(lambda: self.term.text(20, 31, 37).strip() == str(value), f"#= {value} in the readout")
         guesses_before = self.term.text(21, 28, 39)
-        first, _ = FIELD_OF_CURSOR[self.column]
-        self.click(self.row, first)  # the entry under the cursor: picked
-        self.term.wait_for(lambda: self.term.text(24, 1, 19).strip() == "" and
-                           self.term.cursor() == (BOARD_TOP, BOARD_LEFT), "the placement cursor on the board")
+        _, last = FIELD_OF_CURSOR[self.column]
+        self.click(self.row, last)  # on the last digit of the field: picked at once
+        self.term.wait_for(lambda: self.term.text(20, 31, 37).strip() == str(value) and
+                           self.term.text(24, 1, 19).strip() == "" and
+                           self.term.cursor() == (BOARD_TOP, BOARD_LEFT), f"{value} picked: the placement cursor on the board")
         self.click(BOARD_TOP + row - 1, BOARD_LEFT + column - 1)
         self.term.wait_for(lambda: self.term.cursor() == (BOARD_TOP + row - 1, BOARD_LEFT + column - 1),
                            f"the placement cursor clicked to ({row}, {column})")
@@ -239,6 +237,12 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         status = term.status()
         if status != 0:
             raise Failure(f"F9 ended the game with status {status}")
+        if not window:
+            # The restored terminal says that the puzzle is solved, and how.
+            said = re.compile(rf"numcross: Solved: the puzzle of {re.escape(seed_time)}, all 77 numbers placed "
+                              rf"with {misses} guess(es)?, in [0-9]+ min$", re.M)
+            if not said.search(term.tmux("capture-pane", "-t", "game", "-p", "-J")):
+                raise Failure("no line after the game says that the puzzle is solved")
     finally:
         term.close()
 

@@ -4,14 +4,14 @@
 // the folder above. Each bad address gets its answer, nothing outside is served, and the server
 // still serves the page afterwards.
 //   node web_serve.mjs
-import { spawn } from "node:child_process";
+import { test, after } from "node:test";
+import assert from "node:assert/strict";
 import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from "node:fs";
 import { request } from "node:http";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { serveSite } from "./site_server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
 const folder = mkdtempSync(join(tmpdir(), "numcross-serve-"));
 const site = join(folder, "site");
 mkdirSync(site);
@@ -21,21 +21,16 @@ writeFileSync(join(site, "page.js"), "// the script\n");
 writeFileSync(join(folder, "secret"), "outside\n");
 writeFileSync(join(folder, "site-tree", "CMakeCache.txt"), "outside\n");
 
-const server = spawn(process.execPath, [join(here, "../../src/web/serve.mjs"), site, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-let exited = false;
-server.on("exit", () => (exited = true));
-const port = await new Promise((resolve, reject) => {
-  server.stdout.on("data", (data) => {
-    const found = /http:\/\/localhost:(\d+)\//.exec(String(data));
-    if (found) resolve(Number(found[1]));
-  });
-  server.on("exit", () => reject(new Error("the server did not start")));
+const server = await serveSite(site);
+after(async () => {
+  await server.stop();
+  rmSync(folder, { recursive: true, force: true });
 });
 
 // The status and body of one request, the address sent as it stands.
 const get = (path) =>
   new Promise((resolve, reject) => {
-    const asked = request({ host: "127.0.0.1", port, path, agent: false }, (response) => {
+    const asked = request({ host: "127.0.0.1", port: server.port, path, agent: false }, (response) => {
       let body = "";
       response.on("data", (chunk) => (body += chunk));
       response.on("end", () => resolve({ status: response.statusCode, body }));
@@ -63,25 +58,12 @@ const cases = [
   ["/./sub/../index.html", 200],
 ];
 
-let failed = 0;
-try {
-  for (const [path, status] of cases) {
-    let answer;
-    try {
-      answer = await get(path);
-    } catch (error) {
-      answer = { status: String(error.code ?? error) };
-    }
-    const ok = answer.status === status && (status !== 200 || /^(the page|\/\/ the script)\n$/.test(answer.body)) && !answer.body?.includes("outside");
-    if (!ok) failed++;
-    console.log(`${ok ? "ok" : "not ok"} - ${path} answers ${answer.status}${ok ? "" : `, expected ${status}`}`);
-  }
-  if (exited) {
-    failed++;
-    console.log("not ok - the server has stopped");
-  }
-} finally {
-  server.kill();
-  rmSync(folder, { recursive: true, force: true });
+for (const [path, status] of cases) {
+  test(`${path} answers ${status}`, async () => {
+    const answer = await get(path);
+    assert.equal(answer.status, status);
+    assert.ok(!answer.body.includes("outside"), `served from outside the site: ${answer.body}`);
+    if (status === 200) assert.match(answer.body, /^(the page|\/\/ the script)\n$/);
+  });
 }
-process.exit(failed ? 1 : 0);
+test("the server still runs after them all", () => assert.ok(server.running(), "the server has stopped"));
