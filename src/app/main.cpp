@@ -33,9 +33,9 @@
 #include "posix/file_replace.h"
 #include "posix/kept_files.h"
 #include "posix/printer_file.h"
-#include "puzzle/daily.h"
 #include "posix/signals.h"
 #include "posix/wakeup.h"
+#include "puzzle/daily.h"
 #include "shell/program.h"
 #include "shell/resume.h"
 
@@ -168,8 +168,8 @@ int play(const Options& options) {
         if (!files.claim(*time)) return playedElsewhere();
         try {
             if (std::string old = files.setAsideAsOld(*time); !old.empty())
-                std::cerr << "numcross: the puzzle of " << puzzleTimeText(*time) << " starts afresh; what was kept of it is in "
-                          << shownPath(old) << "\n";
+                std::cerr << "numcross: the puzzle of " << puzzleTimeText(*time)
+                          << " starts afresh; what was kept of it is in " << shownPath(old) << "\n";
         } catch (const FileWriteError& error) {
             std::cerr << "numcross: " << error.what() << "\n";
             return 2;

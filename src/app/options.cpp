@@ -217,8 +217,8 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
         result.error = "--resume goes with neither --print nor --screenshot";
         return result;
     }
-    if (options.afresh && (options.resume || options.seedTimes.empty() || options.print ||
-                           !options.screenshot.empty())) {
+    if (options.afresh &&
+        (options.resume || options.seedTimes.empty() || options.print || !options.screenshot.empty())) {
         // Only a game of a time that may be kept starts over; --resume plays on instead.
         result.error = "--afresh goes with --seed-time in a game, and not with --resume";
         return result;

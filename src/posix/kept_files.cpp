@@ -19,7 +19,6 @@
 #include <unordered_set>
 
 #include "base/quoted.h"
-
 #include "posix/file_replace.h"
 
 namespace numcross {
@@ -112,8 +111,7 @@ struct FolderLock {
     int fd;
     explicit FolderLock(const std::string& folder) : fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd >= 0)
-            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
+            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~FolderLock() {
         if (fd >= 0) close(fd);
@@ -122,9 +120,7 @@ struct FolderLock {
     FolderLock& operator=(const FolderLock&) = delete;
 };
 
-std::string countOf(std::size_t answers) {
-    return std::to_string(answers) + (answers == 1 ? " answer" : " answers");
-}
+std::string countOf(std::size_t answers) { return std::to_string(answers) + (answers == 1 ? " answer" : " answers"); }
 
 }  // namespace
 
@@ -156,9 +152,7 @@ std::string KeptFiles::dailyLine() const {
 
 KeptFiles::KeptFiles(std::string folder) : folder_(std::move(folder)), sittingStart_(monotonicSeconds()) {}
 
-long KeptFiles::secondsPlayed() const {
-    return playedBefore_ + static_cast<long>(monotonicSeconds() - sittingStart_);
-}
+long KeptFiles::secondsPlayed() const { return playedBefore_ + static_cast<long>(monotonicSeconds() - sittingStart_); }
 
 std::string keptFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
@@ -196,8 +190,7 @@ bool KeptFiles::claim(const TimeOfDay& time) {
         int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0) return true;
         int locked;
-        while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-        }
+        while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
         if (locked != 0) {
             int error = errno;
             close(fd);
@@ -207,7 +200,8 @@ bool KeptFiles::claim(const TimeOfDay& time) {
         }
         // A game that ended has removed the lock file it held: a lock on a file that no longer
         // has the name holds nothing, so it is taken again on the file of that name.
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             lock_ = fd;
@@ -307,7 +301,8 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
         ssize_t wrote = write(fd, line.data(), line.size());
         int error = errno;
         close(fd);
-        if (wrote != static_cast<ssize_t>(line.size())) throw FileWriteError(wrote < 0 ? std::strerror(error) : "cut short");
+        if (wrote != static_cast<ssize_t>(line.size()))
+            throw FileWriteError(wrote < 0 ? std::strerror(error) : "cut short");
     } catch (const FileWriteError& error) {
         notes_.push_back("the record of solved puzzles " + shownPath(path) + " lacks it: " + error.what());
     }
@@ -432,10 +427,10 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const C
             return kept;
         }
         std::string bad = setAside(path, ".bad");
-        notes.push_back(bad.empty() ? shownPath(path) + " does not play on (" + why +
-                                          ") and cannot be set aside: " + std::strerror(errno)
-                                    : shownPath(path) + " does not play on (" + why + "): it is kept as " +
-                                          shownPath(bad));
+        notes.push_back(bad.empty()
+                            ? shownPath(path) + " does not play on (" + why +
+                                  ") and cannot be set aside: " + std::strerror(errno)
+                            : shownPath(path) + " does not play on (" + why + "): it is kept as " + shownPath(bad));
         if (!time) {
             release();
             time_.reset();
@@ -459,8 +454,7 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const C
         while (const dirent* entry = readdir(folder)) {
             std::string name = entry->d_name;
             struct stat status {};
-            if (timeOfName(name) && !named.contains(name) &&
-                lstat((folder_ + "/" + name).c_str(), &status) == 0)
+            if (timeOfName(name) && !named.contains(name) && lstat((folder_ + "/" + name).c_str(), &status) == 0)
                 names.push_back({status.st_mtim, name});
         }
         closedir(folder);

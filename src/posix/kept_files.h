@@ -103,18 +103,18 @@ private:
     std::optional<TimeOfDay> time_;     // the puzzle of this game
     std::optional<TimeOfDay> ordered_;  // the puzzle this game has put first in the order
     std::optional<TimeOfDay> elsewhere_;
-    bool first_ = false;                // the order names it first: --resume plays it on
-    bool over_ = false;                 // finished or shown: its file is removed
-    std::optional<std::size_t> onDisk_; // the answers its file holds
-    std::size_t playedFrom_ = 0;        // the answers it was played on from
-    std::size_t given_ = 0;             // the answers of the last keep
-    double sittingStart_;               // the game's start, on the monotonic clock, in seconds
-    long playedBefore_ = 0;             // the seconds it was played for before this game
-    std::string solvedLine_;            // what is said of it once it is solved
-    std::string daily_;                 // the date of the puzzle of the day, when it is one
-    long guesses_ = 0, seconds_ = 0;    // of the puzzle solved
+    bool first_ = false;                 // the order names it first: --resume plays it on
+    bool over_ = false;                  // finished or shown: its file is removed
+    std::optional<std::size_t> onDisk_;  // the answers its file holds
+    std::size_t playedFrom_ = 0;         // the answers it was played on from
+    std::size_t given_ = 0;              // the answers of the last keep
+    double sittingStart_;                // the game's start, on the monotonic clock, in seconds
+    long playedBefore_ = 0;              // the seconds it was played for before this game
+    std::string solvedLine_;             // what is said of it once it is solved
+    std::string daily_;                  // the date of the puzzle of the day, when it is one
+    long guesses_ = 0, seconds_ = 0;     // of the puzzle solved
     long secondsPlayed() const;
-    std::string failure_;               // why the last answer was not kept, with the file's name
+    std::string failure_;  // why the last answer was not kept, with the file's name
     std::vector<std::string> notes_;
 };
 

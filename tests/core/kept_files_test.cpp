@@ -5,8 +5,8 @@
 // line after the game true to what the folder holds.
 #include "posix/kept_files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -65,7 +65,10 @@ TEST(KeptFiles, AreWrittenWholeInFoldersOfTheirOwnAndForgotten) {
 
     KeptFiles blocked(temp.path + "/state/deeper/numcross/12.34.56.78/no");  // a file where a folder should be
     blocked.keep(keptLate);
-    EXPECT_EQ(blocked.report().rfind("the puzzle of 12:34:56.78 is not kept: " + temp.path + "/state/deeper/numcross/12.34.56.78/no/12.34.56.78" + ": ", 0), 0u)
+    EXPECT_EQ(blocked.report().rfind("the puzzle of 12:34:56.78 is not kept: " + temp.path +
+                                         "/state/deeper/numcross/12.34.56.78/no/12.34.56.78" + ": ",
+                                     0),
+              0u)
         << blocked.report();
     EXPECT_NE(blocked.report().find("(nothing of it is kept)"), std::string::npos) << blocked.report();
     EXPECT_FALSE(blocked.kept());
@@ -147,8 +150,9 @@ TEST(KeptFiles, ANameThatIsNoRegularFileIsSetAsideNotWrittenThrough) {
         const char* what;
         std::string target;  // a symbolic link to it, or the FIFO itself moved in
     };
-    for (const Name& name : {Name{"a link to a file outside", temp / "outside"}, Name{"a link to /dev/null", "/dev/null"},
-                             Name{"a link to /dev/full", "/dev/full"}, Name{"a FIFO with a reader", ""}}) {
+    for (const Name& name :
+         {Name{"a link to a file outside", temp / "outside"}, Name{"a link to /dev/null", "/dev/null"},
+          Name{"a link to /dev/full", "/dev/full"}, Name{"a FIFO with a reader", ""}}) {
         SCOPED_TRACE(name.what);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directory(folder);
@@ -195,8 +199,8 @@ TEST(KeptFiles, TheLineAfterTheGameSaysWhatTheFileHolds) {
         kept.answers.push_back(keptEarly.answers[0]);
         files.keep(kept);
     }
-    EXPECT_EQ(files.report(), "the puzzle of 12:34:56.78 is kept in " + path +
-                                  " with 10 answers; numcross --resume plays it on");
+    EXPECT_EQ(files.report(),
+              "the puzzle of 12:34:56.78 is kept in " + path + " with 10 answers; numcross --resume plays it on");
     // The folder taken away and a file made in its place: the next two answers cannot be kept.
     std::filesystem::rename(folder, temp / "moved");
     writeFile(folder, "");
@@ -204,7 +208,8 @@ TEST(KeptFiles, TheLineAfterTheGameSaysWhatTheFileHolds) {
     files.keep(kept);
     std::string report = files.report();
     EXPECT_EQ(report.rfind("the puzzle of 12:34:56.78 is not kept: " + path + ": ", 0), 0u) << report;
-    EXPECT_NE(report.find("Not a directory (the file holds 10 answers; the last is lost)"), std::string::npos) << report;
+    EXPECT_NE(report.find("Not a directory (the file holds 10 answers; the last is lost)"), std::string::npos)
+        << report;
     kept.answers.push_back(keptEarly.answers[0]);
     files.keep(kept);
     EXPECT_NE(files.report().find("(the file holds 10 answers; the last 2 are lost)"), std::string::npos);
@@ -288,8 +293,8 @@ TEST(KeptFiles, ADamagedFileIsSetAsideAndTheNextOneFound) {
 
 // A file's text goes into the note that sets it aside quoted: no control of it reaches the terminal.
 TEST(KeptFiles, AFilesTextIsQuotedInTheNote) {
-    for (std::string first : {std::string("\x1b]2;title\a\x1b[2J\x1b[31m"), std::string("7\rgarbled"),
-                              std::string(1000000, 'x')}) {
+    for (std::string first :
+         {std::string("\x1b]2;title\a\x1b[2J\x1b[31m"), std::string("7\rgarbled"), std::string(1000000, 'x')}) {
         TempDir temp;
         writeFile(temp / "12.34.56.78", "numcross kept puzzle " + first + "\n");
         std::vector<std::string> notes;
@@ -316,7 +321,8 @@ TEST(KeptFiles, ASolvedPuzzleIsRecordedAndCounted) {
         EXPECT_EQ(files.report(), "Solved: the puzzle of 12:34:56.78, all 2 numbers placed with 1 guess, in 1 min");
     }
     EXPECT_EQ(readFile(temp / "solved"), "numcross solved 1\n12:34:56.78 1 0\n");
-    EXPECT_EQ(solvedStats(temp.path), "1 puzzle solved; the fewest guesses 1 (the puzzle of 12:34:56.78), the median time 1 min");
+    EXPECT_EQ(solvedStats(temp.path),
+              "1 puzzle solved; the fewest guesses 1 (the puzzle of 12:34:56.78), the median time 1 min");
     {
         KeptFiles daily(temp.path);
         daily.playingDaily("2027-01-03");

@@ -20,7 +20,9 @@ TEST(Quoted, EscapesEveryControlAndCutsLongTexts) {
         {"line\rover", "\"line\\rover\""},
         {"tab\tnew\nline \"q\" \\", "\"tab\\tnew\\nline \\\"q\\\" \\\\\""},
         {"\x7f", "\"\\x7f\""},
-        {"c1 \xc2\x9b""31m", "\"c1 \\xc2\\x9b31m\""},  // CSI as a UTF-8 character
+        {"c1 \xc2\x9b"
+         "31m",
+         "\"c1 \\xc2\\x9b31m\""},                          // CSI as a UTF-8 character
         {"raw \x9b and \xff", "\"raw \\x9b and \\xff\""},  // no UTF-8
         {"cut \xe2\x82", "\"cut \\xe2\\x82\""},
     };
