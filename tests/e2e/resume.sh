@@ -115,6 +115,17 @@ keys Escape 9
 wait_for_exit
 expect "and keeps its answers" cmp -s <(answers_of "$kept") <(answers_of <(misses 11))
 
+# The answer is drawn first, then kept, then its tune: a kill in the tune finds it kept.
+rm -f "$kept"*
+start_game --seed-time 12:34:56.78 --mute
+wait_for_text "NUMBER LIST"
+keys N Right A
+wait_for_text "NO GOOD"
+kill -KILL "$(game_pid)"
+wait_for_exit
+expect "killed in its tune (got $(outcome))" test "$(outcome)" = "signal 9"
+expect "the answer on the screen is kept" cmp -s <(answers_of "$kept") <(answers_of <(misses 1))
+
 # The folder is the game's own: a link found in the kept file's place is set aside, and what it
 # leads to is never written.
 rm -f "$kept"*
