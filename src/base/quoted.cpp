@@ -22,6 +22,7 @@ std::size_t sequenceLength(std::string_view text, std::size_t at) {
     if (length == 0 || at + length > text.size()) return 0;
     for (std::size_t i = 1; i < length; ++i)
         if ((byte(at + i) & 0xc0) != 0x80) return 0;
+    if (length == 1) return 1;
     std::uint8_t second = byte(at + 1);
     if ((first == 0xe0 && second < 0xa0) || (first == 0xed && second >= 0xa0) || (first == 0xf0 && second < 0x90) ||
         (first == 0xf4 && second >= 0x90))
