@@ -30,10 +30,12 @@
 #include "devices/silent_tone.h"
 #include "game/game.h"
 #include "posix/clock.h"
+#include "posix/file_replace.h"
 #include "posix/kept_files.h"
 #include "posix/printer_file.h"
 #include "posix/signals.h"
 #include "posix/wakeup.h"
+#include "puzzle/daily.h"
 #include "shell/program.h"
 #include "shell/resume.h"
 
@@ -141,9 +143,9 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
         noSound = frontEnd->tone().failure();
     }  // the front end is closed here, the terminal restored, before anything is said on standard error
     if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
-    if (!files.failure().empty()) std::cerr << "numcross: the puzzle could not be kept: " << files.failure() << "\n";
-    if (std::optional<TimeOfDay> kept = files.kept())
-        std::cerr << "numcross: the puzzle of " << puzzleTimeText(*kept) << " is kept; numcross --resume plays it on\n";
+    for (const std::string& note : files.notes()) std::cerr << "numcross: " << note << "\n";
+    if (std::string report = files.report(); !report.empty()) std::cerr << "numcross: " << report << "\n";
+    if (std::string daily = files.dailyLine(); !daily.empty()) std::cerr << daily << "\n";
     return finish(end, options);
 }
 
@@ -153,17 +155,37 @@ int play(const Options& options) {
         std::cerr << "numcross: " << choice.error << "\n";
         return 2;
     }
+    // The puzzle is taken for this game before anything is drawn: a kept puzzle of the time asked
+    // for is played on (or, with --afresh, set aside), and one held by another game is left to it.
     KeptFiles files(keptFolder());
+    if (options.daily) files.playingDaily(dateText(*options.daily));
     std::optional<KeptPuzzle> resumed;
-    if (options.resume) {
+    std::optional<TimeOfDay> time = options.seedTime();
+    auto playedElsewhere = [&] {
+        std::cerr << "numcross: the puzzle of " << puzzleTimeText(*files.heldElsewhere())
+                  << " is being played elsewhere\n";
+        return 2;
+    };
+    if (options.afresh) {
+        if (!files.claim(*time)) return playedElsewhere();
+        try {
+            if (std::string old = files.setAsideAsOld(*time); !old.empty())
+                std::cerr << "numcross: the puzzle of " << puzzleTimeText(*time)
+                          << " starts afresh; what was kept of it is in " << shownPath(old) << "\n";
+        } catch (const FileWriteError& error) {
+            std::cerr << "numcross: " << error.what() << "\n";
+            return 2;
+        }
+    } else if (options.resume || time) {
         std::vector<std::string> notes;
-        resumed = files.find(options.seedTime(), replayFault, notes);
+        resumed = files.find(time, replayFault, notes);
         for (const std::string& note : notes) std::cerr << "numcross: " << note << "\n";
-        if (!resumed) {
-            if (options.seedTime())
-                std::cerr << "numcross: no puzzle of " << puzzleTimeText(*options.seedTime()) << " is kept\n";
+        if (files.heldElsewhere()) return playedElsewhere();
+        if (!resumed && options.resume) {
+            if (time)
+                std::cerr << "numcross: no puzzle of " << puzzleTimeText(*time) << " is kept\n";
             else
-                std::cerr << "numcross: no puzzle is kept (in " << keptFolder() << ")\n";
+                std::cerr << "numcross: no puzzle is kept (in " << shownPath(keptFolder()) << ")\n";
             return 2;
         }
     }
@@ -183,6 +205,7 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (options.help) return writeStandardOutput(usageText);
+    if (options.stats) return writeStandardOutput(("numcross: " + solvedStats(keptFolder()) + "\n").c_str());
     if (options.version)
         return writeStandardOutput(
             ("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n" + copyrightText).c_str());

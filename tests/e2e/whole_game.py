@@ -16,6 +16,7 @@ Usage: whole_game.py [--window | --clicks] path/to/numcross HH:MM:SS.CC [misses]
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -242,6 +243,12 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         status = term.status()
         if status != 0:
             raise Failure(f"F9 ended the game with status {status}")
+        if not window:
+            # The restored terminal says that the puzzle is solved, and how.
+            said = re.compile(rf"numcross: Solved: the puzzle of {re.escape(seed_time)}, all 77 numbers placed "
+                              rf"with {misses} guess(es)?, in [0-9]+ min$", re.M)
+            if not said.search(term.tmux("capture-pane", "-t", "game", "-p", "-J")):
+                raise Failure("no line after the game says that the puzzle is solved")
     finally:
         term.close()
 

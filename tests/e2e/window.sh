@@ -72,7 +72,9 @@ trap 'kill "$game" 2>/dev/null || true; cleanup' EXIT
 start_window() {  # options...
     rm -f "$work/status"
     (status=0
-     "$binary" --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
+     # A state folder for each game: the next game of the time would play on what this one kept.
+     XDG_STATE_HOME=$(mktemp -d -p "$work") "$binary" --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err" ||
+         status=$?
      echo "$status" >"$work/status") &
     game=$!
     window=$(xdotool search --sync --classname numcross | head -1)
@@ -138,7 +140,7 @@ sleep 0.3
 "$python" "$here/close_window.py" "$window"
 expect "closing the window ends the game with status 0 (got $(cat "$work/status" 2>/dev/null))" ended_with 0
 expect "nothing on standard error but the puzzle kept after its NO GOOD" \
-    grep -qxE "numcross: the puzzle of [0-9:.]{11} is kept; numcross --resume plays it on" "$work/err"
+    grep -qxE "numcross: the puzzle of [0-9:.]{11} is kept in .+ with 1 answer; numcross --resume plays it on" "$work/err"
 expect "and that in one line" test "$(wc -l <"$work/err")" = 1
 
 # A signal while the window waits for a key wakes its wait through the program's wake-up pipe, and
