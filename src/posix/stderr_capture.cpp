@@ -49,6 +49,8 @@ StderrCapture::StderrCapture(int (*collectIn)()) {
     }
 }
 
+int StderrCapture::standardError() const { return saved_ >= 0 ? saved_ : STDERR_FILENO; }
+
 StderrCapture::~StderrCapture() {
     if (collected_ < 0) return;
     std::cerr.flush();

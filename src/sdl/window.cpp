@@ -2,30 +2,26 @@
 #include "sdl/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/end_request.h"
+#include "posix/stderr_capture.h"
 #include "posix/wakeup.h"
 #include "render/icon.h"
 #include "render/renderer.h"
+#include "sdl/opening_watch.h"
+#include "sdl/x11.h"
 
 namespace numcross {
 
@@ -42,250 +38,6 @@ constexpr std::size_t typeAheadLimit = 256;
 constexpr int smallestWidth = 320, smallestHeight = 240;
 
 std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
-
-// ---- Opening: what is said when no window opens ----
-
-std::string environment(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value ? value : "";
-}
-
-// The one line a player reads when no window opens.
-std::string noDisplay() {
-    std::string where = environment("DISPLAY");
-    if (where.empty()) where = environment("WAYLAND_DISPLAY");
-    if (where.empty()) return "cannot open a window: no display is named (DISPLAY, WAYLAND_DISPLAY); try --terminal";
-    return "cannot open a window: no display answers at \"" + where + "\"; try --terminal";
-}
-
-// SDL's video drivers and the libraries beneath them tell standard error what they tried and
-// what failed ("XDG_RUNTIME_DIR is invalid or not set"). While the window opens it goes to
-// /dev/null: a window that does not open is said in one line of the game's own.
-class Hushed {
-public:
-    Hushed() {
-        int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (quiet < 0) return;
-        std::fflush(stderr);
-        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ >= 0 && dup2(quiet, STDERR_FILENO) < 0) {
-            close(saved_);
-            saved_ = -1;
-        }
-        close(quiet);
-    }
-    int standardError() const { return saved_ >= 0 ? saved_ : STDERR_FILENO; }  // the real one
-    ~Hushed() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    Hushed(const Hushed&) = delete;
-    Hushed& operator=(const Hushed&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
-// A display that takes the connection and never answers would hold SDL, and the game with it,
-// for ever. A window not open within this time is no window: the watch says so and ends the
-// game, which has nothing yet to restore (the window is the first device it opens).
-constexpr auto openingTime = std::chrono::seconds(6);
-
-class OpeningWatch {
-public:
-    explicit OpeningWatch(int standardError) {
-        watch_ = std::thread([this, standardError, line = "numcross: " + noDisplay() + "\n"] {
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (opened_.wait_for(lock, openingTime, [this] { return done_; })) return;
-            [[maybe_unused]] ssize_t written = ::write(standardError, line.data(), line.size());
-            _exit(2);
-        });
-    }
-    ~OpeningWatch() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        opened_.notify_one();
-        watch_.join();
-    }
-    OpeningWatch(const OpeningWatch&) = delete;
-    OpeningWatch& operator=(const OpeningWatch&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool done_ = false;
-    std::thread watch_;
-};
-
-// ---- An X server that goes away ----
-// Xlib ends the process when its connection breaks, with a message of its own and status 1. The
-// game ends instead with the terminal it was started from as it found it, one line and status 2.
-// libX11 is reached through the copy SDL has loaded: the game does not link it.
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-int startTerminal = -1;  // the terminal the game was started from, if it was
-termios startModes{};
-
-[[noreturn]] void displayWentAway() {
-    if (startTerminal >= 0) tcsetattr(startTerminal, TCSANOW, &startModes);
-    static const char line[] = "numcross: the display went away\n";
-    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
-    _exit(2);
-}
-
-using IoErrorHandler = int (*)(::Display*);
-using IoErrorExitHandler = void (*)(::Display*, void*);
-using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-using SetIoErrorExitHandler = void (*)(::Display*, IoErrorExitHandler, void*);
-
-::Display* watched = nullptr;  // the window's connection, whose exit handler is ours
-SetIoErrorHandler setIoErrorHandler = nullptr;
-IoErrorHandler previousIoErrorHandler = nullptr;
-
-// Xlib's own handler would say "X connection to :0 broken"; this one says nothing and leaves the
-// end to the window's exit handler. Another connection of SDL's, or a libX11 older than 1.7 that
-// has no exit handlers, ends here.
-int quietIoError(::Display* display) {
-    if (display == nullptr || display != watched) displayWentAway();
-    return 0;
-}
-
-void lostDisplay(::Display*, void*) { displayWentAway(); }
-
-void* xlibFunction(const char* name) {
-    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    void* function = library ? dlsym(library, name) : nullptr;
-    if (library) dlclose(library);  // SDL's reference keeps it loaded
-    return function ? function : dlsym(RTLD_DEFAULT, name);
-}
-
-void watchDisplay(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (isatty(fd) && tcgetattr(fd, &startModes) == 0) {
-            startTerminal = fd;
-            break;
-        }
-    }
-    setIoErrorHandler = reinterpret_cast<SetIoErrorHandler>(xlibFunction("XSetIOErrorHandler"));
-    auto setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(xlibFunction("XSetIOErrorExitHandler"));
-    if (setExitHandler) {
-        setExitHandler(info.info.x11.display, lostDisplay, nullptr);
-        watched = info.info.x11.display;
-    }
-    if (setIoErrorHandler) previousIoErrorHandler = setIoErrorHandler(quietIoError);
-}
-
-void unwatchDisplay() {
-    if (setIoErrorHandler) setIoErrorHandler(previousIoErrorHandler);
-    setIoErrorHandler = nullptr;
-    previousIoErrorHandler = nullptr;
-    watched = nullptr;
-    startTerminal = -1;
-}
-
-}  // namespace
-
-// ---- Putting the pixels up on X11 ----
-// SDL's update of a window's surface on X11 waits for the server's answer to every update (its
-// pixels are shared memory that must not change under the server), which wakes the game twice at
-// each blink. The few changed rectangles are small: they go in the request itself, and the game
-// goes back to sleep at once.
-
-using XGetWindowAttributesFunction = Status (*)(::Display*, ::Window, XWindowAttributes*);
-using XCreateGCFunction = GC (*)(::Display*, Drawable, unsigned long, XGCValues*);
-using XFreeGCFunction = int (*)(::Display*, GC);
-using XInitImageFunction = Status (*)(XImage*);
-using XPutImageFunction = int (*)(::Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
-using XFlushFunction = int (*)(::Display*);
-
-class XlibPut {
-public:
-    explicit XlibPut(SDL_Window* window) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-        auto attributes = reinterpret_cast<XGetWindowAttributesFunction>(xlibFunction("XGetWindowAttributes"));
-        auto createGc = reinterpret_cast<XCreateGCFunction>(xlibFunction("XCreateGC"));
-        freeGc_ = reinterpret_cast<XFreeGCFunction>(xlibFunction("XFreeGC"));
-        initImage_ = reinterpret_cast<XInitImageFunction>(xlibFunction("XInitImage"));
-        putImage_ = reinterpret_cast<XPutImageFunction>(xlibFunction("XPutImage"));
-        flush_ = reinterpret_cast<XFlushFunction>(xlibFunction("XFlush"));
-        if (!attributes || !createGc || !freeGc_ || !initImage_ || !putImage_ || !flush_) return;
-        XWindowAttributes windowAttributes{};
-        if (!attributes(info.info.x11.display, info.info.x11.window, &windowAttributes) || !windowAttributes.visual)
-            return;
-        display_ = info.info.x11.display;
-        window_ = info.info.x11.window;
-        depth_ = windowAttributes.depth;
-        visual_ = windowAttributes.visual;
-        gc_ = createGc(display_, window_, 0, nullptr);
-        if (!gc_) display_ = nullptr;
-    }
-    ~XlibPut() {
-        if (display_) freeGc_(display_, gc_);
-    }
-    XlibPut(const XlibPut&) = delete;
-    XlibPut& operator=(const XlibPut&) = delete;
-
-    // False where SDL has to put them up: not on X11, or a surface unlike the window's visual.
-    bool put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
-        if (!display_ || surface->format->BytesPerPixel != 4 || surface->format->Rmask != visual_->red_mask ||
-            surface->format->Gmask != visual_->green_mask || surface->format->Bmask != visual_->blue_mask)
-            return false;
-        XImage image{};
-        image.width = surface->w;
-        image.height = surface->h;
-        image.format = ZPixmap;
-        image.data = static_cast<char*>(surface->pixels);
-        image.byte_order = image.bitmap_bit_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
-        image.bitmap_unit = image.bitmap_pad = image.bits_per_pixel = 32;
-        image.depth = depth_;
-        image.bytes_per_line = surface->pitch;
-        image.red_mask = visual_->red_mask;
-        image.green_mask = visual_->green_mask;
-        image.blue_mask = visual_->blue_mask;
-        if (!initImage_(&image)) return false;
-        for (const SDL_Rect& r : rects)
-            putImage_(display_, window_, gc_, &image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                      static_cast<unsigned>(r.h));
-        flush_(display_);
-        return true;
-    }
-
-private:
-    ::Display* display_ = nullptr;
-    ::Window window_ = 0;
-    int depth_ = 0;
-    Visual* visual_ = nullptr;
-    GC gc_ = nullptr;
-    XFreeGCFunction freeGc_ = nullptr;
-    XInitImageFunction initImage_ = nullptr;
-    XPutImageFunction putImage_ = nullptr;
-    XFlushFunction flush_ = nullptr;
-};
-
-namespace {
-#else
-void watchDisplay(SDL_Window*) {}
-void unwatchDisplay() {}
-
-}  // namespace
-
-class XlibPut {
-public:
-    explicit XlibPut(SDL_Window*) {}
-    bool put(SDL_Surface*, const std::vector<SDL_Rect>&) { return false; }
-};
-
-namespace {
-#endif
 
 }  // namespace
 
@@ -337,8 +89,12 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     // with no renderer behind it that would start driver threads or scale the whole picture at
     // every blink. A window system with no surface of its own (Wayland) gets one from SDL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    std::string askedDriver = environment("SDL_VIDEODRIVER");
-    std::optional<Hushed> hushed(std::in_place);
+    const char* driverVariable = std::getenv("SDL_VIDEODRIVER");
+    std::string askedDriver = driverVariable ? driverVariable : "";
+    // SDL's video drivers and the libraries beneath them tell standard error what they tried and
+    // what failed ("XDG_RUNTIME_DIR is invalid or not set"). While the window opens it goes to
+    // /dev/null: a window that does not open is said in one line of the game's own.
+    std::optional<StderrCapture> hushed(std::in_place, [] { return -1; });
     std::optional<OpeningWatch> watch(std::in_place, hushed->standardError());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(askedDriver.empty() || askedDriver == "x11" || askedDriver == "wayland"

@@ -17,14 +17,13 @@
 #include "render/font.h"
 #include "render/picture.h"
 #include "render/renderer.h"
+#include "sdl/x11.h"
 
 struct SDL_Window;  // SDL stays out of this header
 struct SDL_Surface;
 union SDL_Event;
 
 namespace numcross {
-
-class XlibPut;
 
 struct WindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
