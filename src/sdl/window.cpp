@@ -36,6 +36,7 @@ void leaveSdl() {
 
 constexpr std::size_t typeAheadLimit = 256;
 constexpr int smallestWidth = 320, smallestHeight = 240;
+constexpr double noticeTime = 5;  // seconds a notice stays in the title
 
 std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -264,6 +265,7 @@ void Window::take(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN: {
+            if (windowsOwnKey(event)) break;
             const SDL_Keysym& key = event.key.keysym;
             double now = clock_.now();
             for (std::optional<RawKey> folded :
@@ -274,6 +276,38 @@ void Window::take(const SDL_Event& event) {
         }
         default: break;
     }
+}
+
+// F11 and Alt+Enter go to full screen and back: the desktop's own mode, with the picture at 4:3
+// in it as in any window, sharp where it fits whole and averaged where it does not.
+bool Window::windowsOwnKey(const SDL_Event& event) {
+    const SDL_Keysym& key = event.key.keysym;
+    bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    if (key.scancode != SDL_SCANCODE_F11 && !(enter && (key.mod & KMOD_ALT) != 0)) return false;
+    if (event.key.repeat == 0) {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        repaint_ = true;
+    }
+    return true;
+}
+
+void Window::setTitle(const std::string& status, const std::string& notice) {
+    status_ = status;
+    if (!notice.empty()) {
+        notice_ = notice;
+        noticeEnds_ = clock_.now() + noticeTime;
+    }
+    SDL_SetWindowTitle(window_, (notice_.empty() ? status_ : status_ + " \u2014 " + notice_).c_str());
+}
+
+std::string Window::title() const { return SDL_GetWindowTitle(window_); }
+
+void Window::endNotice() {
+    if (noticeEnds_ > clock_.now()) return;
+    notice_.clear();
+    noticeEnds_ = forever;
+    setTitle(status_, {});
 }
 
 void Window::click(double x, double y) {
@@ -287,6 +321,7 @@ void Window::click(double x, double y) {
 void Window::takeEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) take(event);
+    endNotice();
     if (repaint_ || blinkChanged()) present();
 }
 
@@ -314,7 +349,8 @@ void Window::waitUntil(double deadline) {
         double now = clock_.now();
         if (now >= deadline) return;
         // Asleep until an event, the deadline or the next change of the blink, whichever is first.
-        double wake = std::min(deadline, escapes_.deadline().value_or(forever));
+        endNotice();
+        double wake = std::min({deadline, escapes_.deadline().value_or(forever), noticeEnds_});
         if (std::optional<Frame> edge = nextChange()) wake = std::min(wake, timeOfFrame(*edge));
         int milliseconds = -1;
         if (wake != forever) milliseconds = static_cast<int>(std::ceil(std::clamp(wake - now, 0.001, 3600.0) * 1000));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "base/screen.h"
@@ -52,6 +53,11 @@ public:
     void waitUntil(double deadline) override;
     bool closeRequested() const override { return closed_; }
 
+    // The title says `status`, and after it `notice` for a few seconds (none: the last notice
+    // stays its time).
+    void setTitle(const std::string& status, const std::string& notice);
+    std::string title() const;
+
     Picture shownPicture();               // what the window shows now, read back: for tests
     void setSize(int width, int height);  // as if the player had resized it: for tests
     int presents() const { return presents_; }
@@ -60,6 +66,8 @@ private:
     void takeEvents();
     void take(const SDL_Event& event);
     void click(double x, double y);  // in the window's pixels
+    bool windowsOwnKey(const SDL_Event& event);  // full screen: never the game's
+    void endNotice();
     void present();
     Frame frameNow() const;
     double timeOfFrame(Frame frame) const;
@@ -84,6 +92,9 @@ private:
     EscapeFolder escapes_;
     bool closed_ = false;
     bool closeKeyGiven_ = false;
+    std::string status_;
+    std::string notice_;
+    double noticeEnds_ = forever;  // the notice leaves the title then
     std::thread signalWatch_;  // turns a signal into an event that ends SDL's wait
     int stopPipe_[2] = {-1, -1};
 };
