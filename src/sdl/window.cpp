@@ -249,7 +249,10 @@ void Window::take(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN: {
             // A touch comes as its finger's own events too: SDL's copy of it as a mouse would act twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            // The second press of a double click is no second click.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                event.button.clicks > 1)
+                break;
             int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
             SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
             SDL_GetWindowSizeInPixels(window_, &width, &height);
@@ -285,8 +288,14 @@ bool Window::windowsOwnKey(const SDL_Event& event) {
     bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
     if (key.scancode != SDL_SCANCODE_F11 && !(enter && (key.mod & KMOD_ALT) != 0)) return false;
     if (event.key.repeat == 0) {
-        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Back at the size it had: a window system with no window manager would leave it full.
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+            SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        }
         repaint_ = true;
     }
     return true;

@@ -86,6 +86,7 @@ private:
     Picture picture_;                 // drawn_ at its own size
     Picture canvas_;                  // the window's pixels: picture_ scaled to show, the border around
     Frame presentedFrame_ = 0;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // its size before full screen
     bool repaint_ = false;  // exposed, resized or lost: present again
     int presents_ = 0;
     std::deque<RawKey> keys_;

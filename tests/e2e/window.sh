@@ -64,6 +64,7 @@ expect "screenshot: the title is bright white" cell_shows "$work/shot.png" 960 7
 
 # ---- A display of our own ----
 start_xvfb
+export XDG_STATE_HOME="$work/state"  # the puzzles it keeps, and plays on
 export DISPLAY=":$xvfb_number"
 unset WAYLAND_DISPLAY
 game=""
@@ -147,6 +148,24 @@ xdotool key --window "$window" F9 2>/dev/null || true
 expect "F9 ends the game with status 0 (got $(cat "$work/status" 2>/dev/null))" ended_with 0
 expect "the line after the game says where F5 printed and how often" \
     grep -qx "numcross: F5 printed 1 printout to $work/printer.prn" "$work/err"
+
+# The desktop's "Play on the last puzzle": --window --resume plays it on, and with nothing kept
+# plays a new puzzle rather than saying so where nobody reads it.
+start_window --window --resume --mute --printer "$work/printer.prn"
+expect "--resume in the window plays on the kept puzzle" title_is "^numcross — 12:34:56\.78 — 1 of 77 placed — kept as "
+xdotool key --window "$window" F9 2>/dev/null || true
+expect "and F9 ends it (got $(cat "$work/status" 2>/dev/null))" ended_with 0
+rm -f "$work/status"
+(status=0
+ XDG_STATE_HOME="$work/nothing-kept" "$binary" --window --resume --mute </dev/null >"$work/out" 2>"$work/err" ||
+     status=$?
+ echo "$status" >"$work/status") &
+game=$!
+window=$(xdotool search --sync --classname numcross | head -1)
+expect "with nothing kept a new puzzle is played" title_is "^numcross — [0-9:.]{11} — 0 of 77 placed$"
+expect "and said on standard error" grep -q "^numcross: no puzzle is kept" "$work/err"
+xdotool key --window "$window" F9 2>/dev/null || true
+expect "F9 ends the new puzzle (got $(cat "$work/status" 2>/dev/null))" ended_with 0
 
 # Without a terminal and without --window, a named display gets the window. Closing it in the
 # middle of the NO GOOD tune ends the game at once, with status 0.
