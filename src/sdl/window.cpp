@@ -192,19 +192,20 @@ void Window::present() {
     if (!surface) return;                                  // the last picture stays
     int width = surface->w, height = surface->h;
     Rect where = fitFourByThree(width, height);
-    bool whole = repaint_ || surface != surface_ || width != canvas_.width || height != canvas_.height || !drawn_ ||
+    bool whole = repaint_ || surface != surface_ || width != surfaceWidth_ || height != surfaceHeight_ || !drawn_ ||
                  !shown_ || drawn_->width != shown_->width || drawn_->border != shown_->border;
     repaint_ = false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     std::vector<SDL_Rect> changed;
     if (whole) {
         surface_ = surface;
-        if (width != canvas_.width || height != canvas_.height) canvas_ = Picture(width, height);
+        surfaceWidth_ = width;
+        surfaceHeight_ = height;
         const Rgb& around = textPalette[shown_ ? shown_->border & 15 : 0];
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) canvas_.set(x, y, around);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, around.red, around.green, around.blue));
         if (shown_) {
             renderScreen(*shown_, font_, frame, picture_);
-            scaleToShow(picture_, canvas_, where, where);
+            putScaled(surface, where, where);
         }
         changed.push_back({0, 0, width, height});
     } else {
@@ -213,25 +214,36 @@ void Window::present() {
         std::vector<Rect> runs = redrawChangedCells(*drawn_, presentedFrame_, *shown_, frame, font_, picture_);
         for (const Rect& run : runs) {
             Rect part = shownPart(picture_, where, run);
-            scaleToShow(picture_, canvas_, where, part);
+            putScaled(surface, where, part);
             changed.push_back({part.x, part.y, part.width, part.height});
         }
     }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     drawn_ = shown_;
     presentedFrame_ = frame;
     if (changed.empty()) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    for (const SDL_Rect& r : changed) {
-        auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
-                   r.x * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGBA32,
-                          &canvas_.rgba[(static_cast<std::size_t>(r.y) * canvas_.width + r.x) * 4], canvas_.width * 4,
-                          surface->format->format, to, surface->pitch);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!xlib_->put(surface, changed))
         SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
     ++presents_;
+}
+
+// The window's pixels are the one copy of the picture at the window's size: each part is scaled a
+// band of rows at a time into a small picture of its own and converted into them from there.
+void Window::putScaled(SDL_Surface* surface, Rect where, Rect part) {
+    constexpr int bandRows = 32;
+    for (int top = part.y; top < part.y + part.height; top += bandRows) {
+        Rect band{part.x, top, part.width, std::min(bandRows, part.y + part.height - top)};
+        if (band.width <= 0) return;
+        band_.width = band.width;
+        band_.height = band.height;
+        band_.rgba.resize(static_cast<std::size_t>(band.width) * band.height * 4);
+        scaleToShow(picture_, band_, {where.x - band.x, where.y - band.y, where.width, where.height},
+                    {0, 0, band.width, band.height});
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(band.y) * surface->pitch +
+                   band.x * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(band.width, band.height, SDL_PIXELFORMAT_RGBA32, band_.rgba.data(), band.width * 4,
+                          surface->format->format, to, surface->pitch);
+    }
 }
 
 void Window::take(const SDL_Event& event) {

@@ -69,6 +69,7 @@ private:
     bool windowsOwnKey(const SDL_Event& event);  // full screen: never the game's
     void endNotice();
     void present();
+    void putScaled(SDL_Surface* surface, Rect where, Rect part);
     Frame frameNow() const;
     double timeOfFrame(Frame frame) const;
     std::optional<Frame> nextChange() const;  // the frame at which the picture changes by itself
@@ -84,7 +85,8 @@ private:
     std::optional<Screen> shown_;     // the screen the game shows
     std::optional<Screen> drawn_;     // the screen the window's pixels show, at presentedFrame_
     Picture picture_;                 // drawn_ at its own size
-    Picture canvas_;                  // the window's pixels: picture_ scaled to show, the border around
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;  // the size surface_ was last drawn at whole
+    Picture band_;                    // a few rows of picture_ scaled to show, on their way to the surface
     Frame presentedFrame_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // its size before full screen
     bool repaint_ = false;  // exposed, resized or lost: present again
