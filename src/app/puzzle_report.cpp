@@ -105,8 +105,11 @@ void PuzzleReport::keep(const KeptPuzzle& kept) {
     tell();
 }
 
+// The answer that places the last number is kept no more: the puzzle is forgotten in its place.
+// (F1 with one number left to place is forgotten so too, and taken for solved.)
 void PuzzleReport::forget(const TimeOfDay& time) {
     files_.forget(time);
+    if (!over_ && placed_ == numbersToPlace - 1) placed_ = numbersToPlace;
     over_ = true;
     tell();
 }

@@ -64,7 +64,6 @@ expect "screenshot: the title is bright white" cell_shows "$work/shot.png" 960 7
 
 # ---- A display of our own ----
 start_xvfb
-export XDG_STATE_HOME="$work/state"  # the puzzles it keeps, and plays on
 export DISPLAY=":$xvfb_number"
 unset WAYLAND_DISPLAY
 game=""
@@ -149,23 +148,28 @@ expect "F9 ends the game with status 0 (got $(cat "$work/status" 2>/dev/null))" 
 expect "the line after the game says where F5 printed and how often" \
     grep -qx "numcross: F5 printed 1 printout to $work/printer.prn" "$work/err"
 
-# The desktop's "Play on the last puzzle": --window --resume plays it on, and with nothing kept
-# plays a new puzzle rather than saying so where nobody reads it.
-start_window --window --resume --mute --printer "$work/printer.prn"
-expect "--resume in the window plays on the kept puzzle" title_is "^numcross — 12:34:56\.78 — 1 of 77 placed — kept as "
-xdotool key --window "$window" F9 2>/dev/null || true
-expect "and F9 ends it (got $(cat "$work/status" 2>/dev/null))" ended_with 0
-rm -f "$work/status"
-(status=0
- XDG_STATE_HOME="$work/nothing-kept" "$binary" --window --resume --mute </dev/null >"$work/out" 2>"$work/err" ||
-     status=$?
- echo "$status" >"$work/status") &
-game=$!
-window=$(xdotool search --sync --classname numcross | head -1)
+# The desktop's "Play on the last puzzle": --window --resume plays on the puzzle kept last, and
+# with nothing kept plays a new puzzle rather than saying so where nobody reads it.
+play_on() {  # state-folder options...: the game in the window, without a --seed-time
+    rm -f "$work/status"
+    (status=0
+     XDG_STATE_HOME=$1 "$binary" "${@:2}" --mute </dev/null >"$work/out" 2>"$work/err" || status=$?
+     echo "$status" >"$work/status") &
+    game=$!
+    window=$(xdotool search --sync --classname numcross | head -1)
+}
+play_on "$work/nothing-kept" --window --resume
 expect "with nothing kept a new puzzle is played" title_is "^numcross — [0-9:.]{11} — 0 of 77 placed$"
+puzzle=$(xdotool getwindowname "$window" | awk '{ print $3 }')
 expect "and said on standard error" grep -q "^numcross: no puzzle is kept" "$work/err"
+xdotool key --window "$window" n a  # NO GOOD: the puzzle is kept
+expect "its answer keeps it" title_is "^numcross — $puzzle — 0 of 77 placed — kept as .*/nothing-kept/numcross/"
 xdotool key --window "$window" F9 2>/dev/null || true
 expect "F9 ends the new puzzle (got $(cat "$work/status" 2>/dev/null))" ended_with 0
+play_on "$work/nothing-kept" --window --resume
+expect "--window --resume plays it on" title_is "^numcross — $puzzle — 0 of 77 placed — kept as "
+xdotool key --window "$window" F9 2>/dev/null || true
+expect "and F9 ends it (got $(cat "$work/status" 2>/dev/null))" ended_with 0
 
 # Without a terminal and without --window, a named display gets the window. Closing it in the
 # middle of the NO GOOD tune ends the game at once, with status 0.
