@@ -53,8 +53,6 @@ StderrCapture::StderrCapture(int (*collectIn)()) {
     crash::copyStandardErrorFrom(collecting_ ? collected_ : -1, saved_);
 }
 
-int StderrCapture::standardError() const { return saved_ >= 0 ? saved_ : STDERR_FILENO; }
-
 StderrCapture::~StderrCapture() {
     if (collected_ < 0) return;
     crash::standardErrorReleased();

@@ -17,7 +17,6 @@ public:
     // none; it stays as it is only if neither can be opened.
     explicit StderrCapture(int (*collectIn)() = anonymousFile);
     ~StderrCapture();  // standard error back, then what was collected
-    int standardError() const;  // the real one, while it is captured
     StderrCapture(const StderrCapture&) = delete;
     StderrCapture& operator=(const StderrCapture&) = delete;
 

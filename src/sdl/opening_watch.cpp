@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "sdl/opening_watch.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace numcross {
@@ -24,6 +26,25 @@ std::string noDisplay() {
     if (where.empty()) where = environment("WAYLAND_DISPLAY");
     if (where.empty()) return "cannot open a window: no display is named (DISPLAY, WAYLAND_DISPLAY); try --terminal";
     return "cannot open a window: no display answers at \"" + where + "\"; try --terminal";
+}
+
+Hushed::Hushed() {
+    int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet < 0) return;
+    std::fflush(stderr);
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0 && dup2(quiet, STDERR_FILENO) < 0) {
+        close(saved_);
+        saved_ = -1;
+    }
+    close(quiet);
+}
+
+Hushed::~Hushed() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
 }
 
 OpeningWatch::OpeningWatch(int standardError) {

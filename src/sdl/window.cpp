@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "base/end_request.h"
-#include "posix/stderr_capture.h"
 #include "posix/wakeup.h"
 #include "render/icon.h"
 #include "render/renderer.h"
@@ -92,10 +91,7 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char* driverVariable = std::getenv("SDL_VIDEODRIVER");
     std::string askedDriver = driverVariable ? driverVariable : "";
-    // SDL's video drivers and the libraries beneath them tell standard error what they tried and
-    // what failed ("XDG_RUNTIME_DIR is invalid or not set"). While the window opens it goes to
-    // /dev/null: a window that does not open is said in one line of the game's own.
-    std::optional<StderrCapture> hushed(std::in_place, [] { return -1; });
+    std::optional<Hushed> hushed(std::in_place);
     std::optional<OpeningWatch> watch(std::in_place, hushed->standardError());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(askedDriver.empty() || askedDriver == "x11" || askedDriver == "wayland"
