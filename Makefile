@@ -82,6 +82,7 @@ bench: build
 	bench/print_many.sh ./$(BUILD)/numcross
 	node bench/page_figures.mjs $(WEB_BUILD)
 	bench/resume_time.py ./$(BUILD)/numcross
+	bench/terminal-sizes.py ./$(BUILD)/numcross
 	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
 	bench/answer-latency.py ./$(BUILD)/numcross 4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 

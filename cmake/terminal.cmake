@@ -54,6 +54,13 @@ if(BUILD_TESTING)
   set_tests_properties(e2e.faults PROPERTIES TIMEOUT 400 COST 20)
   add_test(NAME e2e.terminals COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminals.py $<TARGET_FILE:numcross>)
   set_tests_properties(e2e.terminals PROPERTIES TIMEOUT 60)
+  # Terminals that claim to be huge, on pseudo-terminals of the test's own.
+  add_test(NAME e2e.terminal_sizes COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminal_sizes.py $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.terminal_sizes PROPERTIES TIMEOUT 120)
+  # The usual terminal of 80 x 24, xterm under an Xvfb of the test's own; its picture stays here.
+  add_test(NAME e2e.xterm_screenshot COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/xterm_screenshot.py
+           $<TARGET_FILE:numcross> ${CMAKE_CURRENT_BINARY_DIR}/xterm-80x24.png)
+  set_tests_properties(e2e.xterm_screenshot PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
 
   # A whole game played with the keys a player presses, with a few deliberate misses. The terminal
   # plays any other time's puzzle by the same path; the puzzles of the day's first and last times
