@@ -46,9 +46,11 @@ termios startModes{};
     _exit(2);
 }
 
-using IoErrorHandler = int (*)(::Display*);
+// The functions' types are the header's own, so that a call of ours that does not match it does
+// not compile; the exit handler is libX11 1.7's, declared here for the headers that predate it.
+using IoErrorHandler = XIOErrorHandler;
 using IoErrorExitHandler = void (*)(::Display*, void*);
-using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+using SetIoErrorHandler = decltype(&XSetIOErrorHandler);
 using SetIoErrorExitHandler = void (*)(::Display*, IoErrorExitHandler, void*);
 
 ::Display* watched = nullptr;  // the window's connection, whose exit handler is ours
@@ -67,12 +69,12 @@ void lostDisplay(::Display*, void*) { displayWentAway(); }
 
 // ---- Putting the pixels up ----
 
-using XGetWindowAttributesFunction = Status (*)(::Display*, ::Window, XWindowAttributes*);
-using XCreateGCFunction = GC (*)(::Display*, Drawable, unsigned long, XGCValues*);
-using XFreeGCFunction = int (*)(::Display*, GC);
-using XInitImageFunction = Status (*)(XImage*);
-using XPutImageFunction = int (*)(::Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
-using XFlushFunction = int (*)(::Display*);
+using XGetWindowAttributesFunction = decltype(&XGetWindowAttributes);
+using XCreateGCFunction = decltype(&XCreateGC);
+using XFreeGCFunction = decltype(&XFreeGC);
+using XInitImageFunction = decltype(&XInitImage);
+using XPutImageFunction = decltype(&XPutImage);
+using XFlushFunction = decltype(&XFlush);
 
 }  // namespace
 
