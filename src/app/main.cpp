@@ -23,6 +23,7 @@
 #include "app/front_end.h"
 #include "app/open_front_end.h"
 #include "app/options.h"
+#include "app/puzzle_report.h"
 #include "app/screenshot.h"
 #include "config.h"
 #include "console/console.h"
@@ -126,6 +127,7 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
            KeptFiles& files, const std::optional<KeptPuzzle>& resumed) {
     SystemClock clock(resumed ? std::optional<TimeOfDay>(resumed->time) : options.seedTime());
     FilePrinter printer(options.printer);
+    PuzzleReport report(clock, printer, options.printer, files, resumed);
     ProgramEnd end;
     std::string noSound;
     {
@@ -137,14 +139,19 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
             return 2;
         }
         std::optional<CellDumpDisplay> dump;
+        report.showOn([&](const std::string& status, const std::string& notice) { frontEnd->showStatus(status, notice); });
         Devices devices{
-            shownOn(frontEnd->display(), dump), frontEnd->keyboard(), frontEnd->tone(), printer, clock, &files};
+            shownOn(frontEnd->display(), dump), frontEnd->keyboard(), frontEnd->tone(), report, report, &report};
         end = resumed ? resumeOn(devices, *resumed) : playOn(devices);
         noSound = frontEnd->tone().failure();
+        report.showOn({});
     }  // the front end is closed here, the terminal restored, before anything is said on standard error
     if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
+    if (int printouts = report.printouts(); printouts > 0)
+        std::cerr << "numcross: F5 printed " << printouts << (printouts == 1 ? " printout" : " printouts") << " to "
+                  << report.printedTo() << "\n";
     for (const std::string& note : files.notes()) std::cerr << "numcross: " << note << "\n";
-    if (std::string report = files.report(); !report.empty()) std::cerr << "numcross: " << report << "\n";
+    if (std::string kept = files.report(); !kept.empty()) std::cerr << "numcross: " << kept << "\n";
     if (std::string daily = files.dailyLine(); !daily.empty()) std::cerr << daily << "\n";
     return finish(end, options);
 }
@@ -186,7 +193,8 @@ int play(const Options& options) {
                 std::cerr << "numcross: no puzzle of " << puzzleTimeText(*time) << " is kept\n";
             else
                 std::cerr << "numcross: no puzzle is kept (in " << shownPath(keptFolder()) << ")\n";
-            return 2;
+            // A window started from the desktop's "play on" has nobody to read that: a new puzzle.
+            if (!(choice.frontEnd == FrontEnd::window && !options.seedTime())) return 2;
         }
     }
     if (choice.frontEnd == FrontEnd::window)

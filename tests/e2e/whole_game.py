@@ -21,6 +21,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 from tmux_screen import Failure, Terminal
 
@@ -236,6 +237,13 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         guesses = term.text(21, 28, 39).split()
         if guesses != ["GUESSES=", str(misses)]:
             raise Failure(f"the guess line reads {guesses}, expected GUESSES= {misses}")
+        if window:  # solved, and said so in the title
+            title, deadline = term.title(), time.time() + 10
+            while not title.endswith(" — solved: all 77 placed") and time.time() < deadline:
+                time.sleep(0.1)
+                title = term.title()
+            if not title.endswith(f"{seed_time} — solved: all 77 placed"):
+                raise Failure(f"the solved window's title reads {title!r}")
         if clicks:
             player.click(24, 25)  # on "F9-QUIT"
         else:
