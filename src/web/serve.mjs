@@ -55,6 +55,10 @@ const server = createServer(async (request, response) => {
   }
 });
 
+// Started by a test or a benchmark, the server goes with the program that started it, however
+// that ends: its standard input is a pipe from there, closed by the kernel then.
+if (process.env.NUMCROSS_SERVE_WHILE_STDIN === "1") process.stdin.on("end", () => process.exit(0)).resume();
+
 server.listen(port, "127.0.0.1", () => {
   const { port: actual } = server.address();
   console.log(`numcross is served at http://localhost:${actual}/ (Ctrl-C stops it)`);

@@ -161,7 +161,7 @@ export async function eventually(page, what, expected, message, timeout = 15000)
 
 // Until the game has waited for a key that many times in all, and waits again.
 export async function waitForKeyWait(page, count) {
-  await page.waitForFunction((n) => window.numcross && numcross.stats().keyWaits >= n && numcross.stats().waiting, count, {
+  await page.waitForFunction((n) => window.NumcrossPage && window.numcross && numcross.stats().keyWaits >= n && numcross.stats().waiting, count, {
     timeout: 15000,
   });
 }
