@@ -42,9 +42,7 @@ void BM_ExtractNumbers(benchmark::State& state) {
     HeadlessDevices devices(TimeOfDay{12, 34, 56, 78});
     Console console(devices.devices());
     Game game(console);
-    try {
-        runProgram(game);
-    } catch (const ScriptEnded&) {}
+    runUntilScriptEnds(game);
     for (auto _ : state) {
         game.NumberList = {};
         extractNumbers(game);

@@ -9,7 +9,7 @@ add_library(numcross_core STATIC
   src/console/console.cpp src/console/events.cpp src/console/random.cpp src/console/text.cpp
   src/console/text_screen.cpp src/console/tune.cpp
   src/game/kept.cpp src/game/message_line.cpp
-  src/puzzle/board.cpp src/puzzle/extract.cpp src/puzzle/starter.cpp
+  src/puzzle/board.cpp src/puzzle/daily.cpp src/puzzle/extract.cpp src/puzzle/starter.cpp
   src/numberlist/panel.cpp src/numberlist/slots.cpp
   src/play/command_loop.cpp src/play/list_cursor.cpp src/play/pick.cpp src/play/place.cpp src/play/pointer.cpp
   src/output/printout.cpp src/output/solution.cpp

@@ -48,14 +48,12 @@ if(BUILD_TESTING)
   add_test(NAME e2e.terminals COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminals.py $<TARGET_FILE:numcross>)
   set_tests_properties(e2e.terminals PROPERTIES TIMEOUT 60)
 
-  # Whole games played with the keys a player presses, each with a few deliberate misses.
-  foreach(game "07:05:09.31;2" "23:59:59.99;3" "00:00:00.00;2")
-    list(GET game 0 time)
-    list(GET game 1 misses)
-    add_test(NAME e2e.whole_game.${time}
-      COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py $<TARGET_FILE:numcross> ${time} ${misses})
-    set_tests_properties(e2e.whole_game.${time} PROPERTIES TIMEOUT 300 COST 130)
-  endforeach()
+  # A whole game played with the keys a player presses, with a few deliberate misses. The terminal
+  # plays any other time's puzzle by the same path; the puzzles of the day's first and last times
+  # are checked cell by cell in the unit tests.
+  add_test(NAME e2e.whole_game.07:05:09.31
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py $<TARGET_FILE:numcross> 07:05:09.31 2)
+  set_tests_properties(e2e.whole_game.07:05:09.31 PROPERTIES TIMEOUT 300 COST 130)
   # One played by clicks and the A and D keys only.
   add_test(NAME e2e.whole_game.clicks
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/whole_game.py --clicks $<TARGET_FILE:numcross> 12:34:56.78 2)

@@ -4,12 +4,16 @@
 #include <getopt.h>
 
 #include <cctype>
+#include <ctime>
+
+#include "puzzle/daily.h"
 
 namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "                [--printer PATH] [--mute] [--resume] [--no-mouse]\n"
+    "                [--daily[=YYYY-MM-DD]] [--printer PATH] [--mute] [--resume]\n"
+    "                [--no-mouse]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --help | --version\n"
@@ -19,6 +23,8 @@ const char* const usageText =
     "  --font=PSF       the window's font: a PSF file of 8 x 16 glyphs (default the\n"
     "                   console-data package's default8x16)\n"
     "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's\n"
+    "  --daily[=DATE]   play (or print) the puzzle of the day: today's (UTC), or that\n"
+    "                   of DATE, YYYY-MM-DD; every copy of the game has the same\n"
     "  --printer=PATH   where F5 prints, appended to: a file or a printer device\n"
     "                   (default numcross.prn); - is standard output, with --print\n"
     "  --print          print the puzzle without playing, then exit; with several\n"
@@ -58,7 +64,8 @@ enum OptionCode : int {
     screenshotCode,
     muteCode,
     resumeCode,
-    noMouseCode
+    noMouseCode,
+    dailyCode
 };
 
 const option longOptions[] = {
@@ -74,6 +81,7 @@ const option longOptions[] = {
     {"mute", no_argument, nullptr, muteCode},
     {"resume", no_argument, nullptr, resumeCode},
     {"no-mouse", no_argument, nullptr, noMouseCode},
+    {"daily", optional_argument, nullptr, dailyCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -155,6 +163,16 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             case muteCode: options.mute = true; break;
             case resumeCode: options.resume = true; break;
             case noMouseCode: options.noMouse = true; break;
+            case dailyCode:
+                if (optarg == nullptr) {
+                    options.daily = dateOfDay(static_cast<long>(std::time(nullptr) / 86400));
+                } else if (auto date = parseDate(optarg)) {
+                    options.daily = *date;
+                } else {
+                    result.error = "--daily wants a date YYYY-MM-DD, not '" + std::string(optarg) + "'";
+                    return result;
+                }
+                break;
             case ':': result.error = "option '" + longName(optopt) + "' needs a value"; return result;
             default:  // '?'
                 if (!longName(optopt).empty())
@@ -169,6 +187,13 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
     if (optind < argc) {
         result.error = "unexpected argument '" + std::string(argv[optind]) + "'";
         return result;
+    }
+    if (options.daily) {
+        if (!options.seedTimes.empty()) {
+            result.error = "--daily and --seed-time each choose the puzzle: give one of them";
+            return result;
+        }
+        options.seedTimes.push_back(dailyPuzzleTime(daysSinceEpoch(*options.daily)));
     }
     if (!options.screenshot.empty() && (options.print || options.frontEnd != FrontEnd::chosen)) {
         // A screenshot is taken without any screen: there is nothing to print or play in.

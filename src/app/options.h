@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/random.h"
+#include "puzzle/daily.h"
 
 namespace numcross {
 
@@ -27,6 +28,7 @@ struct Options {
     bool mute = false;       // the tunes keep their time in silence
     bool resume = false;     // play on a kept puzzle (that of seedTime, if given)
     bool noMouse = false;    // the terminal reports no clicks: its own text selection stays
+    std::optional<CivilDate> daily;  // the puzzle of that day, whose time is then seedTimes' one
     bool help = false;
     bool version = false;
 };

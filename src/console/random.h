@@ -8,6 +8,10 @@
 
 namespace numcross {
 
+// The 16 bits that a time of day t gives the generator: the bits 32-47 and 48-63 of t widened to
+// double, XORed.
+std::uint32_t seedWordOf(float t);
+
 class RandomState {
 public:
     static constexpr std::uint32_t initial = 0x050000;
@@ -17,7 +21,7 @@ public:
         state_ = (state_ * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
         return state_;
     }
-    // The bits 32-47 and 48-63 of t widened to double, XORed, become bits 8-23; bits 0-7 stay.
+    // The seed word of t becomes bits 8-23; bits 0-7 stay.
     void seed(float t);
 
     std::uint32_t value() const { return state_; }

@@ -3,16 +3,16 @@
 
 namespace numcross {
 
-ListSlot listSlot(int index) {
+const PanelColumn& panelColumnOf(int entry) {
     // By index alone, not by the number's length.
-    const PanelColumn* column = &PanelColumns.back();
-    for (const PanelColumn& c : PanelColumns) {
-        if (index <= c.lastEntry) {
-            column = &c;
-            break;
-        }
-    }
-    return {panelTopRow + index - column->firstEntry, column->fieldColumn, column->format};
+    for (const PanelColumn& c : PanelColumns)
+        if (entry <= c.lastEntry) return c;
+    return PanelColumns.back();
+}
+
+ListSlot listSlot(int index) {
+    const PanelColumn& column = panelColumnOf(index);
+    return {panelTopRow + index - column.firstEntry, column.fieldColumn, column.format};
 }
 
 const PanelColumn* panelColumnAt(int cursorColumn) {

@@ -27,6 +27,9 @@ inline constexpr std::array<PanelColumn, 4> PanelColumns{{
     {61, 78, 16, 17, "########"},
 }};
 
+// The panel column that holds an entry.
+const PanelColumn& panelColumnOf(int entry);
+
 // Where entry i of the number list stands on the screen.
 struct ListSlot {
     int row;

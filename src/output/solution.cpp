@@ -26,16 +26,10 @@ void showSolution(Game& game) {
     game.boardOriginCol = solutionGrid.originCol();
     game.boardOriginRow = solutionGrid.originRow();
     con.setColor(0, 3, 0);
-    for (int c = 1; c <= gridSize; ++c) {
-        for (int r = 1; r <= gridSize; ++r) {
-            con.checkEvents();
-            locateCell(con, BoardView::of(game), r, c);
-            con.printText(" ");
-        }
-    }
+    paintBoardCells(game);
     rewindBlackSquares(game);
     con.setColor(15, 14, 0);
-    drawBlackSquares(game, false);
+    paintBlackSquares(game);
 
     game.showSolutionDigits = true;
     revealStarter(game);

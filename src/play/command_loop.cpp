@@ -28,16 +28,9 @@ void runCommandLoop(Game& game) {
             con.locate(game.listCursorRow, game.listCursorCol);
             continue;
         }
-        if (keyText.size() < 2) continue;  // "H", "K", "M", "P" are not arrows
-        int keyCode = static_cast<unsigned char>(keyText.back());
-        switch (keyCode) {
-            case scanUp: moveListCursorUp(game); break;
-            case scanLeft: moveListCursorLeft(game); break;
-            case scanRight: moveListCursorRight(game); break;
-            case scanDown: moveListCursorDown(game); break;
-            default: continue;
-        }
-        showNumberUnderCursor(game);
+        static constexpr CursorMoves listMoves{moveListCursorUp, moveListCursorLeft, moveListCursorRight,
+                                               moveListCursorDown};
+        if (moveByCursorKey(game, keyText, listMoves)) showNumberUnderCursor(game);
     }
 }
 

@@ -41,15 +41,9 @@ void pickNumber(Game& game) {
         if (startsWithLetter(keyText, 'A')) return placeAcross(game);
         if (startsWithLetter(keyText, 'D')) return placeDown(game);
         if (startsWithLetter(keyText, 'N')) return;
-        if (keyText.size() < 2) continue;
-        int keyCode = static_cast<unsigned char>(keyText.back());
-        switch (keyCode) {
-            case scanUp: moveBoardCursorUp(game); break;
-            case scanLeft: moveBoardCursorLeft(game); break;
-            case scanRight: moveBoardCursorRight(game); break;
-            case scanDown: moveBoardCursorDown(game); break;
-            default: break;
-        }
+        static constexpr CursorMoves boardMoves{moveBoardCursorUp, moveBoardCursorLeft, moveBoardCursorRight,
+                                                moveBoardCursorDown};
+        moveByCursorKey(game, keyText, boardMoves);
     }
 }
 

@@ -46,28 +46,33 @@ void drawBoard(Game& game) {
         con.printField("#", d);
     }
 
+    // Each white cell's digit is drawn as its cell is painted, the black squares then made.
     con.setColor(0, 3, 0);
+    paintBoardCells(game, [&](int r, int c) { game.Grid(r, c) = con.nextRandomWhole(9) + 1; });
+    con.setColor(15, 14, 0);
+    paintBlackSquares(game, [&](int r, int c) { game.Grid(r, c) = 0; });
+}
+
+void paintBoardCells(Game& game, const CellPainted& painted) {
+    Console& con = game.console;
     for (int c = 1; c <= gridSize; ++c) {
         for (int r = 1; r <= gridSize; ++r) {
             con.checkEvents();
             locateCell(con, BoardView::of(game), r, c);
             con.printText(" ");
-            game.Grid(r, c) = con.nextRandomWhole(9) + 1;
+            if (painted) painted(r, c);
         }
     }
-
-    con.setColor(15, 14, 0);
-    drawBlackSquares(game, true);
 }
 
-void drawBlackSquares(Game& game, bool intoGrid) {
+void paintBlackSquares(Game& game, const CellPainted& painted) {
     Console& con = game.console;
     for (std::size_t n = 0; n < BlackSquareTable.size(); ++n) {
         con.checkEvents();
         auto [c, r] = nextBlackSquare(game);
         locateCell(con, BoardView::of(game), r, c);
         con.printText(" ");
-        if (intoGrid) game.Grid(r, c) = 0;
+        if (painted) painted(r, c);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "game/game.h"
 
@@ -27,8 +28,14 @@ void rewindBlackSquares(Game& game);
 
 void drawBoard(Game& game);
 
+// What is done with a board cell (row, column) once it is painted.
+using CellPainted = std::function<void(int row, int column)>;
+
+// Every cell of the board at the board origin in the colour in force, column by column.
+void paintBoardCells(Game& game, const CellPainted& painted = {});
+
 // The 44 black squares at the board origin in the colour in force, read on from the table's
-// reading position; for the board itself they also become the Grid's black squares.
-void drawBlackSquares(Game& game, bool intoGrid);
+// reading position.
+void paintBlackSquares(Game& game, const CellPainted& painted = {});
 
 }  // namespace numcross

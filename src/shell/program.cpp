@@ -62,15 +62,19 @@ void printWithoutPlaying(Game& game) {
     printPuzzle(game);
 }
 
-ProgramEnd playOn(const Devices& devices, const std::function<void(const Game&)>& atEnd) {
-    Console console(devices);
-    Game game(console);
-    ProgramEnd end;
+std::optional<ProgramEnd> runUntilScriptEnds(Game& game) {
     try {
         runProgram(game);
     } catch (const ProgramEnd& ended) {
-        end = ended;
+        return ended;
     } catch (const ScriptEnded&) {}
+    return std::nullopt;
+}
+
+ProgramEnd playOn(const Devices& devices, const std::function<void(const Game&)>& atEnd) {
+    Console console(devices);
+    Game game(console);
+    ProgramEnd end = runUntilScriptEnds(game).value_or(ProgramEnd{});
     if (atEnd) atEnd(game);
     return end;
 }

@@ -5,6 +5,7 @@
 #include "devices/replay.h"
 #include "game/game.h"
 #include "numberlist/slots.h"
+#include "play/list_cursor.h"
 #include "puzzle/board_view.h"
 #include "shell/program.h"
 
@@ -12,45 +13,33 @@ namespace numcross {
 
 namespace {
 
-constexpr RawKey upKey{true, scanUp}, downKey{true, scanDown}, rightKey{true, scanRight};
+constexpr RawKey downKey{true, scanDown}, rightKey{true, scanRight};
 
-void press(std::deque<RawKey>& keys, RawKey key, int times) {
-    for (int n = 0; n < times; ++n) keys.push_back(key);
-}
-
-// The panel column of an entry, if it has a slot.
-std::optional<int> panelColumnOf(int entry) {
-    for (std::size_t i = 0; i < PanelColumns.size(); ++i)
-        if (entry >= PanelColumns[i].firstEntry && entry <= PanelColumns[i].lastEntry) return static_cast<int>(i);
-    return std::nullopt;
-}
+// Entries with a slot in the number list panel.
+bool hasSlot(int entry) { return entry >= PanelColumns.front().firstEntry && entry <= PanelColumns.back().lastEntry; }
 
 }  // namespace
 
 std::optional<std::deque<RawKey>> replayKeys(const std::vector<Answer>& answers) {
     std::deque<RawKey> keys;
-    const int columns = static_cast<int>(PanelColumns.size());
-    // The list cursor: each panel column has a slot on the top row, so the way to any entry is up
-    // to that row, across, and down.
-    int row = panelTopRow, column = 0;
+    auto press = [&keys](RawKey key, int times) {
+        for (int n = 0; n < times; ++n) keys.push_back(key);
+    };
+    ListPlace cursor{panelTopRow, PanelColumns.front().cursorColumn};
     auto moveTo = [&](int entry) {
-        int to = *panelColumnOf(entry);
-        int toRow = panelTopRow + entry - PanelColumns[static_cast<std::size_t>(to)].firstEntry;
-        press(keys, upKey, row - panelTopRow);
-        press(keys, rightKey, (to - column + columns) % columns);
-        press(keys, downKey, toRow - panelTopRow);
-        row = toRow;
-        column = to;
+        ListPlace to{listSlot(entry).row, panelColumnOf(entry).cursorColumn};
+        for (unsigned char arrow : listCursorPath(cursor, to)) keys.push_back({true, arrow});
+        cursor = to;
     };
     for (const Answer& answer : answers) {
-        if (!panelColumnOf(answer.entry)) return std::nullopt;
+        if (!hasSlot(answer.entry)) return std::nullopt;
         moveTo(answer.entry);
         keys.push_back({false, 'N'});
         if (answer.way == Answer::Way::pick) continue;
         if (!GridData::inside(answer.row, answer.column)) return std::nullopt;
         // A pick puts the placement cursor on the board's first cell.
-        press(keys, rightKey, answer.column - 1);
-        press(keys, downKey, answer.row - 1);
+        press(rightKey, answer.column - 1);
+        press(downKey, answer.row - 1);
         keys.push_back({false, static_cast<unsigned char>(answer.way == Answer::Way::across ? 'A' : 'D')});
     }
     moveTo(1);
@@ -64,12 +53,7 @@ std::string replayFault(const KeptPuzzle& kept) {
     ReplayDevices replay(headless.devices(), std::move(*keys));
     Console console(replay.devices());
     Game game(console);
-    try {
-        runProgram(game);
-    } catch (const ScriptEnded&) {  // the headless keyboard has no key for the player
-    } catch (const ProgramEnd&) {
-        return "the answers end the game";
-    }
+    if (runUntilScriptEnds(game)) return "the answers end the game";  // else no key is left for the player
     if (!replay.live()) return "the answers do not come back to the number list";
     if (game.answers != kept.answers) {
         std::size_t i = 0;

@@ -54,6 +54,10 @@ TEST(ParseOptions, CommandLines) {
         {{"--print", "--printer"}, "", "option '--printer' needs a value"},
         {{"--printer="}, "", "--printer wants a file or device path"},
         {{"--seed-time", "25:00:00"}, "", "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not '25:00:00'"},
+        {{"--daily=2027-01-03"}, "seed 0:4:26.95 printer numcross.prn", ""},  // the day's puzzle
+        {{"--print", "--daily=2027-01-04"}, "seed 0:2:46.41 printer numcross.prn print", ""},
+        {{"--daily=2027-02-29"}, "", "--daily wants a date YYYY-MM-DD, not '2027-02-29'"},
+        {{"--daily", "--seed-time=1:00:00"}, "", "--daily and --seed-time each choose the puzzle"},
         {{"--print", "--seed-time=1:00:00", "--seed-time=0:00:00.01"},
          "seed 1:0:0.0 seed 0:0:0.1 printer numcross.prn print",
          ""},  // each puzzle in turn
