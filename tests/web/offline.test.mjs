@@ -3,9 +3,9 @@
 // service worker's caches.
 // The layout of these tests, and how to add a check: tests/web/page.mjs.
 import {
-  assert, check, ownCheck, eventually, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
+  assert, check, ownCheck, eventually, until, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
   holdProgram, untilDownloads, keptItem, storedItems, keptLinks, sameScreen, reopen, threeAnswers, fitFor, grid, solvedGrid,
-  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, newContext, serveSite, sourceDir, nativeBinary,
+  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, browser, newContext, serveSite, sourceDir, nativeBinary,
 } from "./page.mjs";
 import { readFileSync, readdirSync, writeFileSync, appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer, request } from "node:http";
@@ -252,3 +252,26 @@ ownCheck("a new build: the page says a new version is ready, its link reloads in
     await server.stop();
   }
 }));
+
+// ---- What the site ships ----
+
+ownCheck("the site holds no test hook, and links the licences of the game and its font under the screen, given as text", async () => {
+  assert.ok(!readdirSync(site).includes("test_hook.js"), "test_hook.js is in the site");
+  const context = await browser.newContext();  // without the tests' hook
+  try {
+    const page = await context.newPage();
+    await page.goto(origin + `?t=${exampleTime}`);
+    await until(page, () => window.NumcrossPage?.seen().waiting, null, { what: "the game's first wait" });
+    assert.equal(await page.evaluate(() => typeof window.numcross), "undefined", "the tests' hook on the hosted page");
+    const links = await page.locator("#licences a").evaluateAll((all) => all.map((a) => ({ text: a.textContent, href: a.href })));
+    assert.deepStrictEqual(links.map((link) => link.text), ["MIT licence", "GPL-2"], "the licences' links");
+    for (const [link, words] of [[links[0], "Permission is hereby granted"], [links[1], "GNU"]]) {
+      const answer = await page.request.get(link.href);
+      assert.deepStrictEqual([answer.status(), answer.headers()["content-type"]], [200, "text/plain; charset=utf-8"], `${link.href}'s answer`);
+      assert.ok((await answer.text()).includes(words), `${link.href} holds no "${words}"`);
+    }
+    assert.ok(await page.locator("#licences").isVisible(), "the licences' line is hidden");
+  } finally {
+    await context.close();
+  }
+});
