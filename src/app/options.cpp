@@ -44,9 +44,10 @@ const char* const usageText =
     "      D down, N again gives the pick up; F1 shows the solution, F5 prints,\n"
     "      F9 quits (Esc then 1, 5 or 9 act as F1, F5 and F9 where the terminal\n"
     "      keeps the function keys for itself)\n"
-    "mouse and touch: a click on a number moves the cursor there, a second one\n"
-    "      picks it; then a click on the board moves the placement cursor, one on\n"
-    "      the picked number gives it up; the labels on the screen act as their keys\n";
+    "mouse and touch: a click on a number picks it (one already placed: the cursor\n"
+    "      goes there); then a click on the board moves the placement cursor, one on\n"
+    "      the picked number gives it up, one on another number picks that one; the\n"
+    "      labels on the screen act as their keys\n";
 
 const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
 

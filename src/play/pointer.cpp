@@ -38,6 +38,8 @@ int entryAt(int row, int column) {
 
 RawKey arrowKey(unsigned char scan) { return {true, scan}; }
 
+constexpr RawKey pickKey{false, 'N'};
+
 }  // namespace
 
 std::optional<RawKey> labelKeyAt(const Screen& screen, int row, int column) {
@@ -53,11 +55,33 @@ std::optional<RawKey> labelKeyAt(const Screen& screen, int row, int column) {
     return std::nullopt;
 }
 
+namespace {
+
+// The cursor keys from the list cursor to an entry, and N where the entry is still to place: a
+// click on a placed number only moves the cursor there, as no answer is wanted of it.
+std::vector<RawKey> keysToEntry(const Game& game, int entry) {
+    ListSlot slot = listSlot(entry);
+    std::vector<RawKey> keys;
+    for (unsigned char arrow : listCursorPath({game.listCursorRow, game.listCursorCol},
+                                              {slot.row, panelColumnOf(entry).cursorColumn}))
+        keys.push_back(arrowKey(arrow));
+    if (!game.NumberList.used[entry]) keys.push_back(pickKey);
+    return keys;
+}
+
+}  // namespace
+
 std::vector<RawKey> keysForClick(const Game& game, int row, int column) {
-    const RawKey pick{false, 'N'};
     int entry = entryAt(row, column);
     if (game.numberPicked) {
-        if (entry != 0) return entry == game.pickedIndex ? std::vector{pick} : std::vector<RawKey>{};
+        if (entry != 0) {
+            // N gives the pick up, and the list cursor is still on the picked entry.
+            std::vector<RawKey> keys{pickKey};
+            if (entry == game.pickedIndex) return keys;
+            std::vector<RawKey> more = keysToEntry(game, entry);
+            keys.insert(keys.end(), more.begin(), more.end());
+            return keys;
+        }
         if (!theBoard.contains(row, column)) return {};
         // The placement cursor stops at the board's edges, so a straight run of keys gets there.
         std::vector<RawKey> keys;
@@ -68,20 +92,10 @@ std::vector<RawKey> keysForClick(const Game& game, int row, int column) {
         return keys;
     }
     if (entry == 0) return {};
-    ListPlace cursor{game.listCursorRow, game.listCursorCol};
-    if (entry == entryAtListSlot(cursor.row, cursor.column)) return {pick};
-    ListSlot slot = listSlot(entry);
-    const PanelColumn* panelColumn = nullptr;
-    for (const PanelColumn& c : PanelColumns)
-        if (c.fieldColumn == slot.column) panelColumn = &c;
-    std::vector<RawKey> keys;
-    if (panelColumn == nullptr) return keys;
-    for (unsigned char arrow : listCursorPath(cursor, {slot.row, panelColumn->cursorColumn}))
-        keys.push_back(arrowKey(arrow));
-    return keys;
+    return keysToEntry(game, entry);
 }
 
-void answerPointer(Game& game) {
+void installPointerMap(Game& game) {
     game.console.setPointerMap({labelKeyAt, [&game](int row, int column) { return keysForClick(game, row, column); }});
 }
 

@@ -17,11 +17,12 @@ namespace numcross {
 std::optional<RawKey> labelKeyAt(const Screen& screen, int row, int column);
 
 // The keys a click on a screen cell stands for in the state of play: on a number list entry, the
-// cursor keys to it, or N on the entry under the list cursor; while a number is picked, the
-// cursor keys to a board cell, or N on the picked entry. Nothing anywhere else.
+// cursor keys to it and N where it is still to place; while a number is picked, the cursor keys
+// to a board cell, N on the picked entry, or N and then the keys of a click on another entry.
+// Nothing anywhere else.
 std::vector<RawKey> keysForClick(const Game& game, int row, int column);
 
 // Tells the game's console what its clicks stand for.
-void answerPointer(Game& game);
+void installPointerMap(Game& game);
 
 }  // namespace numcross

@@ -17,7 +17,7 @@ void runProgram(Game& game) {
     Console& con = game.console;
     con.checkEvents();
     con.resetEvents();
-    answerPointer(game);
+    installPointerMap(game);
     con.setKeyLabelLine(false);
     con.setScreenWidth(40);
     con.setColor(15, 0, 0);

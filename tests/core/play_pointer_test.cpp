@@ -44,14 +44,14 @@ static_assert(freeEntry != exampleStarterEntry);
 
 // ---- The number list: every entry of every panel column, at both ends of its field ----
 
-TEST(PointerList, AClickOnAnEntryMovesTheListCursorThereAsItsCursorKeysDo) {
+TEST(PointerList, AClickOnAnUnplacedNumberPicksItAsItsCursorKeysAndNDo) {
     for (int from : {1, 70}) {
         for (int entry = 1; entry <= 78; ++entry) {
-            if (entry == from) continue;
+            if (entry == exampleStarterEntry) continue;
             Field field = fieldOfEntry(entry);
             for (int column : {field.column, field.column + field.width - 1}) {
                 expectSame([&](Play& run) { run.toEntry(from).press(clickAt(field.row, column)); },
-                           [&](Play& run) { run.toEntry(from).toEntry(entry); },
+                           [&](Play& run) { run.toEntry(from).toEntry(entry).press(key('N')); },
                            "from entry " + std::to_string(from) + ", entry " + std::to_string(entry) + " at " +
                                where(field.row, column));
             }
@@ -59,15 +59,14 @@ TEST(PointerList, AClickOnAnEntryMovesTheListCursorThereAsItsCursorKeysDo) {
     }
 }
 
-TEST(PointerList, AClickOnTheEntryUnderTheCursorPicksItAsNDoes) {
-    for (int entry : {1, freeEntry, 61, 78, exampleStarterEntry}) {  // the starter's entry: ALREADY USED
-        Field field = fieldOfEntry(entry);
-        expectSame(
-            [&](Play& run) {
-                if (entry != 1) run.press(clickAt(field.row, field.column));  // the list cursor starts on entry 1
-                run.press(clickAt(field.row, field.column));
-            },
-            [&](Play& run) { run.toEntry(entry).press(key('N')); }, "entry " + std::to_string(entry));
+TEST(PointerList, AClickOnAPlacedNumberOnlyMovesTheListCursorThere) {
+    // The starter's entry is placed from the start; from another entry and from its own, no
+    // ALREADY USED is asked for.
+    Field field = fieldOfEntry(exampleStarterEntry);
+    for (int from : {1, exampleStarterEntry}) {
+        expectSame([&](Play& run) { run.toEntry(from).press(clickAt(field.row, field.column)); },
+                   [&](Play& run) { run.toEntry(from).toEntry(exampleStarterEntry); },
+                   "from entry " + std::to_string(from));
     }
 }
 
@@ -108,14 +107,25 @@ TEST(PointerBoard, PickedAClickOnThePickedEntryGivesThePickUpAndOneOffTheBoardDo
     Field picked = fieldOfEntry(freeEntry);
     expectSame([&](Play& run) { run.pick(freeEntry).toCell(3, 3).press(clickAt(picked.row, picked.column + 1)); },
                [&](Play& run) { run.pick(freeEntry).toCell(3, 3).press(key('N')); }, "the picked entry");
-    Field other = fieldOfEntry(freeEntry + 1);
-    // Just off each edge of the board, another entry, the readout, the message line.
-    const std::pair<int, int> nowhere[] = {{3, 26},  {19, 26}, {10, 25}, {3, 40}, {19, 40}, {other.row, other.column},
-                                           {20, 31}, {24, 5}};
+    // Just off each edge of the board, the readout, the message line.
+    const std::pair<int, int> nowhere[] = {{3, 26}, {19, 26}, {10, 25}, {3, 40}, {19, 40}, {20, 31}, {24, 5}};
     for (auto [row, column] : nowhere) {
         expectSame([&](Play& run) { run.pick(freeEntry).toCell(3, 3).press(clickAt(row, column)); },
                    [&](Play& run) { run.pick(freeEntry).toCell(3, 3); }, "picked, " + where(row, column));
     }
+}
+
+TEST(PointerBoard, PickedAClickOnAnotherNumberGivesThePickUpAndPicksThatOne) {
+    for (int other : {freeEntry + 1, 1, 78}) {
+        Field field = fieldOfEntry(other);
+        expectSame([&](Play& run) { run.pick(freeEntry).toCell(3, 3).press(clickAt(field.row, field.column)); },
+                   [&](Play& run) { run.pick(freeEntry).toCell(3, 3).press(key('N')).toEntry(other).press(key('N')); },
+                   "entry " + std::to_string(other));
+    }
+    // A placed one is only gone to.
+    Field starter = fieldOfEntry(exampleStarterEntry);
+    expectSame([&](Play& run) { run.pick(freeEntry).press(clickAt(starter.row, starter.column)); },
+               [&](Play& run) { run.pick(freeEntry).press(key('N')).toEntry(exampleStarterEntry); }, "the starter");
 }
 
 TEST(PointerBoard, NotPickedAClickOnTheBoardDoesNothing) {
@@ -210,6 +220,7 @@ TEST(PointerTunes, AClickDuringATuneIsServedAfterIt) {
                 run.keys().at(at, arrowKey(arrow));
                 at += 0.01;
             }
+            run.keys().at(at, key('N'));
         },
         "a list entry during ALREADY USED");
     for (auto [row, column, pressed] : {std::tuple(24, 22, F(9)), std::tuple(23, 22, F(5))}) {

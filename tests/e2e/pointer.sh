@@ -51,7 +51,8 @@ expect "SIGTERM ended the game" test -s "$work/status"
 expect_modes "reports off after SIGTERM" "0 0"
 
 # A click, as exact bytes on the game's own pseudo-terminal: on entry 41 (row 4, field columns
-# 10-15, terminal columns 19-30), then on the same entry again, which picks it.
+# 10-15, terminal columns 19-30), which picks it, then on the same entry again, which gives the
+# pick up.
 fifo="$work/feed"
 mkfifo "$fifo"
 cat >"$work/fed" <<FED
@@ -64,12 +65,12 @@ start_game --seed-time 12:34:56.78
 wait_for_text "NUMBER LIST"
 exec 3<>"$fifo"
 printf 'w %s\n' "$(printf '\033[<0;30;4M\033[<0;30;4m' | od -An -tx1 | tr -d ' \n')" >&3
-for _ in $(seq 30); do [ "$(cursor)" = "4 21" ] && break; sleep 0.1; done
-expect "a click on entry 41 moves the list cursor there (cursor $(cursor))" test "$(cursor)" = "4 21"
+for _ in $(seq 30); do [ "$(cursor)" = "4 51" ] && break; sleep 0.1; done
+expect "a click on entry 41 picks it: the placement cursor on the board (cursor $(cursor))" test "$(cursor)" = "4 51"
 expect_row 20 "#=   9557"
 printf 'w %s\n' "$(printf '\033[<0;19;4M\033[<0;19;4m' | od -An -tx1 | tr -d ' \n')" >&3
-for _ in $(seq 30); do [ "$(cursor)" = "4 51" ] && break; sleep 0.1; done
-expect "a second click picks it: the placement cursor on the board (cursor $(cursor))" test "$(cursor)" = "4 51"
+for _ in $(seq 30); do [ "$(cursor)" = "4 21" ] && break; sleep 0.1; done
+expect "a click on the picked entry gives the pick up: the list cursor on it (cursor $(cursor))" test "$(cursor)" = "4 21"
 # "F9-QUIT" is row 24, screen columns 22-28: terminal columns 43-56.
 printf 'w %s\n' "$(printf '\033[<0;56;24M\033[<0;56;24m' | od -An -tx1 | tr -d ' \n')" >&3
 wait_for_exit

@@ -111,18 +111,15 @@ class ClickingPlayer:
             fifo.write(f"w {report}\n")
 
     def to_slot(self, row, column):
-        first, last = FIELD_OF_CURSOR[column]
-        if (row, column) != (self.row, self.column):
-            self.click(row, last)  # on the last digit of the field
-        self.row, self.column = row, column
+        self.row, self.column = row, column  # one click there picks the number
 
     def place(self, value, row, column, across, expect_match=True):
-        self.term.wait_for(lambda: self.term.text(20, 31, 37).strip() == str(value), f"#= {value} in the readout")
         guesses_before = self.term.text(21, 28, 39)
-        first, _ = FIELD_OF_CURSOR[self.column]
-        self.click(self.row, first)  # the entry under the cursor: picked
-        self.term.wait_for(lambda: self.term.text(24, 1, 19).strip() == "" and
-                           self.term.cursor() == (BOARD_TOP, BOARD_LEFT), "the placement cursor on the board")
+        _, last = FIELD_OF_CURSOR[self.column]
+        self.click(self.row, last)  # on the last digit of the field: picked at once
+        self.term.wait_for(lambda: self.term.text(20, 31, 37).strip() == str(value) and
+                           self.term.text(24, 1, 19).strip() == "" and
+                           self.term.cursor() == (BOARD_TOP, BOARD_LEFT), f"{value} picked: the placement cursor on the board")
         self.click(BOARD_TOP + row - 1, BOARD_LEFT + column - 1)
         self.term.wait_for(lambda: self.term.cursor() == (BOARD_TOP + row - 1, BOARD_LEFT + column - 1),
                            f"the placement cursor clicked to ({row}, {column})")

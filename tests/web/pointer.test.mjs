@@ -22,16 +22,18 @@ for (const { how, label, options } of [
   { how: "click", label: "a mouse's clicks", options: {} },
   { how: "tap", label: "a phone's taps", options: phone },
 ]) {
-  check(`${label} move the list cursor, pick, move the placement cursor and print by the F5 label, each once`, async ({ page }) => {
+  check(`${label} pick, give the pick up, move the placement cursor and print by the F5 label, each once`, async ({ page }) => {
     assert.deepStrictEqual(await cursorAt(page), { row: 4, column: 1, visible: true }, "the list cursor at the start");
     const readout = await screenText(page, 20, 31, 9);
     // Entry 41: the third panel column's first field (columns 10 to 15), its cursor in column 11.
-    // Had the click acted twice, the second would have picked the entry.
+    // Had the click acted twice, the second would have given the pick up.
     await pointAt(page, how, 4, 13);
-    assert.deepStrictEqual(await cursorAt(page), { row: 4, column: 11, visible: true }, "the list cursor after a click on entry 41");
+    assert.deepStrictEqual(await cursorAt(page), { row: 4, column: 26, visible: true }, "the placement cursor after one click picks entry 41");
     assert.ok((await screenText(page, 20, 31, 9)) !== readout, `the readout did not change: ${readout}`);
     await pointAt(page, how, 4, 13);
-    assert.deepStrictEqual(await cursorAt(page), { row: 4, column: 26, visible: true }, "the placement cursor after a second click picks");
+    assert.deepStrictEqual(await cursorAt(page), { row: 4, column: 11, visible: true }, "the list cursor after a click on the picked entry");
+    await pointAt(page, how, 4, 13);
+    assert.deepStrictEqual(await cursorAt(page), { row: 4, column: 26, visible: true }, "the placement cursor after picking it again");
     await pointAt(page, how, 8, 31);
     assert.deepStrictEqual(await cursorAt(page), { row: 8, column: 31, visible: true }, "the placement cursor after a click on the board");
     await pointAt(page, how, 1, 1);  // the title's row: nothing
@@ -49,18 +51,18 @@ for (const { how, label, options } of [
 }
 
 // Clicks while the program loads are kept with the keys, in the order they came: a click on
-// entry 41, a second one that picks it, then the right arrow on the board.
+// entry 41 that picks it, one on a board cell, then the right arrow on the board.
 {
   const program = holdProgram();
   check("clicks and keys made while the page loads are served in order once the game is ready", async ({ page }) => {
-    const { x, y } = await cellPoint(page, 4, 13);
-    await page.mouse.click(x, y);
-    await page.mouse.click(x, y);
+    const entry = await cellPoint(page, 4, 13), cell = await cellPoint(page, 8, 31);
+    await page.mouse.click(entry.x, entry.y);
+    await page.mouse.click(cell.x, cell.y);
     await page.keyboard.press("ArrowRight");
     assert.ok(await page.evaluate(() => window.numcross !== undefined && numcross.stats().waits === 0), "the game started too soon");
     program.release();
-    await page.waitForFunction(() => numcross.cells()?.cursor.column === 27, null, { timeout: 15000 });
-    assert.deepStrictEqual(await cursorAt(page), { row: 4, column: 27, visible: true }, "the placement cursor");
+    await page.waitForFunction(() => numcross.cells()?.cursor.column === 32, null, { timeout: 15000 });
+    assert.deepStrictEqual(await cursorAt(page), { row: 8, column: 32, visible: true }, "the placement cursor");
   }, { before: program.before, started: false });
 }
 

@@ -37,8 +37,8 @@ function keyPlayer(page) {
   };
 }
 
-// A click on a slot's field moves the list cursor there, a click on the entry under it picks it,
-// a click on a board cell moves the placement cursor; A and D place, the F9 label quits. The
+// A click on an entry to place picks it, a click on a board cell moves the placement cursor; A and
+// D place, the F9 label quits. The
 // screen's box stays where it is through the game; each click waits until the game has read it.
 function pointerPlayer(page) {
   const field = Object.fromEntries(panel.map(([c, first, last]) => [c, { first, last }]));
@@ -51,12 +51,14 @@ function pointerPlayer(page) {
     await waitForKeyWait(page, before + 1);
   };
   return {
+    picksAtOnce: true,
     async toSlot(row, column) {
-      if (row !== cursor.row || column !== cursor.column) await click(row, field[column].last);
-      cursor = { row, column };
+      cursor = { row, column };  // one click there picks the number
     },
-    async place(row, column, across) {
-      await click(cursor.row, field[cursor.column].first);
+    async place(row, column, across, value) {
+      await click(cursor.row, field[cursor.column].last);
+      assert.deepStrictEqual(await cursorAt(page), { row: 4, column: 26, visible: true }, "the placement cursor after a click picks");
+      assert.deepStrictEqual(Number((await screenText(page, 20, 31, 7)).trim()), value, "the readout");
       await click(row + 4, column + 26);
       assert.deepStrictEqual(await cursorAt(page), { row: row + 4, column: column + 26, visible: true }, "the placement cursor after a click");
       await keys(page, across ? "a" : "d");
@@ -113,17 +115,18 @@ async function playWholeGame(page, time, misses, player) {
   let missed = 0;
   for (const entry of entries.filter((e) => !e.used)) {
     await player.toSlot(entry.row, entry.column);
-    assert.deepStrictEqual(Number((await screenText(page, 20, 31, 7)).trim()), entry.value, "the readout");
+    // By pointer the number is on the readout once a click has picked it.
+    if (!player.picksAtOnce) assert.deepStrictEqual(Number((await screenText(page, 20, 31, 7)).trim()), entry.value, "the readout");
     if (missed < misses) {
       const across = missed % 2 === 0;
       let wrong = 0;
       while (fits(entry.value, Math.floor(wrong / 15), wrong % 15, across)) wrong++;
-      await player.place(Math.floor(wrong / 15), wrong % 15, across);
+      await player.place(Math.floor(wrong / 15), wrong % 15, across, entry.value);
       missed++;
       assert.deepStrictEqual(await screenText(page, 21, 28, 10), `GUESSES= ${missed}`, "the guess line after a miss");
     }
     const run = free.splice(free.findIndex((r) => r.value === entry.value), 1)[0];
-    await player.place(run.row, run.column, run.across);
+    await player.place(run.row, run.column, run.across, entry.value);
     assert.deepStrictEqual(await screenText(page, 24, 1, 5), "     ", `the message after ${entry.value} is placed`);  // MATCH cleared
   }
   const end = (await page.evaluate(() => numcross.cells())).rows;
