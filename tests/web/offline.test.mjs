@@ -88,7 +88,7 @@ check("the manifest is valid to chromium, with its name, colours, standalone dis
   // a private one, which is never offered it, whatever the page.
   const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
   assert.deepStrictEqual(installabilityErrors.filter((error) => error.errorId !== "in-incognito"), [], "what stands in the way of installing");
-});
+}, { context: { serviceWorkers: "allow" } });
 
 ownCheck("the worker's cache is named by the site's files: the same files the same name, a file changed another", async () => {
   const name = (folder) => {

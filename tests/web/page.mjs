@@ -136,10 +136,12 @@ export async function openGame(query = `?t=${exampleTime}`, contextOptions = {},
   return { page, context, errors };
 }
 
-// A check on a page of its own: see the top of this file.
+// A check on a page of its own: see the top of this file. Its page has no service worker unless
+// it asks for one (context: { serviceWorkers: "allow" }): what a worker fetches passes by
+// page.route, so that a file held back or answered by a check would reach the page all the same.
 export function check(name, body, { query = `?t=${exampleTime}`, context = {}, before, started, errorsExpected } = {}) {
   test(name, async () => {
-    const game = await openGame(query, context, { before, started });
+    const game = await openGame(query, { serviceWorkers: "block", ...context }, { before, started });
     try {
       await body(game);
       if (!errorsExpected) assert.deepEqual(game.errors, [], "errors on the page");
