@@ -239,10 +239,10 @@ export async function pointAt(page, how, row, column) {
 export const cursorAt = async (page) => (await page.evaluate(() => numcross.cells())).cursor;
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// Until that many downloads have come (the browser tells of each a little after it starts), and
-// a second more for any beyond them.
+// Until that many downloads have come (the browser tells of each a little after it starts, a
+// quarter of a second apart, later on a busy machine), and a second more for any beyond them.
 export async function untilDownloads(page, downloads, count) {
-  const deadline = Date.now() + 15000;
+  const deadline = Date.now() + 30000;
   while (downloads.length < count && Date.now() < deadline) await page.waitForTimeout(100);
   await page.waitForTimeout(1000);
 }
