@@ -74,5 +74,6 @@ os.unlink(printer.name)
 
 ms = [1000 * s for s in latencies]
 label = " ".join(sys.argv[3:]) or "(no settings)"
-print(f"key to answer text, {label}: first {ms[0]:.2f} ms, then median {statistics.median(ms[1:] or ms):.2f} ms,"
-      f" max {max(ms):.2f} ms over {len(ms)} answers")
+later = ms[1:] or ms
+print(f"key to answer text, {label}: first {ms[0]:.2f} ms, then least {min(later):.2f} / median "
+      f"{statistics.median(later):.2f} ms, max {max(ms):.2f} ms over {len(ms)} answers")

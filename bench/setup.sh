@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# What the benchmarks measure numcross beside: two packaged terminal games, from Debian.
+# What the benchmarks measure numcross beside: two packaged terminal games and xterm, from Debian.
 set -euo pipefail
 missing=()
-for p in nudoku tty-solitaire; do
+for p in nudoku tty-solitaire xterm; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

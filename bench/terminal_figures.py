@@ -8,15 +8,17 @@ Each program runs on a pty of 80 x 25 of this script's own. The figures:
 - wake-ups per second and processor time while waiting for a key, over all threads, from
   /proc/PID/task/*/status and /proc/PID/stat;
 - peak resident memory (VmHWM) when the program is about to end;
-- the time of `--version` (the peers' `-v`), and from the start on the pty to the end of the first screen (the
-  last byte before the output is quiet), the least and the median of a number of runs.
+- the time of `--version` (the peers' `-v`), and from the start on a pty to the end of the first screen (the
+  last byte before the output is quiet), the least and the median of 60 runs: timed by
+  numcross_spawn_times (bench/spawn_times.cpp, built beside numcross), which spawns each program
+  as a shell does, the programs taking turns, with no interpreter between the runs.
 
 numcross is measured playing no tune, a tune through ALSA's default device (a configuration of
 this script's own: ALSA's file plugin over its null device, which takes the samples as a card
 would, into /dev/null) and a tune through SDL2 (its disk driver, into /dev/null), as a machine
 without a sound card cannot show the paths with a device otherwise.
 
-Usage: terminal_figures.py [--seconds S] [--silent-build path/to/numcross] path/to/numcross
+Usage: terminal_figures.py [--seconds S] [--silent-build path/to/numcross] [--spawn-times path] path/to/numcross
 The peers nudoku and tty-solitaire (Debian's packages of those names) are measured when installed.
 """
 
@@ -120,25 +122,26 @@ def waiting(game, seconds):
     return f"{wakeups / elapsed:.1f}", f"{100 * cpu / elapsed:.2f} %"
 
 
-def milliseconds(times):
-    times = sorted(times)
-    return f"{1000 * times[0]:.1f} / {1000 * times[len(times) // 2]:.1f} ms"
+def spawn_times(tool, commands, pty_rows=None, runs=60):
+    """least / median of each command's runs, side by side, as numcross_spawn_times prints them."""
+    argv = [tool, "--runs", str(runs)] + (["--pty", str(pty_rows)] if pty_rows else [])
+    for command in commands:
+        argv += ["--", *command]
+    env = {**os.environ, "TERM": "xterm-256color", "LANG": "C.UTF-8"}
+    lines = subprocess.run(argv, env=env, capture_output=True, text=True, check=True).stdout.splitlines()
+    return [line.split("  ", 1)[0] for line in lines]
 
 
-def start_figures(argv, env, version_option="--version", rows=25, runs=20):
-    """The version's time and the start to the end of the first screen: least / median."""
-    version, first = [], []
-    for _ in range(runs):
-        started = time.perf_counter()
-        subprocess.run([argv[0], version_option], stdout=subprocess.DEVNULL, env={**os.environ, **env}, check=True)
-        version.append(time.perf_counter() - started)
-        game = Pty(argv, env, rows=rows)
-        try:
-            game.read_until_quiet(quiet=0.3)
-            first.append(game.last_byte - game.started)
-        finally:
-            game.end()
-    return milliseconds(version), milliseconds(first)
+def start_figures(tool, programs):
+    """For each (name, argv, version option, rows): --version's time and the start to the end of the
+    first screen, least / median, each program spawned in turn with the others."""
+    names = [name for name, *_ in programs]
+    version = spawn_times(tool, [[argv[0], option] for _, argv, option, _ in programs])
+    first = {}
+    for rows in sorted({rows for *_, rows in programs}):
+        chosen = [(name, argv) for name, argv, _, r in programs if r == rows]
+        first.update(zip([name for name, _ in chosen], spawn_times(tool, [argv for _, argv in chosen], rows)))
+    return {name: (v, first[name]) for name, v in zip(names, version)}
 
 
 def measure(name, argv, before_moves, move, seconds, later=(), env=None, rows=25, first_key=None):
@@ -182,8 +185,6 @@ def measure(name, argv, before_moves, move, seconds, later=(), env=None, rows=25
         result["still running"] = os.waitpid(game.pid, os.WNOHANG) == (0, 0)
     finally:
         game.end()
-    result["--version (least / median)"], result["start to the end of the first screen"] = start_figures(
-        argv, env or {}, "--version" if name.startswith("numcross") else "-v", rows)
     return result
 
 
@@ -192,7 +193,9 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--silent-build", help="a numcross built without SDL2, measured beside")
     parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--spawn-times", help="numcross_spawn_times (default: beside the binary)")
     args = parser.parse_args()
+    tool = args.spawn_times or os.path.join(os.path.dirname(os.path.realpath(args.binary)), "numcross_spawn_times")
     printer = "/dev/null"
     alsa_conf = tempfile.NamedTemporaryFile("w", suffix=".conf")
     alsa_conf.write('pcm.!default { type file slave.pcm { type null } file "/dev/null" format "raw" }\n')
@@ -218,6 +221,16 @@ def main():
             runs.append((peer, [path], keys, move, (), how))
     results = [measure(name, argv, before, move, args.seconds, later, **how)
                for name, argv, before, move, later, how in runs]
+    # Each program once (the ways to a tune start alike), all in one run of the timer.
+    programs, seen = [], set()
+    for name, argv, _, _, _, how in runs:
+        if argv[0] not in seen:
+            seen.add(argv[0])
+            programs.append((name, argv, "--version" if name.startswith("numcross") else "-v", how.get("rows", 25)))
+    starts = start_figures(tool, programs)
+    for result, (name, argv, *_) in zip(results, runs):
+        timed = next(starts[n] for n, a, _, _ in programs if a[0] == argv[0])
+        result["--version (least / median)"], result["start to the end of the first screen"] = timed
     columns = [k for k in results[0] if k != "name"]
     print("| figure | " + " | ".join(r["name"] for r in results) + " |")
     print("|---|" + "---|" * len(results))

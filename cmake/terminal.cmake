@@ -27,9 +27,12 @@ if(BUILD_TESTING)
   # Kills the game at a rename, as a crash between the write of a file and its rename would.
   add_library(numcross_crash_at_rename SHARED tests/e2e/crash_at_rename.cpp)
   target_link_libraries(numcross_crash_at_rename PRIVATE ${CMAKE_DL_LIBS})
+  # Faults in the game on request: a sanitizers' report, then a segmentation fault.
+  add_library(numcross_fault_at_file SHARED tests/e2e/fault_at_file.cpp)
 
   # The real binary in tmux, read back from the terminal with its colours, and from the shell.
-  foreach(script startup play output command_line endings keys terminal printer_stall shared_printer streams resume)
+  foreach(script startup play output command_line endings crashes keys terminal printer_stall shared_printer streams
+                 resume renditions)
     add_test(NAME e2e.${script}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh $<TARGET_FILE:numcross>
               ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
@@ -37,8 +40,12 @@ if(BUILD_TESTING)
   endforeach()
   set_tests_properties(e2e.command_line PROPERTIES
     ENVIRONMENT "NUMCROSS_VERSION=${PROJECT_VERSION};NUMCROSS_MANUAL=${CMAKE_CURRENT_BINARY_DIR}/numcross.6;NUMCROSS_SOUND=${NUMCROSS_SOUND}")
+  set_tests_properties(e2e.renditions PROPERTIES ENVIRONMENT
+    "NUMCROSS_SHEET_PNG=${CMAKE_BINARY_DIR}/printout-sheet;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
   set_tests_properties(e2e.endings PROPERTIES
     ENVIRONMENT "NUMCROSS_FAILING_NEW=$<TARGET_FILE:numcross_failing_new>")
+  set_tests_properties(e2e.crashes PROPERTIES
+    ENVIRONMENT "NUMCROSS_FAULT_AT_LIB=$<TARGET_FILE:numcross_fault_at_file>;NUMCROSS_SANITIZED=$<$<BOOL:${NUMCROSS_SANITIZE}>:1>")
   set_tests_properties(e2e.resume PROPERTIES
     ENVIRONMENT "NUMCROSS_CRASH_AT_RENAME_LIB=$<TARGET_FILE:numcross_crash_at_rename>")
 

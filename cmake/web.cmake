@@ -30,7 +30,7 @@ set_property(TARGET numcross_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR
 # The page and its behaviour (the tests bring their hook on it, test_hook.js, themselves), the
 # game's licence, the font and the font's licence beside the program. The licences end in .txt,
 # which every server gives as text.
-set(PAGE_FILES index.html a11y.js offline.js page.js numcross.css manifest.webmanifest)
+set(PAGE_FILES index.html a11y.js audio.js canvas.js keys.js kept.js magnifier.js offline.js page.js numcross.css manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
   add_custom_command(OUTPUT ${NUMCROSS_SITE}/${file}

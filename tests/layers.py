@@ -17,10 +17,11 @@ from pathlib import Path
 # From the bottom up: a folder, and the folders beneath it that it may include.
 PHASE_GROUND = ["base", "devices", "console", "game"]
 HOUSE = [
+    ("loaded", []),  # a library loaded by name at run time: dlopen, dlsym
     ("base", []),  # plain types shared by the devices and the console; no OS
     ("devices", ["base"]),  # the device interfaces and the devices with no OS in them
     ("console", ["base", "devices"]),  # the text screen, keys, sound, printer and time
-    ("render", ["base"]),  # the cell buffer as pixels
+    ("render", ["base", "loaded"]),  # the cell buffer as pixels (the PNG writer may load libpng)
     ("game", ["base", "devices", "console"]),  # the state every phase shares
     ("puzzle", PHASE_GROUND),
     ("numberlist", PHASE_GROUND + ["puzzle"]),
@@ -28,8 +29,8 @@ HOUSE = [
     ("output", PHASE_GROUND + ["puzzle", "numberlist", "play"]),
     ("shell", PHASE_GROUND + ["puzzle", "numberlist", "play", "output"]),  # the running order
     # The front ends, each a room of its own over the core; none includes another.
-    ("posix", ["base", "devices"]),  # the clock, the wake-up pipe, the printer file, the signals
-    ("alsa", ["base", "devices"]),  # the sound through ALSA, libasound loaded at the first tune
+    ("posix", ["base", "devices", "loaded"]),  # the clock, the wake-up pipe, the printer file, the signals
+    ("alsa", ["base", "devices", "loaded"]),  # the sound through ALSA, libasound loaded at the first tune
     ("terminal", ["base", "devices", "render", "posix"]),  # the terminal over terminfo
     ("sdl", ["base", "devices", "render", "posix"]),  # the window and the sound over SDL2
     ("web", PHASE_GROUND + ["render", "shell", "posix"]),  # the browser's devices and the page's main

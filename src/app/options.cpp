@@ -26,7 +26,8 @@ const char* const usageText =
     "  --daily[=DATE]   play (or print) the puzzle of the day: today's (UTC), or that\n"
     "                   of DATE, YYYY-MM-DD; every copy of the game has the same\n"
     "  --printer=PATH   where F5 prints, appended to: a file or a printer device\n"
-    "                   (default numcross.prn); - is standard output, with --print\n"
+    "                   (default numcross.prn); - is standard output, with --print;\n"
+    "                   a name ending .txt gets the lines in UTF-8, .pdf a sheet\n"
     "  --print          print the puzzle without playing, then exit; with several\n"
     "                   --seed-time, the puzzle of each time in turn\n"
     "  --screenshot=FILE.png  write a picture of the window's first screen of play,\n"
@@ -47,7 +48,7 @@ const char* const usageText =
     "mouse and touch: a click on a number picks it (one already placed: the cursor\n"
     "      goes there); then a click on the board moves the placement cursor, one on\n"
     "      the picked number gives it up, one on another number picks that one; the\n"
-    "      labels on the screen act as their keys\n";
+    "      labels on the screen act as their keys; a double click is one click\n";
 
 const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
 

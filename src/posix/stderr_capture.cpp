@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "posix/signals.h"
+
 namespace numcross {
 
 // Neither depends on TMPDIR nor is left behind: memory where the kernel gives it, else an unnamed
@@ -46,11 +48,14 @@ StderrCapture::StderrCapture(int (*collectIn)()) {
         close(collected_);
         saved_ = collected_ = -1;
         collecting_ = false;
+        return;
     }
+    crash::copyStandardErrorFrom(collecting_ ? collected_ : -1, saved_);
 }
 
 StderrCapture::~StderrCapture() {
     if (collected_ < 0) return;
+    crash::standardErrorReleased();
     std::cerr.flush();
     std::fflush(stderr);
     dup2(saved_, STDERR_FILENO);

@@ -2,7 +2,8 @@
 // Keeps standard error off the terminal while the game's screen is up: what libraries write there
 // (an audio library's complaints about a missing sound card) would land in the middle of the
 // screen. It is collected in an anonymous file and written out when the capture ends, after the
-// terminal is restored; where no such file can be made, it is thrown away meanwhile.
+// terminal is restored, or from the handler of a fatal signal (see crash::restore); where no such
+// file can be made, it is thrown away meanwhile.
 #pragma once
 
 namespace numcross {

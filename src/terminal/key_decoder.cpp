@@ -115,14 +115,16 @@ std::optional<RawKey> commonKey(std::string_view sequence) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(double escapeDelay, KeySequences terminalSequences)
-    : escapeDelay_(escapeDelay), terminalSequences_(std::move(terminalSequences)) {}
+KeyDecoder::KeyDecoder(double escapeDelay, KeySequences terminalSequences, bool clicks)
+    : escapeDelay_(escapeDelay), terminalSequences_(std::move(terminalSequences)), clicks_(clicks) {}
 
 void KeyDecoder::feed(std::string_view bytes, double time) {
     for (char c : bytes) feed(static_cast<unsigned char>(c), time);
 }
 
 void KeyDecoder::feed(unsigned char byte, double time) {
+    // A byte long after a cut mouse report is a key, even when nobody asked in between.
+    if (state_ == State::legacyMouse && time >= startTime_ + escapeDelay_) expire(time);
     switch (state_) {
         case State::ground: ground(byte, time); return;
         case State::escape:
@@ -258,7 +260,7 @@ void KeyDecoder::finishSequence() {
 void KeyDecoder::mouseReport(int button, int column, int row, bool press) {
     // The first button's press, with or without Shift, Alt or Ctrl (4, 8, 16); not a motion (32),
     // a wheel (64) or another button. Everything else a mouse reports is no input for the game.
-    if (!press || (button & ~(4 | 8 | 16)) != 0 || column < 1 || row < 1) return;
+    if (!clicks_ || !press || (button & ~(4 | 8 | 16)) != 0 || column < 1 || row < 1) return;
     keys_.push_back({clickAt(0, 0), startTime_, row, column});
 }
 
@@ -278,11 +280,18 @@ void KeyDecoder::expire(double now) {
     auto due = deadline();
     if (!due || now < *due) return;
     emit(state_ == State::escape ? escapeKey : unknownInput);
+    bool cutReport = state_ == State::legacyMouse;
     state_ = State::ground;
+    if (cutReport) {
+        std::string keys = std::move(legacyMouse_);
+        legacyMouse_.clear();
+        for (char c : keys) feed(static_cast<unsigned char>(c), now);
+    }
 }
 
 std::optional<double> KeyDecoder::deadline() const {
-    if (state_ == State::escape || state_ == State::character) return startTime_ + escapeDelay_;
+    if (state_ == State::escape || state_ == State::character || state_ == State::legacyMouse)
+        return startTime_ + escapeDelay_;
     return std::nullopt;
 }
 
@@ -291,6 +300,13 @@ std::optional<DecodedKey> KeyDecoder::take() {
     DecodedKey key = keys_.front();
     keys_.pop_front();
     return key;
+}
+
+bool DoubleClicks::isSecond(RawKey click, double time) {
+    bool second = last_ == click && time - lastTime_ >= 0 && time - lastTime_ < interval;
+    last_ = click;
+    lastTime_ = time;
+    return second;
 }
 
 double escapeDelayFrom(const char* milliseconds) {

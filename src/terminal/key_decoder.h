@@ -27,7 +27,9 @@ struct DecodedKey {
 
 // Mouse reports, in the terminal's SGR form (xterm's mode 1006: "ESC [ < b ; x ; y M" for a
 // press, "m" for a release) and in the older form of mode 1000 alone ("ESC [ M" and three bytes),
-// come out as clicks for a press of the first button and as nothing else.
+// come out as clicks for a press of the first button and as nothing else; where the game asked for
+// no reports, as nothing at all. The three bytes of the older form come with their "ESC [ M": a
+// report still short of them after the escape delay was no report, and its bytes are keys.
 
 // A sequence the terminal's own description gives for a key, such as "\x1b[11~" for F1.
 using KeySequences = std::vector<std::pair<std::string, RawKey>>;
@@ -39,12 +41,14 @@ public:
 
     // escapeDelay: how long a lone Escape waits for the rest of a sequence before it counts as a
     // key of its own. The terminal's sequences are tried only where the common forms know none.
-    explicit KeyDecoder(double escapeDelay = defaultEscapeDelay, KeySequences terminalSequences = {});
+    // Without clicks, mouse reports are read whole and dropped.
+    explicit KeyDecoder(double escapeDelay = defaultEscapeDelay, KeySequences terminalSequences = {},
+                        bool clicks = true);
 
     void feed(unsigned char byte, double time);
     void feed(std::string_view bytes, double time);
-    // Settles a lone Escape or an unfinished character whose time is over. Never ends a sequence
-    // once its "[" or "O" has come: that waits for its final byte.
+    // Settles a lone Escape, an unfinished character or a cut mouse report whose time is over.
+    // Never ends a sequence once its "[" or "O" has come: that waits for its final byte.
     void expire(double now);
     std::optional<double> deadline() const;  // when expire would settle something
     std::optional<DecodedKey> take();
@@ -62,6 +66,7 @@ private:
 
     double escapeDelay_;
     KeySequences terminalSequences_;
+    bool clicks_;
     State state_ = State::ground;
     double startTime_ = 0;       // of the Escape or the first byte of a character
     std::string sequence_;       // after the Escape: "[1;5D", "OP", "[[A"
@@ -70,6 +75,22 @@ private:
     unsigned char lowest_ = 0x80, highest_ = 0xBF;  // the range of its next byte
     std::string legacyMouse_;                       // the bytes of a mode 1000 report so far
     std::deque<DecodedKey> keys_;
+};
+
+// A terminal reports each press of a button, where a window system says which press is the second
+// of a double click: here a press on the same screen cell within `interval` of the last press
+// there is one, and a click already given.
+class DoubleClicks {
+public:
+    static constexpr double interval = 0.4;  // seconds
+
+    // Whether the click (a screen cell's, pressed at `time`) is the second press of a double
+    // click; either way it is the last press from now on.
+    bool isSecond(RawKey click, double time);
+
+private:
+    std::optional<RawKey> last_;
+    double lastTime_ = 0;
 };
 
 // ESCDELAY from the environment, in milliseconds, as seconds; the default when unset or not a number.

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "base/end_request.h"
+#include "posix/signals.h"
 #include "posix/wakeup.h"
 #include "terminal/text_frame.h"
 
@@ -187,7 +188,7 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
     writer_.emplace(traitsOfTerminal());
     cursorShapeSet_ = capabilityGiven(tigetstr("Ss"));
     mouseReports_ = mouse && capabilityGiven(tigetstr("kmous"));
-    decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences());
+    decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences(), mouseReports_);
     modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     takeTerminal();
     takeNewSize();
@@ -211,21 +212,28 @@ void Terminal::takeTerminal() {
         modes.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     }
+    // A crash gives the terminal back from its signal's handler, with no frame to ask.
+    crash::restoreTerminalWith(STDOUT_FILENO, capability("rmacs") + "\x1b[m" + shellModes(),
+                               modesSaved_ ? &shellModes_ : nullptr);
     send(capability("smcup") + capability("smkx"));
     // Presses and releases only (no motion, so a still game stays asleep), in the SGR form, which
     // tells any cell of any terminal's size.
     if (mouseReports_) send(mouseOn);
-    sendCursorShape(true);
+    send(cursorShape(true));
     writer_->forget();
 }
 
 void Terminal::releaseTerminal() {
     // The cursor is shown whatever the last frame left: a signal can end the game between a frame
     // that hid it and the one that would have shown it again.
-    send(writer_->release() + (mouseReports_ ? mouseOff : "") + capability("rmkx") + capability("rmcup") +
-         capability("cnorm"));
-    sendCursorShape(false);
+    send(writer_->release() + shellModes());
     if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+    crash::terminalReleased();
+}
+
+std::string Terminal::shellModes() const {
+    return (mouseReports_ ? mouseOff : "") + capability("rmkx") + capability("rmcup") + capability("cnorm") +
+           cursorShape(false);
 }
 
 void Terminal::send(const std::string& bytes) {
@@ -245,14 +253,11 @@ void Terminal::send(const std::string& bytes) {
     }
 }
 
-void Terminal::sendCursorShape(bool game) {
-    if (!cursorShapeSet_) return;
-    if (game) {
-        send(expanded(tiparm(tigetstr("Ss"), underlineCursorShape)));
-        return;
-    }
+std::string Terminal::cursorShape(bool game) const {
+    if (!cursorShapeSet_) return {};
+    if (game) return expanded(tiparm(tigetstr("Ss"), underlineCursorShape));
     char* reset = tigetstr("Se");
-    send(capabilityGiven(reset) ? expanded(reset) : expanded(tiparm(tigetstr("Ss"), 0)));
+    return capabilityGiven(reset) ? expanded(reset) : expanded(tiparm(tigetstr("Ss"), 0));
 }
 
 void Terminal::show(const Screen& screen) {
@@ -352,7 +357,8 @@ std::optional<RawKey> Terminal::read() {
             decoded = decoder_.take();
         }
         if (decoded && isClick(decoded->key)) {
-            if (auto click = screenClick(*decoded)) return click;
+            auto click = screenClick(*decoded);
+            if (click && !doubleClicks_.isSecond(*click, decoded->time)) return click;
             continue;
         }
         std::optional<RawKey> key = decoded ? escapes_.fold(decoded->key, decoded->time) : escapes_.expire(now);

@@ -52,7 +52,8 @@ private:
     void takeBack();
     void takeNewSize();
     void pullInput(bool always);
-    void sendCursorShape(bool game);
+    std::string cursorShape(bool game) const;  // the game's, or the terminal's own
+    std::string shellModes() const;            // the bytes that leave the game's modes
     void paint();
     void send(const std::string& bytes);
     std::optional<RawKey> screenClick(const DecodedKey& decoded) const;  // none: off the screen
@@ -69,6 +70,7 @@ private:
     bool noticeShown_ = false;  // the terminal is too small: the game cannot be seen
     bool mouseReports_ = false;
     KeyDecoder decoder_;
+    DoubleClicks doubleClicks_;
     EscapeFolder escapes_;
     // Between waits the game looks for keys at nearly every step of its drawing, thousands of
     // times as it builds a puzzle: the terminal is asked once a millisecond then, as nobody types

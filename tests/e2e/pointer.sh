@@ -71,6 +71,16 @@ expect_row 20 "#=   9557"
 printf 'w %s\n' "$(printf '\033[<0;19;4M\033[<0;19;4m' | od -An -tx1 | tr -d ' \n')" >&3
 for _ in $(seq 30); do [ "$(cursor)" = "4 21" ] && break; sleep 0.1; done
 expect "a click on the picked entry gives the pick up: the list cursor on it (cursor $(cursor))" test "$(cursor)" = "4 21"
+# A double click (two presses on one cell at once) is one click: the entry stays picked. A click
+# there after 400 ms is a click again, and gives the pick up.
+click=$(printf '\033[<0;30;4M\033[<0;30;4m' | od -An -tx1 | tr -d ' \n')
+printf 'w %s\n' "$click$click" >&3
+for _ in $(seq 30); do [ "$(cursor)" = "4 51" ] && break; sleep 0.1; done
+sleep 0.5
+expect "a double click on entry 41 picks it once (cursor $(cursor))" test "$(cursor)" = "4 51"
+printf 'w %s\n' "$click" >&3
+for _ in $(seq 30); do [ "$(cursor)" = "4 21" ] && break; sleep 0.1; done
+expect "a click 400 ms after the double click gives the pick up (cursor $(cursor))" test "$(cursor)" = "4 21"
 # "F9-QUIT" is row 24, screen columns 22-28: terminal columns 43-56.
 printf 'w %s\n' "$(printf '\033[<0;56;24M\033[<0;56;24m' | od -An -tx1 | tr -d ' \n')" >&3
 wait_for_exit

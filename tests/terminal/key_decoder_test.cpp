@@ -207,13 +207,59 @@ TEST(KeyDecoder, MouseReports) {
         {"mode 1000 press and release", {{"\x1b[M +'\x1b[M#+'"}}, {{click, 0, 7, 11}}},
         {"mode 1000 bytes are no keys", {{"\x1b[M N7"}}, {{click, 0, 23, 46}}},
         {"mode 1000 release, wheel", {{"\x1b[M#N7\x1b[M`N7"}}, {}},
+        {"mode 1000 spread within the delay", {{"\x1b[M", 0}, {" ", 0.4}, {"N7", 0.9}}, {{click, 0, 23, 46}}},
+        // A cut report: F9 seconds later is F9, the bytes that came in time keys of their own.
+        {"mode 1000 cut, then F9", {{"\x1b[M", 0}, {"\x1b[20~", 3}}, {{unknown}, {functionKey(9), 3}}},
+        {"mode 1000 cut after a byte", {{"\x1b[Mn", 0}, {"y", 5}}, {{unknown}, {ch('n'), 5}, {ch('y'), 5}}},
     };
+    // Fed as the bytes come and never asked to settle in between: a late byte is known late by itself.
     for (const Case& c : cases) {
         KeyDecoder decoder;
         for (const Typed& t : c.typed) decoder.feed(t.bytes, t.time);
         std::vector<DecodedKey> keys;
         while (auto key = decoder.take()) keys.push_back(*key);
         EXPECT_EQ(keys, c.keys) << c.name;
+    }
+    KeyDecoder decoder;
+    decoder.feed("\x1b[M", 2);
+    EXPECT_EQ(decoder.deadline(), 2 + KeyDecoder::defaultEscapeDelay);  // a wait ends to read the bytes as keys
+    decoder.expire(3);
+    EXPECT_EQ(decoder.take(), (DecodedKey{unknown, 2}));
+    decoder.feed("q", 3.5);
+    EXPECT_EQ(decoder.take(), (DecodedKey{ch('q'), 3.5}));
+}
+
+// With --no-mouse, or a terminal without kmous, a report that comes anyway is read whole and dropped:
+// none of its bytes is a key, and what follows it is.
+TEST(KeyDecoder, MouseReportsNobodyAskedFor) {
+    KeyDecoder decoder(1.0, {}, false);
+    decoder.feed("\x1b[<0;12;7M\x1b[<0;12;7ma\x1b[M +'\x1b[M#+'b", 0);
+    std::vector<RawKey> keys;
+    while (auto key = decoder.take()) keys.push_back(key->key);
+    EXPECT_EQ(keys, (std::vector<RawKey>{ch('a'), ch('b')}));
+}
+
+// Presses on screen cells at their times: the second of two on one cell within 400 ms is no click,
+// and a run of quick presses there is one click.
+TEST(DoubleClicks, TheSecondPressOnACellWithin400Ms) {
+    const RawKey a = clickAt(3, 12), b = clickAt(3, 13);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<RawKey, double>> presses;
+        std::vector<bool> seconds;
+    } cases[] = {
+        {"a double click", {{a, 1}, {a, 1.25}}, {false, true}},
+        {"just within", {{a, 1}, {a, 1.399}}, {false, true}},
+        {"two clicks 401 ms apart", {{a, 1}, {a, 1.401}}, {false, false}},
+        {"a triple click is one click", {{a, 1}, {a, 1.3}, {a, 1.6}}, {false, true, true}},
+        {"another cell", {{a, 1}, {b, 1.1}, {a, 1.2}}, {false, false, false}},
+        {"a slow second click", {{a, 1}, {a, 3}, {a, 3.2}}, {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        DoubleClicks clicks;
+        std::vector<bool> seconds;
+        for (const auto& [click, time] : c.presses) seconds.push_back(clicks.isSecond(click, time));
+        EXPECT_EQ(seconds, c.seconds) << c.name;
     }
 }
 
