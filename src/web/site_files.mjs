@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The site's files that the build makes with node: an icon's PNG from the raw dots that
-// write_icon drew, and the service worker, whose cache is named by a hash of every other file
-// of the site, so that any change to the site, at the same version too, is a new cache.
+// write_icon drew, and the service worker, which is given a hash of every other file of the site
+// (so that any change to the site, at the same version too, is a new cache) and each file's own.
 //   node site_files.mjs png RGBA_FILE SIZE PNG_FILE
 //   node site_files.mjs worker SITE_DIR TEMPLATE
 import { createHash } from "node:crypto";
@@ -54,12 +54,17 @@ if (what === "png") {
   writeWhole(pngFile, png(readFileSync(rgbaFile), Number(size)));
 } else if (what === "worker") {
   const [site, template] = rest;
-  const files = readdirSync(site).filter((name) => name !== "sw.js" && !name.endsWith(".part")).sort();
-  const hash = createHash("sha256");
-  for (const name of files) hash.update(name + "\0").update(readFileSync(join(site, name))).update("\0");
+  const names = readdirSync(site).filter((name) => name !== "sw.js" && !name.endsWith(".part")).sort();
+  const whole = createHash("sha256");
+  const files = {};
+  for (const name of names) {
+    const bytes = readFileSync(join(site, name));
+    whole.update(name + "\0").update(bytes).update("\0");
+    files[name] = createHash("sha256").update(bytes).digest("hex");
+  }
   const worker = readFileSync(template, "utf8")
-    .replace("@CACHE@", "numcross-" + hash.digest("hex").slice(0, 16))
-    .replace("@FILES@", JSON.stringify(["./", ...files]));
+    .replace("@HASH@", whole.digest("hex").slice(0, 16))
+    .replace("@FILES@", JSON.stringify({ "./": files["index.html"], ...files }));
   writeWhole(join(site, "sw.js"), worker);
 } else {
   console.error("usage: site_files.mjs png RGBA_FILE SIZE PNG_FILE | worker SITE_DIR TEMPLATE");
