@@ -77,8 +77,14 @@ endforeach()
 set(SITE_OUTPUTS ${PAGE_OUTPUTS} ${ICON_OUTPUTS} ${NUMCROSS_SITE}/default8x16.psf
                  ${NUMCROSS_SITE}/default8x16.psf.copyright.txt ${NUMCROSS_SITE}/GPL-2.txt ${NUMCROSS_SITE}/LICENSE.txt)
 # The service worker last, its cache named by a hash of everything else in the site.
+set(SITE_NAMES numcross.js numcross.wasm)
+foreach(output ${SITE_OUTPUTS})
+  get_filename_component(name ${output} NAME)
+  list(APPEND SITE_NAMES ${name})
+endforeach()
 add_custom_command(OUTPUT ${NUMCROSS_SITE}/sw.js
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs worker ${NUMCROSS_SITE} ${CMAKE_SOURCE_DIR}/src/web/sw.js
+          ${SITE_NAMES}
   DEPENDS ${SITE_OUTPUTS} numcross_web $<TARGET_FILE:numcross_web> ${CMAKE_SOURCE_DIR}/src/web/sw.js
           ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs
   COMMENT "Naming the service worker's cache by the site's files" VERBATIM)
