@@ -8,7 +8,7 @@
 add_library(numcross_core STATIC
   src/base/cp437.cpp src/base/end_request.cpp src/base/quoted.cpp src/base/screen.cpp src/base/time_of_day.cpp
   src/devices/escape_folder.cpp src/devices/headless.cpp src/devices/keeper.cpp src/devices/page_keys.cpp
-  src/devices/replay.cpp src/devices/square_wave.cpp
+  src/devices/replay.cpp src/devices/solved.cpp src/devices/square_wave.cpp
   src/console/console.cpp src/console/events.cpp src/console/random.cpp src/console/text.cpp
   src/console/text_screen.cpp src/console/tune.cpp
   src/game/kept.cpp src/game/message_line.cpp

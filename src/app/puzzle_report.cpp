@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -13,11 +12,6 @@ namespace numcross {
 namespace {
 
 const std::string dash = " \u2014 ";
-
-int matches(const std::vector<Answer>& answers) {
-    return static_cast<int>(std::count_if(answers.begin(), answers.end(),
-                                          [](const Answer& a) { return a.outcome == Answer::Outcome::match; }));
-}
 
 // A path as the player writes it: from the root, with the home folder as "~".
 std::string asThePlayerWritesIt(std::string path) {
@@ -40,7 +34,7 @@ PuzzleReport::PuzzleReport(Clock& clock, PrinterPort& printer, std::string print
     : clock_(clock), printer_(printer), printerName_(std::move(printerName)), files_(files) {
     if (resumed) {
         puzzle_ = resumed->time;
-        placed_ = matches(resumed->answers);
+        placed_ = placedCount(*resumed);
         kept_ = true;
     }
 }
@@ -55,7 +49,7 @@ std::string PuzzleReport::status() const {
     if (!puzzle_) return line;
     line += dash + puzzleTimeText(*puzzle_);
     if (placed_ >= numbersToPlace) return line + dash + "solved: all " + std::to_string(numbersToPlace) + " placed";
-    line += dash + std::to_string(placed_) + " of " + std::to_string(numbersToPlace) + " placed";
+    line += dash + placedText(placed_);
     if (kept_ && !over_) line += dash + "kept as " + asThePlayerWritesIt(keptFolder() + "/" + keptFileName(*puzzle_));
     return line;
 }
@@ -100,7 +94,7 @@ void PuzzleReport::endPrintout() {
 void PuzzleReport::keep(const KeptPuzzle& kept) {
     files_.keep(kept);
     puzzle_ = kept.time;
-    placed_ = matches(kept.answers);
+    placed_ = placedCount(kept);
     kept_ = files_.kept().has_value();
     tell();
 }

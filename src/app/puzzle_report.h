@@ -14,9 +14,6 @@
 
 namespace numcross {
 
-// The numbers a puzzle has to place: the list's 78 but the starter, placed from the start.
-inline constexpr int numbersToPlace = 77;
-
 class PuzzleReport final : public Clock, public PrinterPort, public PuzzleKeeper {
 public:
     // `show` is given the status at every change, and "printed to ..." as a notice after F5.

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
-#include <sstream>
 #include <unordered_set>
 
 #include "base/quoted.h"
@@ -129,8 +128,6 @@ const char* const solvedRecordName = "solved";
 
 namespace {
 
-constexpr std::string_view solvedHeader = "numcross solved 1";
-
 double monotonicSeconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -138,13 +135,6 @@ double monotonicSeconds() {
 }
 
 }  // namespace
-
-std::string minutesText(long seconds) { return std::to_string(std::max(1L, (seconds + 30) / 60)) + " min"; }
-
-std::string dailyResult(const std::string& date, long guesses, long seconds) {
-    return "numcross " + date + ": solved with " + std::to_string(guesses) + (guesses == 1 ? " guess" : " guesses") +
-           " in " + minutesText(seconds);
-}
 
 std::string KeptFiles::dailyLine() const {
     return daily_.empty() || solvedLine_.empty() ? std::string() : dailyResult(daily_, guesses_, seconds_);
@@ -272,17 +262,10 @@ void KeptFiles::forget(const TimeOfDay& time) {
 
 void KeptFiles::solved(const KeptPuzzle& kept) {
     forget(kept.time);
-    long seconds = secondsPlayed();
-    long guesses = 0, placed = 0;
-    for (const Answer& answer : kept.answers) {
-        guesses += answer.outcome == Answer::Outcome::noGood;
-        placed += answer.outcome == Answer::Outcome::match;
-    }
-    guesses_ = guesses;
-    seconds_ = seconds;
-    solvedLine_ = "Solved: the puzzle of " + puzzleTimeText(kept.time) + ", all " + std::to_string(placed) +
-                  " numbers placed with " + std::to_string(guesses) + (guesses == 1 ? " guess" : " guesses") + ", in " +
-                  minutesText(seconds);
+    SolvedPuzzle puzzle = solvedPuzzle(kept, secondsPlayed(), daily_);
+    guesses_ = puzzle.guesses;
+    seconds_ = puzzle.seconds;
+    solvedLine_ = solvedLine(kept, puzzle.seconds);
     // One line appended; the first one made gives the file its header.
     std::string path = folder_ + "/" + solvedRecordName;
     try {
@@ -295,9 +278,8 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
             if (fd >= 0) close(fd);
             throw FileWriteError(std::strerror(error));
         }
-        std::string line = status.st_size == 0 ? std::string(solvedHeader) + "\n" : "";
-        line += puzzleTimeText(kept.time) + " " + std::to_string(guesses) + " " + std::to_string(seconds) +
-                (daily_.empty() ? "" : " " + daily_) + "\n";
+        std::string line = status.st_size == 0 ? std::string(solvedRecordHeader) + "\n" : "";
+        line += recordLine(puzzle);
         ssize_t wrote = write(fd, line.data(), line.size());
         int error = errno;
         close(fd);
@@ -311,31 +293,8 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
 std::string solvedStats(const std::string& folder) {
     std::string path = folder + "/" + solvedRecordName, why;
     std::optional<std::string> text = readWhole(path, why);
-    std::vector<long> guesses, seconds;
-    std::string fewestOf, dailies;
-    if (text && text->compare(0, solvedHeader.size(), solvedHeader) == 0) {
-        std::istringstream lines(*text);
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
-            std::string time, date;
-            long g = -1, s = -1;
-            if (!(words >> time >> g >> s) || !parseTimeOfDay(time) || g < 0 || s < 0) continue;
-            if (words >> date) dailies += "\n" + dailyResult(quotedText(date, 10), g, s);
-            if (guesses.empty() || g < *std::min_element(guesses.begin(), guesses.end())) fewestOf = time;
-            guesses.push_back(g);
-            seconds.push_back(s);
-        }
-    }
-    if (guesses.empty()) return "no puzzle solved yet (none in " + shownPath(path) + ")";
-    std::sort(seconds.begin(), seconds.end());
-    std::size_t n = seconds.size();
-    long median = n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-    long fewest = *std::min_element(guesses.begin(), guesses.end());
-    return std::to_string(n) + (n == 1 ? " puzzle" : " puzzles") + " solved; the fewest guesses " +
-           std::to_string(fewest) + " (the puzzle of " + fewestOf + "), the median time " + minutesText(median) +
-           dailies;
+    std::optional<std::string> summary = text ? solvedSummary(*text) : std::nullopt;
+    return summary ? *summary : "no puzzle solved yet (none in " + shownPath(path) + ")";
 }
 
 std::string KeptFiles::setAside(const std::string& path, const char* suffix) {

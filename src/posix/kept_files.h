@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devices/keeper.h"
+#include "devices/solved.h"
 
 namespace numcross {
 
@@ -30,13 +31,6 @@ std::string shownPath(const std::string& path);
 // The puzzles of the day solved are listed after it, each as its result line.
 extern const char* const solvedRecordName;
 std::string solvedStats(const std::string& folder);
-
-// "31 min": a time played, to the nearest minute (1 at the least).
-std::string minutesText(long seconds);
-
-// The line a player pastes for a puzzle of the day: "numcross 2027-01-03: solved with 2 guesses
-// in 31 min".
-std::string dailyResult(const std::string& date, long guesses, long seconds);
 
 class KeptFiles : public PuzzleKeeper {
 public:
