@@ -227,6 +227,11 @@ window.NumcrossScreenText = (() => {
       noteGuesses();
     },
 
+    // Words beside the screen's (the puzzle solved), said with what the key that brought them did.
+    tell(words) {
+      turn.push(words);
+    },
+
     // The game waits for a key: the rendition is brought up to date and what the last key did
     // is said, the cursor's place always, so that a key that changed nothing is answered too.
     waiting() {

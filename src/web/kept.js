@@ -4,7 +4,8 @@
 // played" lists their times, played last first. A browser that has no storage, refuses it or
 // throws plays on with nothing kept, and says so once. A puzzle is kept by one tab at a time: the
 // tab that plays it holds its lock (navigator.locks, where the browser has it for the page), and
-// another tab on it plays but keeps nothing until it takes the puzzle over. page.js makes it.
+// another tab on it plays but keeps nothing until it takes the puzzle over. "numcross solved" is
+// the record of solved puzzles, in the text of the game's own record. page.js makes it.
 "use strict";
 
 window.NumcrossKept = () => {
@@ -222,7 +223,28 @@ window.NumcrossKept = () => {
     showKept();
   }
 
+  // The record of solved puzzles, or null where there is none (or no storage to hold one).
+  const recordName = "numcross solved";
+  function solvedRecord() {
+    try {
+      return storage()?.getItem(recordName) ?? null;
+    } catch {
+      return null;
+    }
+  }
+  function writeSolvedRecord(text) {
+    try {
+      const store = storage();
+      if (!store) throw new Error("no storage");
+      store.setItem(recordName, text);
+    } catch {
+      sayOnce("This browser does not keep the record of solved puzzles.");
+    }
+  }
+
   return {
+    solvedRecord,
+    writeSolvedRecord,
     keep: whenHeld(keep),
     forget: whenHeld(forget),
     setAside: whenHeld(setAside),

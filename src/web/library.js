@@ -82,8 +82,15 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(asked, buffer, size);
     return lengthBytesUTF8(asked);
   },
-  numcross_page_puzzle: function (time, refused) {
-    NumcrossPage.puzzle(UTF8ToString(time), refused ? UTF8ToString(refused) : null);
+  // ?daily, bare (an empty text) or with its date.
+  numcross_page_asked_daily: function (buffer, size) {
+    const asked = new URLSearchParams(location.search).get("daily");
+    if (asked === null) return -1;
+    stringToUTF8(asked, buffer, size);
+    return lengthBytesUTF8(asked);
+  },
+  numcross_page_puzzle: function (time, refused, daily) {
+    NumcrossPage.puzzle(UTF8ToString(time), refused ? UTF8ToString(refused) : null, daily ? UTF8ToString(daily) : null);
   },
   // The puzzles kept in the browser, by their times: written, removed, read (its length, and the
   // text where the buffer holds it) and set aside.
@@ -102,6 +109,29 @@ mergeInto(LibraryManager.library, {
   },
   numcross_page_set_aside: function (time, why) {
     NumcrossPage.setAside(UTF8ToString(time), UTF8ToString(why));
+  },
+  // The record of solved puzzles: read as a kept puzzle is (the name is not used), and written
+  // whole.
+  numcross_page_record: function (unused, buffer, size) {
+    const text = NumcrossPage.solvedRecord();
+    if (text === null) return -1;
+    const length = lengthBytesUTF8(text);
+    if (length < size) stringToUTF8(text, buffer, size);
+    return length;
+  },
+  numcross_page_write_record: function (text) {
+    NumcrossPage.writeSolvedRecord(UTF8ToString(text));
+  },
+  // How far the puzzle is ("" once it is over), what is said once it is solved (the result line
+  // too for a puzzle of the day), and the summary of the record (null while none is solved).
+  numcross_page_progress: function (text) {
+    NumcrossPage.progress(UTF8ToString(text));
+  },
+  numcross_page_solved: function (line, daily) {
+    NumcrossPage.solved(UTF8ToString(line), daily ? UTF8ToString(daily) : null);
+  },
+  numcross_page_solved_record: function (summary) {
+    NumcrossPage.showSolvedRecord(summary ? UTF8ToString(summary) : null);
   },
   numcross_page_ended: function (failure) {
     NumcrossPage.ended(failure ? UTF8ToString(failure) : null);

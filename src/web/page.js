@@ -48,6 +48,11 @@
 
   // ---- The lines under the screen ----
 
+  const progress = document.getElementById("progress");
+  const result = document.getElementById("result");
+  const solvedList = document.getElementById("solved");
+  let solvedNow = false;
+
   const notice = document.getElementById("notice");
   function say(text) {
     notice.textContent = text;
@@ -172,22 +177,53 @@
     },
 
     cannotLoad,
+    solvedRecord: kept.solvedRecord,
+    writeSolvedRecord: kept.writeSolvedRecord,
     keep: kept.keep,
     forget: kept.forget,
     kept: kept.kept,
     setAside: kept.setAside,
 
-    // The puzzle's time; refused is the asked text when it was no time of day.
-    puzzle(time, refused) {
+    // The puzzle's time; refused is the asked text when it was no time of day (or no date, for
+    // the puzzle of the day); daily is the date of the puzzle of the day, when it is one.
+    puzzle(time, refused, daily) {
       kept.playing(time);
-      const link = location.pathname + "?t=" + time;
+      const asked = new URLSearchParams(location.search);
+      const link = location.pathname + (daily !== null ? "?daily=" + daily : "?t=" + time);
       const puzzle = document.getElementById("puzzle");
-      puzzle.textContent = "puzzle " + time;
+      puzzle.textContent = daily !== null ? `puzzle of ${daily} (${time})` : "puzzle " + time;
       puzzle.href = link;
-      if (refused !== null) say('"' + refused + '" is not a time of day (HH:MM:SS or HH:MM:SS.CC); this is the puzzle of the time of day.');
-      if (new URLSearchParams(location.search).get("t") === null || refused !== null) {
+      if (refused !== null && daily !== null) say(`"${refused}" is not a date (YYYY-MM-DD); this is the puzzle of today.`);
+      else if (refused !== null) say('"' + refused + '" is not a time of day (HH:MM:SS or HH:MM:SS.CC); this is the puzzle of the time of day.');
+      if (asked.get(daily !== null ? "daily" : "t") !== (daily ?? time)) {
         history.replaceState(null, "", link + location.hash);  // the address is the puzzle's link
       }
+    },
+
+    // The bar: how far the puzzle is, until it is solved (nothing once its solution is shown).
+    progress(text) {
+      if (solvedNow) return;
+      progress.textContent = text;
+    },
+    // Solved: the line in the bar and to a screen reader, and the result to paste for a puzzle
+    // of the day.
+    solved(line, daily) {
+      solvedNow = true;
+      progress.textContent = line;
+      progress.classList.add("solved");
+      result.textContent = daily ?? "";
+      result.hidden = daily === null;
+      NumcrossScreenText.tell(daily === null ? line : `${line}. ${daily}`);
+    },
+    // The list of solved puzzles: the summary, then each puzzle of the day's result line.
+    showSolvedRecord(summary) {
+      const items = (summary ?? "").split("\n").filter((line) => line).map((line) => {
+        const item = document.createElement("li");
+        item.textContent = line;
+        return item;
+      });
+      solvedList.querySelector("ul").replaceChildren(...items);
+      solvedList.hidden = items.length === 0;
     },
 
     ended(failure) {

@@ -12,7 +12,7 @@ check("a reload in the middle of a game gives the same screen, no tune, and the 
   await threeAnswers(page);
   const before = await cellDump(page);
   const stored = (await storedItems(page))[keptItem(exampleTime)];
-  assert.ok(/^numcross kept puzzle 1\ntime 12:34:56\.78\n(.*\n){3}end 3\n$/.test(stored), `the kept item: ${JSON.stringify(stored)}`);
+  assert.ok(/^numcross kept puzzle 2\ntime 12:34:56\.78\nplayed \d+\n(.*\n){3}end 3\n$/.test(stored), `the kept item: ${JSON.stringify(stored)}`);
   await page.reload();  // a kept game is left without a question
   await waitForKeyWait(page, 1);
   sameScreen(await cellDump(page), before, "the screen after the reload");

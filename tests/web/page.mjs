@@ -67,9 +67,11 @@ export function solvedGrid(printout) {
   return rows.map((line) => Array.from({ length: 15 }, (_, c) => Number(line[2 + 3 * c]) || 0));
 }
 export const grid = solvedGrid(printoutFixture);
+const fixtureGrid = grid;
 
-// Where a number fits, by the game's rule: its digits equal the cells from there on.
-export function fitFor(number) {
+// Where a number fits, by the game's rule: its digits equal the cells from there on (of the
+// fixture's solved grid, or the one given).
+export function fitFor(number, grid = fixtureGrid) {
   const digits = String(number).split("").map(Number);
   for (const direction of ["A", "D"])
     for (let row = 0; row < 15; row++)
@@ -285,6 +287,43 @@ export async function reopen(page, query = null) {
   if (query === null) await page.reload();
   else await page.goto(origin + query);
   await waitForKeyWait(page, 1);
+}
+
+// The answers of a puzzle all but solved, read off its start screen and its solved grid: a MATCH
+// for every number not placed but the last, then two misses (NO GOOD) with that one. The kept text
+// of format 2 has them, played for the seconds given; place(page) takes the list cursor from the
+// first entry, where a puzzle played on starts, to the last number and places it.
+export async function allButOne(page, time, grid, seconds) {
+  const screen = await page.evaluate(() => numcross.cells());
+  const columns = [[1, 20, 1, 4], [21, 40, 5, 5], [41, 60, 10, 6], [61, 78, 16, 8]];  // entries, field
+  const open = [];
+  for (const [first, last, field, width] of columns)
+    for (let entry = first; entry <= last; entry++) {
+      const cells = screen.rows[3 + entry - first].slice(field - 1, field - 1 + width).filter(([c]) => c !== 32);
+      if (cells.some(([, ink]) => (ink & 15) !== 5))
+        open.push({
+          entry,
+          number: Number(String.fromCharCode(...cells.map(([c]) => c))),
+          moves: [...Array(columns.findIndex(([f]) => f === first)).fill("ArrowRight"), ...Array(entry - first).fill("ArrowDown")],
+        });
+    }
+  assert.equal(open.length, 77, "the numbers to place");
+  const line = ({ entry }, { row, column, direction }, outcome) => `${entry} ${direction} ${row + 1} ${column + 1} ${outcome}\n`;
+  let answers = open.slice(0, -1).map((each) => line(each, fitFor(each.number, grid), "MATCH")).join("");
+  const last = open.at(-1);
+  const digits = String(last.number);
+  const misses = [];
+  for (let row = 0; row < 15 && misses.length < 2; row++)
+    for (let column = 0; column + digits.length <= 15 && misses.length < 2; column++)
+      if (grid[row][column] !== 0 && grid[row][column] !== Number(digits[0])) misses.push({ row, column, direction: "A" });
+  answers += misses.map((miss) => line(last, miss, "NOGOOD")).join("");
+  return {
+    text: `numcross kept puzzle 2\ntime ${time}\nplayed ${seconds}\n${answers}end 78\n`,
+    place: (page) => {
+      const fit = fitFor(last.number, grid);
+      return keys(page, ...last.moves, "n", ...Array(fit.row).fill("ArrowDown"), ...Array(fit.column).fill("ArrowRight"), fit.direction.toLowerCase());
+    },
+  };
 }
 
 // Places entry 1 (a MATCH), misses with entry 2 (NO GOOD) and picks entry 1 again (ALREADY USED),
