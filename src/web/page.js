@@ -195,7 +195,8 @@
       puzzle.href = link;
       if (refused !== null && daily !== null) say(`"${refused}" is not a date (YYYY-MM-DD); this is the puzzle of today.`);
       else if (refused !== null) say('"' + refused + '" is not a time of day (HH:MM:SS or HH:MM:SS.CC); this is the puzzle of the time of day.');
-      if (asked.get(daily !== null ? "daily" : "t") !== (daily ?? time)) {
+      const given = daily !== null ? asked.get("daily") === daily : asked.get("t") !== null && refused === null;
+      if (!given) {
         history.replaceState(null, "", link + location.hash);  // the address is the puzzle's link
       }
     },
