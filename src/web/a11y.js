@@ -29,6 +29,7 @@ window.NumcrossScreenText = (() => {
 
   let screen = null;     // { cells, columns, width, cursor }
   let turn = [];         // what this key brought to announce, in order
+  let told = [];         // and what the page tells beside the screen, said after it
   let shownGuesses = "";
   function noteGuesses() {
     const guesses = text(21, 27, 14);
@@ -227,9 +228,10 @@ window.NumcrossScreenText = (() => {
       noteGuesses();
     },
 
-    // Words beside the screen's (the puzzle solved), said with what the key that brought them did.
+    // Words beside the screen's (the puzzle solved), said after what the key that brought them
+    // did (its answer's tune may come after them).
     tell(words) {
-      turn.push(words);
+      told.push(words);
     },
 
     // The game waits for a key: the rendition is brought up to date and what the last key did
@@ -238,8 +240,9 @@ window.NumcrossScreenText = (() => {
       if (!screen) return;
       const phase = render();
       const words = cursorWords();
-      const turnNow = turn.filter((t) => t);
+      const turnNow = [...turn, ...told].filter((t) => t);
       turn = [];
+      told = [];
       announce(turnNow, words ?? (phase === "play" ? null : text(1, 1, screen.width) || text(3, 1, screen.width)));
     },
 

@@ -57,7 +57,7 @@ check("the last MATCH says the puzzle is solved in the bar and to a screen reade
   await puzzle.place(page);
   const line = "Solved: the puzzle of 12:34:56.78, all 77 numbers placed with 2 guesses, in 31 min";
   await eventually(page, bar, line, "the bar once solved");
-  await eventually(page, async (p) => (await said(p)).includes(line), true, "the live region once solved");
+  await eventually(page, async (p) => (await said(p)).startsWith(`MATCH. ${line}. `), true, "the live region once solved");
   const items = await storedItems(page);
   assert.equal(items[keptItem(exampleTime)], undefined, "the kept item of a solved puzzle");
   assert.match(items[recordName], /^numcross solved 1\n12:34:56\.78 2 18[67]\d\n$/, "the record");
