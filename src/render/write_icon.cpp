@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "posix/font_file.h"
 #include "render/icon.h"
 #include "render/png.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: the size must be a multiple of %d or of %d\n", argv[0], iconSize, narrowIconSize);
             return 2;
         }
-        const Font& font = Font::console();
+        const Font font = consoleFont();
         Picture icon = size % iconSize == 0 ? renderIcon(font) : renderNarrowIcon(font);
         std::vector<std::uint8_t> png = encodePng(scaleNearest(icon, size, size));
         std::ofstream out(argv[1], std::ios::binary);

@@ -19,6 +19,7 @@
 #include "files.h"
 #include "glyph_reading.h"
 #include "harness.h"
+#include "posix/font_file.h"
 #include "render/icon.h"
 #include "render/png.h"
 #include "render/renderer.h"
@@ -137,7 +138,7 @@ const Font& testFont() {
 
 std::optional<Font> realFont() {
     if (!fs::exists(consoleFontPath)) return std::nullopt;
-    return Font::console();
+    return consoleFont();
 }
 
 // ---- The font loader ----
@@ -157,8 +158,8 @@ TEST(FontLoader, ReadsCompressedFontsFromMemoryAndFromFiles) {
     writeFile(dir / "plain.psf", plain);
     writeFile(dir / "packed.psf.gz", gzipped(plain));
     expectTestGlyphs(Font::fromBytes(gzipped(plain)));
-    expectTestGlyphs(Font::fromFile(dir / "plain.psf"));
-    expectTestGlyphs(Font::console(dir / "packed.psf.gz"));
+    expectTestGlyphs(readFont(dir / "plain.psf"));
+    expectTestGlyphs(consoleFont(dir / "packed.psf.gz"));
 }
 
 TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
@@ -244,7 +245,7 @@ TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         try {
-            Font font = Font::fromFile(c.path);
+            Font font = readFont(c.path);
             if (c.reason)
                 ADD_FAILURE() << "loaded";
             else
@@ -266,7 +267,7 @@ TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
 
 TEST(FontLoader, AMissingConsoleFontNamesThePackage) {
     try {
-        Font::console("/nonexistent/default8x16.psf.gz");
+        consoleFont("/nonexistent/default8x16.psf.gz");
         FAIL() << "loaded";
     } catch (const FontError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/default8x16.psf.gz"), std::string::npos) << e.what();
