@@ -51,13 +51,6 @@ public:
     virtual void forget(const TimeOfDay& time) = 0;
 };
 
-// Keeps nothing.
-class NoKeeper : public PuzzleKeeper {
-public:
-    void keep(const KeptPuzzle&) override {}
-    void forget(const TimeOfDay&) override {}
-};
-
 // The headless keeper: what would be kept, in memory.
 class KeeperLog : public PuzzleKeeper {
 public:

@@ -28,6 +28,16 @@ namespace numcross::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The picture drawn as the page draws it for a canvas shown at this size: itself where it is
+// shown as large or larger both ways, else `scaled`, made the drawn size and scaled for the eye.
+const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled) {
+    Rect drawn = drawnSize(picture, shownWidth, shownHeight);
+    if (drawn.width == picture.width && drawn.height == picture.height) return picture;
+    if (scaled.width != drawn.width || scaled.height != drawn.height) scaled = Picture(drawn.width, drawn.height);
+    scaleToShow(picture, scaled);
+    return scaled;
+}
 using Bytes = std::vector<std::uint8_t>;
 
 // ---- Hand-made fonts ----
