@@ -130,8 +130,8 @@ async function firstKeys(browser, url, shownCount, ready) {
 
 // The processor time of a page that waits, in a context of its own, after its first key when it
 // takes keys; then the context is closed and its processes given a moment to go.
-async function idle(browser, url, ready, key) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+async function idle(browser, url, ready, key, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, ...options });
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(ready, null, { timeout: 20000 });
@@ -171,13 +171,14 @@ try {
 
   const pages = [
     { name: "numcross page", url: gameUrl, ready: gameReady, key: "n" },
+    { name: "numcross page, reduced motion asked for", url: gameUrl, ready: gameReady, key: "n", options: { reducedMotion: "reduce" } },
     { name: "a bare canvas page (bench/peer_page.html), its cursor drawn by a timer", url: peer.origin + "peer_page.html", ready: () => window.shows >= 1 },
   ];
   for (const way of ["none", "animation", "steps", "timer-visibility", "timer-class", "timer-opacity", "canvas-draw"])
     pages.push({ name: `blink_ways.html?way=${way}`, url: `${peer.origin}blink_ways.html?way=${way}`, ready: () => window.ready });
   const cpu = pages.map(() => []);
   for (let round = 0; round < rounds; round++)
-    for (const [i, { url, ready, key }] of pages.entries()) cpu[i].push(await idle(browser, url, ready, key));
+    for (const [i, { url, ready, key, options }] of pages.entries()) cpu[i].push(await idle(browser, url, ready, key, options));
   console.log(`all of chromium's processes while the page waits, as % of a core over ${seconds} s, median of ${rounds} rounds (least to greatest):`);
   for (const [i, { name }] of pages.entries()) console.log(`  ${name}: ${spread(cpu[i], (v) => v.toFixed(2))} %`);
 } finally {

@@ -31,7 +31,7 @@ if(BUILD_TESTING)
 
   # The real binary in tmux, read back from the terminal with its colours, and from the shell.
   foreach(script startup play output command_line endings crashes keys terminal printer_stall shared_printer streams
-                 resume)
+                 resume renditions)
     add_test(NAME e2e.${script}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh $<TARGET_FILE:numcross>
               ${CMAKE_SOURCE_DIR}/tests/fixtures/printout-12.34.56.78.prn)
@@ -39,6 +39,8 @@ if(BUILD_TESTING)
   endforeach()
   set_tests_properties(e2e.command_line PROPERTIES
     ENVIRONMENT "NUMCROSS_VERSION=${PROJECT_VERSION};NUMCROSS_MANUAL=${CMAKE_CURRENT_BINARY_DIR}/numcross.6;NUMCROSS_SOUND=${NUMCROSS_SOUND}")
+  set_tests_properties(e2e.renditions PROPERTIES ENVIRONMENT
+    "NUMCROSS_SHEET_PNG=${CMAKE_BINARY_DIR}/printout-sheet;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
   set_tests_properties(e2e.endings PROPERTIES
     ENVIRONMENT "NUMCROSS_FAILING_NEW=$<TARGET_FILE:numcross_failing_new>")
   set_tests_properties(e2e.crashes PROPERTIES

@@ -26,7 +26,7 @@ target_link_options(numcross_web PRIVATE
 set_property(TARGET numcross_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/library.js)
 
 # The page, its behaviour and the tests' hook on it, the font and the font's licence beside the program.
-set(PAGE_FILES index.html a11y.js offline.js page.js test_hook.js numcross.css manifest.webmanifest)
+set(PAGE_FILES index.html a11y.js audio.js canvas.js keys.js kept.js magnifier.js offline.js page.js test_hook.js numcross.css manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
   add_custom_command(OUTPUT ${NUMCROSS_SITE}/${file}

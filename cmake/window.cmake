@@ -37,7 +37,7 @@ set_target_properties(numcross_tone_player PROPERTIES POSITION_INDEPENDENT_CODE 
 target_link_libraries(numcross_tone_player PUBLIC numcross_core)
 
 add_library(numcross_alsa STATIC src/alsa/alsa_tone.cpp)
-target_link_libraries(numcross_alsa PUBLIC numcross_tone_player PRIVATE ${CMAKE_DL_LIBS})
+target_link_libraries(numcross_alsa PUBLIC numcross_tone_player PRIVATE numcross_loaded)
 
 if(NUMCROSS_SDL)
   # The rest of the program reaches it through src/sdl/front_end.h alone: the window and the

@@ -21,10 +21,11 @@ from pathlib import Path
 # From the bottom up: a folder, and the folders beneath it that it may include.
 PHASE_GROUND = ["base", "devices", "console", "game"]
 HOUSE = [
+    ("loaded", []),  # a library loaded by name at run time: dlopen, dlsym
     ("base", []),  # plain types shared by the devices and the console; no OS
     ("devices", ["base"]),  # the device interfaces and the devices with no OS in them
     ("console", ["base", "devices"]),  # the text screen, keys, sound, printer and time
-    ("render", ["base"]),  # the cell buffer as pixels
+    ("render", ["base", "loaded"]),  # the cell buffer as pixels (the PNG writer may load libpng)
     ("game", ["base", "devices", "console"]),  # the state every phase shares
     ("puzzle", PHASE_GROUND),
     ("numberlist", PHASE_GROUND + ["puzzle"]),
@@ -32,8 +33,8 @@ HOUSE = [
     ("output", PHASE_GROUND + ["puzzle", "numberlist", "play"]),
     ("shell", PHASE_GROUND + ["puzzle", "numberlist", "play", "output"]),  # the running order
     # The front ends, each a room of its own over the core; none includes another.
-    ("posix", ["base", "devices", "render"]),  # the clock, the wake-up pipe, the font and printer files, the signals
-    ("alsa", ["base", "devices"]),  # the sound through ALSA, libasound loaded at the first tune
+    ("posix", ["base", "devices", "render", "loaded"]),  # the clock, the wake-up pipe, the font and printer files, the signals
+    ("alsa", ["base", "devices", "loaded"]),  # the sound through ALSA, libasound loaded at the first tune
     ("terminal", ["base", "devices", "render", "posix"]),  # the terminal over terminfo
     ("sdl", ["base", "devices", "render", "posix"]),  # the window and the sound over SDL2
     ("web", PHASE_GROUND + ["render", "shell", "posix"]),  # the browser's devices and the page's main
@@ -65,10 +66,13 @@ HEADERS = {
     # The renderer's one library: zlib, to unpack a gzipped font (not in the page's build, whose
     # font comes unpacked). Its file reading is posix's.
     "render": ["zlib.h"],
-    # The clock, the wake-up pipe, the font file, the printer file, the signals (and the
-    # sanitizer's hook that a signal's exit runs), the kept puzzles' folder.
-    "posix": POSIX + ["sanitizer/common_interface_defs.h"],
-    "alsa": ["dlfcn.h"],  # libasound is loaded by name; no ALSA header is needed
+    # The clock, the wake-up pipe, the font file, the printer file and its sheets, the signals
+    # (and the sanitizer's hook that a signal's exit runs), the kept puzzles' folder.
+    "posix": POSIX + ["sanitizer/common_interface_defs.h"] + [
+        "cairo/*.h",  # cairo is loaded by name; its headers, where installed, check our declarations
+    ],
+    "loaded": ["dlfcn.h"],  # the one place that opens a library by name
+    "alsa": ["alsa/*.h"],  # libasound is loaded by name; its headers, where installed, check ours
     "terminal": POSIX + ["curses.h", "term.h"],
     "sdl": POSIX + ["SDL.h", "SDL_*.h", "X11/*.h"],
     "web": ["emscripten.h", "emscripten/*.h"],

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "alsa/alsa_tone.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -11,54 +9,75 @@
 #include <optional>
 #include <utility>
 
+#include "loaded/loaded_library.h"
+
+// libasound.so.2 is loaded by name at the first tune; its header, where it is installed, checks
+// the declarations below (see loaded/loaded_library.h).
+#if __has_include(<alsa/asoundlib.h>) && !defined(NUMCROSS_WITHOUT_HEADERS)
+#include <alsa/asoundlib.h>
+#define NUMCROSS_ALSA_HEADER 1
+#else
+// The few types of ALSA's stable interface that the declarations need, in its own names.
+typedef struct _snd_pcm snd_pcm_t;
+typedef enum _snd_pcm_stream { SND_PCM_STREAM_PLAYBACK = 0 } snd_pcm_stream_t;
+typedef enum _snd_pcm_access { SND_PCM_ACCESS_RW_INTERLEAVED = 3 } snd_pcm_access_t;
+typedef enum _snd_pcm_format { SND_PCM_FORMAT_S16_LE = 2, SND_PCM_FORMAT_S16_BE = 3 } snd_pcm_format_t;
+typedef unsigned long snd_pcm_uframes_t;
+typedef long snd_pcm_sframes_t;
+#define SND_PCM_NONBLOCK 0x00000001
+#endif
+
+extern "C" {
+int snd_pcm_open(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int mode);
+int snd_pcm_set_params(snd_pcm_t* pcm, snd_pcm_format_t format, snd_pcm_access_t access, unsigned int channels,
+                       unsigned int rate, int soft_resample, unsigned int latency);
+snd_pcm_sframes_t snd_pcm_writei(snd_pcm_t* pcm, const void* buffer, snd_pcm_uframes_t size);
+int snd_pcm_wait(snd_pcm_t* pcm, int timeout);
+int snd_pcm_recover(snd_pcm_t* pcm, int err, int silent);
+int snd_pcm_drop(snd_pcm_t* pcm);
+int snd_pcm_prepare(snd_pcm_t* pcm);
+int snd_pcm_close(snd_pcm_t* pcm);
+const char* snd_strerror(int errnum);
+}
+
+#ifdef NUMCROSS_ALSA_HEADER
+static_assert(SND_PCM_STREAM_PLAYBACK == 0 && SND_PCM_ACCESS_RW_INTERLEAVED == 3 && SND_PCM_NONBLOCK == 1);
+static_assert(SND_PCM_FORMAT_S16_LE == 2 && SND_PCM_FORMAT_S16_BE == 3);
+#endif
+
 namespace numcross {
 
 namespace {
 
-// The few functions of libasound.so.2 the tone uses, with the values of its stable interface that
-// they are called with; no ALSA header is needed to build.
+// The functions of libasound the tone uses.
 struct AlsaLibrary {
-    int (*open)(void** pcm, const char* name, int stream, int mode);
-    int (*setParams)(void* pcm, int format, int access, unsigned channels, unsigned rate, int softResample,
-                     unsigned latency);
-    long (*writei)(void* pcm, const void* frames, unsigned long count);
-    int (*wait)(void* pcm, int milliseconds);
-    int (*recover)(void* pcm, int error, int silent);
-    int (*drop)(void* pcm);
-    int (*prepare)(void* pcm);
-    int (*close)(void* pcm);
-    const char* (*strerror)(int error);
+    decltype(&::snd_pcm_open) snd_pcm_open;
+    decltype(&::snd_pcm_set_params) snd_pcm_set_params;
+    decltype(&::snd_pcm_writei) snd_pcm_writei;
+    decltype(&::snd_pcm_wait) snd_pcm_wait;
+    decltype(&::snd_pcm_recover) snd_pcm_recover;
+    decltype(&::snd_pcm_drop) snd_pcm_drop;
+    decltype(&::snd_pcm_prepare) snd_pcm_prepare;
+    decltype(&::snd_pcm_close) snd_pcm_close;
+    decltype(&::snd_strerror) snd_strerror;
 
-    static constexpr int playback = 0;     // SND_PCM_STREAM_PLAYBACK
-    static constexpr int nonBlocking = 1;  // SND_PCM_NONBLOCK
-    static constexpr int interleaved = 3;  // SND_PCM_ACCESS_RW_INTERLEAVED
-    static constexpr int signed16 = std::endian::native == std::endian::little ? 2 : 3;  // S16_LE, S16_BE
+    static constexpr snd_pcm_format_t signed16 =
+        std::endian::native == std::endian::little ? SND_PCM_FORMAT_S16_LE : SND_PCM_FORMAT_S16_BE;
 };
-
-template <typename Function>
-bool find(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
 
 // libasound, loaded once for the run and kept; null when it cannot be had, with why.
 const AlsaLibrary* loadAlsa(std::string& failure) {
     static std::string why;
     static const AlsaLibrary* const loaded = []() -> const AlsaLibrary* {
-        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* error = dlerror();
-            why = "cannot load ALSA (" + std::string(error ? error : "libasound.so.2") + ")";
-            return nullptr;
-        }
+        static LoadedLibrary library({"libasound.so.2"});
         static AlsaLibrary alsa;
-        if (find(library, "snd_pcm_open", alsa.open) && find(library, "snd_pcm_set_params", alsa.setParams) &&
-            find(library, "snd_pcm_writei", alsa.writei) && find(library, "snd_pcm_wait", alsa.wait) &&
-            find(library, "snd_pcm_recover", alsa.recover) && find(library, "snd_pcm_drop", alsa.drop) &&
-            find(library, "snd_pcm_prepare", alsa.prepare) && find(library, "snd_pcm_close", alsa.close) &&
-            find(library, "snd_strerror", alsa.strerror))
+        if (library.loaded() && NUMCROSS_FIND(library, alsa, snd_pcm_open) &&
+            NUMCROSS_FIND(library, alsa, snd_pcm_set_params) && NUMCROSS_FIND(library, alsa, snd_pcm_writei) &&
+            NUMCROSS_FIND(library, alsa, snd_pcm_wait) && NUMCROSS_FIND(library, alsa, snd_pcm_recover) &&
+            NUMCROSS_FIND(library, alsa, snd_pcm_drop) && NUMCROSS_FIND(library, alsa, snd_pcm_prepare) &&
+            NUMCROSS_FIND(library, alsa, snd_pcm_close) && NUMCROSS_FIND(library, alsa, snd_strerror))
             return &alsa;
-        why = "cannot load ALSA (libasound.so.2 lacks a function)";
+        why = "cannot load ALSA (" + library.failure() + ")";
         return nullptr;
     }();
     failure = why;
@@ -75,16 +94,16 @@ class AlsaSink final : public SampleSink {
 public:
     bool open(std::string& failure) override {
         if (alsa_ == nullptr && (alsa_ = loadAlsa(failure)) == nullptr) return false;
-        int error = alsa_->open(&pcm_, "default", AlsaLibrary::playback, AlsaLibrary::nonBlocking);
+        int error = alsa_->snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
         if (error < 0) {
             pcm_ = nullptr;
-            failure = "cannot open ALSA's default device (" + std::string(alsa_->strerror(error)) + ")";
+            failure = "cannot open ALSA's default device (" + std::string(alsa_->snd_strerror(error)) + ")";
             return false;
         }
         error =
-            alsa_->setParams(pcm_, AlsaLibrary::signed16, AlsaLibrary::interleaved, 1, TonePlayer::rate, 1, latency);
+            alsa_->snd_pcm_set_params(pcm_, AlsaLibrary::signed16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, TonePlayer::rate, 1, latency);
         if (error < 0) {
-            failure = "ALSA's default device cannot play (" + std::string(alsa_->strerror(error)) + ")";
+            failure = "ALSA's default device cannot play (" + std::string(alsa_->snd_strerror(error)) + ")";
             close();
             return false;
         }
@@ -95,14 +114,14 @@ public:
     // A device that takes no frame for a while, from the first write of a tune on, does not play.
     std::optional<std::size_t> write(const std::int16_t* samples, std::size_t count, std::string& failure) override {
         if (!progress_) progress_ = std::chrono::steady_clock::now();
-        long result = alsa_->writei(pcm_, samples, std::min(chunk, count));
-        if (result == -EAGAIN) result = alsa_->wait(pcm_, 12) < 0 ? -EPIPE : 0;  // full: a moment for room
-        if (result < 0 && result != -EAGAIN) result = alsa_->recover(pcm_, static_cast<int>(result), 1);
+        long result = alsa_->snd_pcm_writei(pcm_, samples, std::min(chunk, count));
+        if (result == -EAGAIN) result = alsa_->snd_pcm_wait(pcm_, 12) < 0 ? -EPIPE : 0;  // full: a moment for room
+        if (result < 0 && result != -EAGAIN) result = alsa_->snd_pcm_recover(pcm_, static_cast<int>(result), 1);
         auto now = std::chrono::steady_clock::now();
         if (result > 0) progress_ = now;
         if (result < 0) {
             failure =
-                "ALSA's default device cannot play (" + std::string(alsa_->strerror(static_cast<int>(result))) + ")";
+                "ALSA's default device cannot play (" + std::string(alsa_->snd_strerror(static_cast<int>(result))) + ")";
             return std::nullopt;
         }
         if (now - *progress_ > std::chrono::duration<double>(stalled)) {
@@ -113,20 +132,20 @@ public:
     }
 
     void silence() override {
-        alsa_->drop(pcm_);
-        alsa_->prepare(pcm_);
+        alsa_->snd_pcm_drop(pcm_);
+        alsa_->snd_pcm_prepare(pcm_);
         progress_.reset();
     }
 
     void close() override {
         if (pcm_ == nullptr) return;
-        alsa_->close(pcm_);
+        alsa_->snd_pcm_close(pcm_);
         pcm_ = nullptr;
     }
 
 private:
     const AlsaLibrary* alsa_ = nullptr;
-    void* pcm_ = nullptr;                                            // the open device
+    snd_pcm_t* pcm_ = nullptr;                                           // the open device
     std::optional<std::chrono::steady_clock::time_point> progress_;  // the last frame taken in this tune
 };
 

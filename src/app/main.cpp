@@ -76,7 +76,9 @@ int writeStandardOutput(const char* text) {
 }
 
 int finish(const ProgramEnd& end, const Options& options) {
-    if (!end.message.empty()) {
+    if (!end.printerReason.empty()) {
+        std::cerr << "numcross: the printer " << options.printer << ": " << end.printerReason << "\n";
+    } else if (!end.message.empty()) {
         std::cerr << "numcross: " << end.message;
         if (end.byPrinter) std::cerr << " (" << options.printer << ")";
         std::cerr << "\n";

@@ -30,6 +30,8 @@ void endIfRequested() {
 
 Console::Console(Devices devices) : devices_(devices) {}
 
+Console::~Console() { writeLastPrinterBytes(); }
+
 // ---- Screen ----
 
 void Console::setScreenWidth(int columns) {
@@ -95,6 +97,7 @@ void Console::checkEvents() {
     if (eventsStopped_) return;
     endIfRequested();
     drainKeyboard();
+    if (events_.hasReady()) sendGathered();  // what was printed before the key is out before its handler runs
     events_.serviceOne();
 }
 
@@ -190,6 +193,7 @@ Console::Wait Console::waitUntil(double deadline, Servicing level, const std::fu
     }
     if (level == Servicing::endKey) return Wait::serviced;  // the printer port sleeps in its slices
     present();
+    sendGathered();
     suspendPrintout();
     devices_.keyboard.waitUntil(deadline);
     return Wait::slept;
@@ -205,6 +209,7 @@ void Console::playTune(std::string_view tune) {
     for (const Sound& sound : sounds) length += sound.seconds;
     present();  // what the tune answers is on the screen before it sounds
     double deadline = devices_.clock.now() + length;
+    sendGathered();
     suspendPrintout();
     devices_.tone.start(sounds);
     struct Silence {
@@ -219,22 +224,21 @@ void Console::playTune(std::string_view tune) {
 
 void Console::printerText(std::string_view text) {
     checkEvents();
-    std::string bytes;
     for (char c : text) {
         if (printerColumn_ >= printerWidth) {  // a long line goes on in the next printer line
-            bytes += "\r\n";
+            printerGathered_ += "\r\n";
             printerColumn_ = 0;
         }
-        bytes += c;
+        printerGathered_ += c;
         ++printerColumn_;
     }
-    send(bytes);
 }
 
 void Console::printerLine(std::string_view text) {
     printerText(text);
     printerColumn_ = 0;
-    send("\r\n");
+    printerGathered_ += "\r\n";
+    sendGathered();
 }
 
 void Console::printerField(std::string_view format, double value) { printerText(fieldText(format, value)); }
@@ -245,6 +249,7 @@ void Console::beginPrintout() {
 }
 
 void Console::endPrintout() {
+    writeLastPrinterBytes();
     suspendPrintout();
     printout_ = PrintoutState::none;
 }
@@ -253,6 +258,26 @@ void Console::suspendPrintout() {
     if (printout_ != PrintoutState::held) return;
     devices_.printer.endPrintout();
     printout_ = PrintoutState::begun;
+}
+
+void Console::sendGathered() {
+    if (printerGathered_.empty()) return;
+    // Taken out first: a handler that the wait runs (F9's) finds nothing left to send.
+    std::string bytes = std::move(printerGathered_);
+    printerGathered_.clear();
+    send(bytes);
+}
+
+void Console::writeLastPrinterBytes() noexcept {
+    if (printerGathered_.empty()) return;
+    std::string bytes = std::move(printerGathered_);
+    printerGathered_.clear();
+    // On the way out, mid-line (a signal, the end of a test's script): what the printer takes at
+    // once, with no wait that could hold the end up; a failure now changes nothing.
+    try {
+        if (printout_ == PrintoutState::begun && devices_.printer.beginPrintout(0)) printout_ = PrintoutState::held;
+        if (printout_ != PrintoutState::begun) devices_.printer.send(bytes, 0);
+    } catch (const PrinterFailure&) {}
 }
 
 void Console::send(std::string_view bytes) {
@@ -280,7 +305,7 @@ void Console::send(std::string_view bytes) {
 void Console::printerFailed(const PrinterFailure& failure) {
     std::string message = failure.what();
     suspendPrintout();
-    if (!failuresOnScreen_) throw ProgramEnd{1, message, 0, true};
+    if (!failuresOnScreen_) throw ProgramEnd{1, message, 0, true, failure.reason()};
     eventsStopped_ = true;
     text_.setColor(15, 0);
     text_.setKeyLabelLine(false);
@@ -294,7 +319,7 @@ void Console::printerFailed(const PrinterFailure& failure) {
     // Any input at all ends it, a key the game never sees too.
     auto input = [&] { return devices_.keyboard.read().has_value(); };
     while (waitUntil(forever, Servicing::nothing, input) != Wait::ready) {}
-    throw ProgramEnd{1, message, 0, true};
+    throw ProgramEnd{1, message, 0, true, failure.reason()};
 }
 
 // ---- Random numbers and time ----

@@ -28,6 +28,7 @@ struct ProgramEnd {
     std::string message;     // for standard error, when the end is a failure
     int signal = 0;          // the signal that asked for the end: raised again once the devices are restored
     bool byPrinter = false;  // the printer failed: the message is the printer's report
+    std::string printerReason{};  // and the system's reason for it, where it gave one
 };
 
 // What a click or tap on a screen cell stands for, as the game tells it. The console asks twice:
@@ -43,6 +44,9 @@ struct PointerMap {
 class Console {
 public:
     explicit Console(Devices devices);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     // Screen
     void setScreenWidth(int columns);
@@ -72,7 +76,8 @@ public:
     // Sound
     void playTune(std::string_view tune);
 
-    // Printer
+    // Printer. What is printed is gathered and sent in one piece when it must go out: at the end
+    // of each line, before a function key's handler runs, before every wait and on the way out.
     void printerText(std::string_view text);
     void printerLine(std::string_view text = {});
     void printerField(std::string_view format, double value);
@@ -120,7 +125,9 @@ private:
     void drainKeyboard();
     void accept(RawKey key);  // one key from the keyboard: a function key's press, or typed
     std::optional<RawKey> takeTyped();
-    void send(std::string_view bytes);  // waits while the printer takes nothing, up to its timeout
+    void sendGathered();                     // what the printer was given so far, sent now
+    void writeLastPrinterBytes() noexcept;  // on the way out: what the printer takes at once
+    void send(std::string_view bytes);       // waits while the printer takes nothing, up to its timeout
     void suspendPrintout();             // a wait in the middle: others may print meanwhile
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
@@ -132,6 +139,7 @@ private:
     TuneSettings tune_;
     RandomState random_;
     int printerColumn_ = 0;
+    std::string printerGathered_;  // printed, not yet sent
     enum class PrintoutState { none, begun, held } printout_ = PrintoutState::none;  // held: the printer is ours
     bool eventsStopped_ = false;
     bool failuresOnScreen_ = true;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/keys.h"
@@ -55,10 +56,16 @@ public:
     virtual std::string failure() const { return {}; }         // why a wanted sound is not heard
 };
 
-// What a printer port reports when it cannot take the output; the text is the message shown.
+// What a printer port reports when it cannot take the output; the text is the message shown,
+// and the reason, where the system gave one that the message does not tell, is said after the game.
 class PrinterFailure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PrinterFailure(const std::string& message, std::string reason = {})
+        : std::runtime_error(message), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 class PrinterPort {

@@ -85,11 +85,11 @@ std::size_t PrinterCapture::send(std::string_view bytes, double maxWait) {
         stalls_.pop_front();
     }
     if (!stalls_.empty()) bytes = bytes.substr(0, stalls_.front().after - bytes_.size());  // up to the next stall
-    if (bytes_.size() + bytes.size() > limit_) {
-        bytes_.append(bytes.substr(0, limit_ - std::min(limit_, bytes_.size())));
-        throw PrinterFailure(message_);
-    }
+    bool fails = bytes_.size() + bytes.size() > limit_;
+    if (fails) bytes = bytes.substr(0, limit_ - std::min(limit_, bytes_.size()));
     bytes_.append(bytes);
+    if (!bytes.empty()) pieces_.emplace_back(bytes);
+    if (fails) throw PrinterFailure(message_, reason_);
     return bytes.size();
 }
 
@@ -108,9 +108,10 @@ void PrinterCapture::endPrintout() {
     if (!printouts_.empty() && printouts_.back().second == std::string::npos) printouts_.back().second = bytes_.size();
 }
 
-void PrinterCapture::failAfter(std::size_t bytes, std::string message) {
+void PrinterCapture::failAfter(std::size_t bytes, std::string message, std::string reason) {
     limit_ = bytes;
     message_ = std::move(message);
+    reason_ = std::move(reason);
 }
 
 void PrinterCapture::stallAfter(std::size_t bytes, double seconds) {

@@ -100,8 +100,10 @@ public:
     explicit PrinterCapture(VirtualClock& clock) : clock_(clock) {}
     std::size_t send(std::string_view bytes, double maxWait) override;
     const std::string& bytes() const { return bytes_; }
-    // Fails with this message once that many bytes have been taken.
-    void failAfter(std::size_t bytes, std::string message);
+    // What each send that took bytes took: the pieces the printer was given, in order.
+    const std::vector<std::string>& pieces() const { return pieces_; }
+    // Fails with this message (and the system's reason) once that many bytes have been taken.
+    void failAfter(std::size_t bytes, std::string message, std::string reason = {});
     // Once that many bytes have been taken, takes nothing more for that many seconds from the
     // first byte it holds back (never again: infinity).
     void stallAfter(std::size_t bytes, double seconds);
@@ -117,8 +119,10 @@ public:
 private:
     VirtualClock& clock_;
     std::string bytes_;
+    std::vector<std::string> pieces_;
     std::size_t limit_ = std::string::npos;
     std::string message_;
+    std::string reason_;
     struct Stall {
         std::size_t after = 0;
         double seconds = 0;

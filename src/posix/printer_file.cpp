@@ -10,7 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <span>
+
+#include "base/cp437.h"
+#include "posix/file_replace.h"
+#include "posix/printout_sheet.h"
 
 namespace numcross {
 
@@ -25,6 +32,30 @@ const char* printerMessage(int error) {
         default: return "Device I/O error";
     }
 }
+
+Rendition renditionOf(const std::string& path) {
+    auto endsWith = [&](std::string_view suffix) {
+        if (path.size() <= suffix.size()) return false;
+        std::string_view end = std::string_view(path).substr(path.size() - suffix.size());
+        for (std::size_t i = 0; i < suffix.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(end[i])) != suffix[i]) return false;
+        }
+        return true;
+    };
+    if (endsWith(".txt")) return Rendition::text;
+    if (endsWith(".pdf")) return Rendition::pdf;
+    return Rendition::exact;
+}
+
+namespace {
+
+// Cairo draws the sheet; without it no PDF can be had, which the player hears of at the first one.
+void needCairo() {
+    std::string failure;
+    if (!SheetPdf::available(failure)) throw PrinterFailure("Device fault", failure + ": no PDF is written");
+}
+
+}  // namespace
 
 FilePrinter::~FilePrinter() {
     if (fd_ > STDOUT_FILENO) ::close(fd_);
@@ -41,7 +72,9 @@ void FilePrinter::open() {
         // Non-blocking for good: a FIFO with no reader fails at once instead of waiting for one,
         // and a device that takes nothing leaves the wait to send, where it can end.
         fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd_ < 0) throw PrinterFailure("Device timeout");
+        // As a printer that is not there: the console's message, with the system's reason beside it
+        // (but for a FIFO that no one reads, which is a printer off line, as the message says).
+        if (fd_ < 0) throw PrinterFailure("Device timeout", errno == ENXIO ? "" : std::strerror(errno));
         nonBlocking_ = true;
     }
     struct stat file {};
@@ -49,6 +82,10 @@ void FilePrinter::open() {
 }
 
 bool FilePrinter::beginPrintout(double maxWait) {
+    if (rendition_ == Rendition::pdf) {
+        needCairo();
+        return true;  // the file is replaced whole, never shared line by line
+    }
     if (fd_ < 0) open();
     if (!regularFile_) return true;
     // The lock is asked for without blocking, so that the wait for it is spent in slices like
@@ -70,6 +107,69 @@ void FilePrinter::endPrintout() {
 }
 
 std::size_t FilePrinter::send(std::string_view bytes, double maxWait) {
+    switch (rendition_) {
+        case Rendition::exact: return sendBytes(bytes, maxWait);
+        case Rendition::text: return sendText(bytes, maxWait);
+        case Rendition::pdf: return sendPdf(bytes);
+    }
+    return 0;
+}
+
+std::size_t FilePrinter::sendText(std::string_view bytes, double maxWait) {
+    // First what is left of a character the device took part of: the bytes before it are taken.
+    if (!unsent_.empty()) {
+        unsent_.erase(0, sendBytes(unsent_, maxWait));
+        return 0;
+    }
+    // The same lines in UTF-8, ending LF: each byte is a character of code page 437, CR dropped.
+    std::string text;
+    std::vector<std::size_t> ends;  // where each byte's character ends in the text
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            text += cp437ToUtf8(std::string_view(&c, 1));
+        } else if (c != '\r') {
+            text += c;
+        }
+        ends.push_back(text.size());
+    }
+    std::size_t written = text.empty() ? 0 : sendBytes(text, maxWait);
+    if (text.empty()) return bytes.size();
+    // The bytes whose characters were begun are taken; the rest of the last one goes out first next.
+    std::size_t taken = 0;
+    while (taken < ends.size() && (taken == 0 ? 0 : ends[taken - 1]) < written) ++taken;
+    if (taken > 0) unsent_ = text.substr(written, ends[taken - 1] - written);
+    return taken;
+}
+
+std::size_t FilePrinter::sendPdf(std::string_view bytes) {
+    needCairo();
+    sheet_ += bytes;
+    // A printout begins at its title line; one cut short before it is dropped.
+    constexpr std::string_view title = "NUMBER CROSS PUZZLE\r\n";
+    std::size_t start = sheet_.rfind(title);
+    while (start != std::string::npos && start != 0 && sheet_.compare(start - 2, 2, "\r\n") != 0)
+        start = start == 0 ? std::string::npos : sheet_.rfind(title, start - 1);
+    if (start == std::string::npos) {
+        sheet_.clear();  // no printout of the game's: nothing to draw
+        return bytes.size();
+    }
+    sheet_.erase(0, start);
+    if (std::optional<PuzzleSheet> sheet = readPrintout(sheet_)) {
+        sheet_.clear();
+        std::string failure;
+        std::optional<std::vector<std::uint8_t>> pdf = SheetPdf::draw(*sheet, localPaper(), failure);
+        if (!pdf) throw PrinterFailure("Device fault", failure + ": no PDF is written");
+        try {
+            replaceFileContents(path_, *pdf);
+        } catch (const FileWriteError& error) {
+            throw PrinterFailure("Device I/O error", error.what());
+        }
+    }
+    return bytes.size();
+}
+
+std::size_t FilePrinter::sendBytes(std::string_view bytes, double maxWait) {
     if (fd_ < 0) open();
     if (bytes.empty()) return 0;
     // A write is tried first where it cannot block: a pipe can have room in its last page while

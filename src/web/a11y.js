@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The screen in words, for a screen reader: a text rendition of what the game shows (the title,
 // the number list with each entry's state, the board's rows, the readout, the message line and
-// the guess count), read from the game's own cells, and polite announcements of what each key
-// did: the answer, the entry under the list cursor, or the placement cursor's cell. page.js hands
-// it every screen shown and tells it when the game waits for the next key.
+// the guess count; after F1 the solution; any other screen line by line), read from the game's
+// own cells, and polite announcements of what the keys did: every answer, and the entry under the
+// list cursor or the placement cursor's cell where a run of keys comes to rest, at a pace a person
+// can listen to. page.js hands it every screen shown and tells it when the game waits for the
+// next key and when the game is over.
 "use strict";
 
 window.NumcrossScreenText = (() => {
@@ -27,9 +29,12 @@ window.NumcrossScreenText = (() => {
 
   let screen = null;     // { cells, columns, width, cursor }
   let turn = [];         // what this key brought to announce, in order
-  let shownMessage = "";
   let shownGuesses = "";
-  let lastCursor = null;  // the cursor's words at the last announcement
+  function noteGuesses() {
+    const guesses = text(21, 27, 14);
+    if (guesses !== shownGuesses && guesses) turn.push(guesses.replace(/^GUESSES= ?/, "guesses "));
+    shownGuesses = guesses;
+  }
 
   const cell = (row, column) => {
     const at = ((row - 1) * screen.columns + column - 1) * 3;
@@ -43,6 +48,9 @@ window.NumcrossScreenText = (() => {
   };
   const isPlayScreen = () =>
     screen.width === 40 && text(1, 1, 40) === "NUMBER CROSSWORD PUZZLE" && text(3, 1, 24) === "NUMBER LIST";
+  // After F1: "SOLUTION" over the list, and the solved grid left of the board.
+  const isSolutionScreen = () => screen.width === 40 && text(3, 1, 24) === "SOLUTION";
+  const solution = { row: 4, column: 4, size: 15 };
 
   function entries() {
     const list = [];
@@ -62,31 +70,32 @@ window.NumcrossScreenText = (() => {
     return list;
   }
 
-  function boardCell(row, column) {
-    const { code, paper } = cell(board.row + row - 1, board.column + column - 1);
+  function boardCell(row, column, grid = board) {
+    const { code, paper } = cell(grid.row + row - 1, grid.column + column - 1);
     if (code >= 48 && code <= 57) return String.fromCharCode(code);
     return (paper & 7) === brown ? "black" : "blank";
   }
 
   // A row's cells in order, the digits one by one and a run of empty cells counted.
-  function boardRow(row) {
+  function boardRow(row, grid = board) {
     const words = [];
-    for (let column = 1; column <= board.size; ) {
-      const what = boardCell(row, column);
+    const at = (column) => boardCell(row, column, grid);
+    for (let column = 1; column <= grid.size; ) {
+      const what = at(column);
       if (what !== "blank") {
         let digits = [];
-        for (; column <= board.size && /\d/.test(boardCell(row, column)); column++) digits.push(boardCell(row, column));
+        for (; column <= grid.size && /\d/.test(at(column)); column++) digits.push(at(column));
         if (digits.length) {
           words.push(digits.join(" "));
           continue;
         }
         let run = 0;
-        for (; column <= board.size && boardCell(row, column) === "black"; column++) run++;
+        for (; column <= grid.size && at(column) === "black"; column++) run++;
         words.push(run === 1 ? "black" : `${run} black`);
         continue;
       }
       let run = 0;
-      for (; column <= board.size && boardCell(row, column) === "blank"; column++) run++;
+      for (; column <= grid.size && at(column) === "blank"; column++) run++;
       words.push(run === 1 ? "blank" : `${run} blank`);
     }
     return `row ${row}: ${words.join(", ")}`;
@@ -121,28 +130,75 @@ window.NumcrossScreenText = (() => {
     element.hidden = words === "";
   }
 
+  const labels = () => [22, 23, 24].map((row) => text(row, 22, 19)).concat(text(25, 1, 40)).filter((t) => t).join("; ");
+  const boardRows = (grid) => Array.from({ length: grid.size }, (_, r) => boardRow(r + 1, grid));
+
+  // The rendition of the screen as it stands: the play screen, the solution, or any other screen
+  // (a printer's failure, the cleared screen at the end) line by line.
   function render() {
-    const play = isPlayScreen();
-    part("screen-play").hidden = !play;
-    part("screen-lines").hidden = play;
-    if (play) {
+    const phase = isPlayScreen() ? "play" : isSolutionScreen() ? "solution" : "lines";
+    part("screen-play").hidden = phase !== "play";
+    part("screen-solution").hidden = phase !== "solution";
+    part("screen-lines").hidden = phase !== "lines";
+    if (phase === "play") {
       setLine(part("screen-title"), text(1, 1, 40));
       setItems(part("screen-list"), entries().map((e) => e.words));
-      setItems(part("screen-board"), Array.from({ length: board.size }, (_, r) => boardRow(r + 1)));
+      setItems(part("screen-board"), boardRows(board));
       setLine(part("screen-readout"), text(20, 27, 14));
       setLine(part("screen-message"), text(24, 1, 19));
       setLine(part("screen-guesses"), text(21, 27, 14));
-      setLine(part("screen-labels"), [22, 23, 24].map((row) => text(row, 22, 19)).concat(text(25, 1, 40)).filter((t) => t).join("; "));
+      setLine(part("screen-labels"), labels());
+    } else if (phase === "solution") {
+      setLine(part("screen-solution-title"), text(1, 1, 40));
+      setItems(part("screen-solved"), boardRows(solution));
+      setItems(part("screen-solution-board"), boardRows(board));
+      setLine(part("screen-solution-labels"), labels());
     } else {
       const lines = [];
       for (let row = 1; row <= 25; row++) if (text(row, 1, screen.width)) lines.push(text(row, 1, screen.width));
-      setItems(part("screen-lines"), lines);
+      setItems(part("screen-lines"), lines.length > 0 ? lines : ["The screen is blank."]);
     }
+    return phase;
+  }
+
+  // The live region at a person's pace: what a key did is said at once when the last was said a
+  // while ago, and otherwise where the keys come to rest, at most one announcement a quarter of a
+  // second. The answers (MATCH, NO GOOD, ALREADY USED and the guess count) that come meanwhile are
+  // all said then, in order; a state said already is not said again, and an answer that would
+  // repeat the last announcement word for word says that it came again.
+  const gap = 250;  // milliseconds at least from one announcement to the next
+  let answers = [];  // the answers not said yet
+  let state = null;  // where the cursor stands, or the screen, not said yet
+  let lastSaid = "";
+  let lastSaidAt = -Infinity;
+  let lastKeyAt = -Infinity;
+  let speakTimer = null;
+  function speak() {
+    clearTimeout(speakTimer);
+    speakTimer = null;
+    const answered = answers.length > 0;
+    let said = [...answers, state].filter((t) => t).join(". ");
+    answers = [];
+    state = null;
+    if (!said || (said === lastSaid && !answered)) return;
+    if (said === lastSaid) said = said.replace(/^[^.]*/, (answer) => answer + " again");
+    live.textContent = said;
+    lastSaid = said;
+    lastSaidAt = performance.now();
+  }
+  function announce(turn, words) {
+    answers.push(...turn);
+    state = words;
+    const now = performance.now();
+    const resting = now - lastKeyAt >= gap;
+    lastKeyAt = now;
+    clearTimeout(speakTimer);
+    if (resting && now - lastSaidAt >= gap) speak();
+    else speakTimer = setTimeout(speak, Math.max(gap, lastSaidAt + gap - now));
   }
 
   // The touch keys, on any device: shown at the start where the pointer is a finger, and
-  // wherever the keys button asks for them. A key button that a screen reader or the keyboard
-  // presses (a click with no pointer) is the game's key as well; the focus goes back to the game.
+  // wherever the keys button asks for them.
   const keysButton = document.getElementById("keys");
   const gameScreen = document.getElementById("screen");
   function showKeys(shown) {
@@ -154,40 +210,41 @@ window.NumcrossScreenText = (() => {
     showKeys(!document.body.classList.contains("keys-shown"));
     gameScreen.focus();
   });
-  for (const button of document.querySelectorAll("#touch-keys button")) {
-    button.addEventListener("click", (event) => {
-      if (event.detail !== 0) return;  // a pointer's press has been the game's since pointerdown
-      document.dispatchEvent(new KeyboardEvent("keydown", { key: button.dataset.key, bubbles: true, cancelable: true }));
-      gameScreen.focus();
-    });
-  }
-
   return {
-    // Every screen the game shows: an answer on the message line or a new guess count is
-    // noted as it comes, for the message may be gone by the time the game waits again.
+    // Every screen the game shows: a new guess count is noted as it comes, for it may be
+    // written after the answer's tune has started.
     shown(cells, rows, columns, width, cursor) {
       screen = { cells, columns, width, cursor };
-      if (!isPlayScreen()) return;
-      const message = text(24, 1, 19), guesses = text(21, 27, 14);
-      if (message !== shownMessage && message) turn.push(message);
-      if (guesses !== shownGuesses && guesses) turn.push(guesses.replace(/^GUESSES= ?/, "guesses "));
-      shownMessage = message;
-      shownGuesses = guesses;
+      if (isPlayScreen()) noteGuesses();
+    },
+
+    // A tune: each answer comes with one, on the message line, which it may leave unchanged
+    // (ALREADY USED twice), so each is noted here, once.
+    tune() {
+      if (!screen || !isPlayScreen()) return;
+      const message = text(24, 1, 19);
+      if (message) turn.push(message);
+      noteGuesses();
     },
 
     // The game waits for a key: the rendition is brought up to date and what the last key did
     // is said, the cursor's place always, so that a key that changed nothing is answered too.
     waiting() {
       if (!screen) return;
-      render();
+      const phase = render();
       const words = cursorWords();
-      if (turn.length === 0 && words === lastCursor && shownMessage) turn.push(shownMessage);
-      if (words) turn.push(words);
-      if (!isPlayScreen()) turn.push(text(1, 1, screen.width) || text(3, 1, screen.width));
-      lastCursor = words;
-      const said = turn.filter((t) => t).join(". ");
+      const turnNow = turn.filter((t) => t);
       turn = [];
-      if (said) live.textContent = said;
+      announce(turnNow, words ?? (phase === "play" ? null : text(1, 1, screen.width) || text(3, 1, screen.width)));
     },
+
+    // The game is over: the rendition shows the last screen, and the end is said.
+    ended(failure) {
+      if (screen) render();
+      announce([], failure ? `The game is over: ${failure}.` : "The game is over.");
+    },
+
+    // Whether everything the keys did has been said (for the tests).
+    settled: () => speakTimer === null,
   };
 })();

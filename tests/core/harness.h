@@ -24,6 +24,7 @@ struct GameRun {
     std::optional<int> exitStatus;  // set when the program ended
     std::string exitMessage;
     bool exitByPrinter = false;  // the end was the printer's failure
+    std::string exitPrinterReason;  // and the system's reason for it
 
     ScriptedKeyboard& keys() { return devices.keyboard; }
     const Screen& screen() const { return console.screen(); }
@@ -43,6 +44,7 @@ struct GameRun {
             exitStatus = end.status;
             exitMessage = end.message;
             exitByPrinter = end.byPrinter;
+            exitPrinterReason = end.printerReason;
         }
         return *this;
     }

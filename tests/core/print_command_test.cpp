@@ -108,18 +108,19 @@ TEST(PrintCommand, DestinationsThatFailEndWithThePrintersMessage) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     struct Case {
         std::string path;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {dir / "missing/puzzle.prn", "Device timeout"},
-        {dir / "fifo", "Device timeout"},  // no reader: opening must not wait for one
-        {"/dev/full", "Out of paper"},
+        // The system's reason where the console's message hides it, the message where it tells.
+        {dir / "missing/puzzle.prn", "numcross: the printer " + dir / "missing/puzzle.prn: No such file or directory\n"},
+        {dir / "fifo", "numcross: Device timeout (" + dir / "fifo)\n"},  // no reader: opening must not wait for one
+        {"/dev/full", "numcross: Out of paper (/dev/full)\n"},
     };
     for (const Case& c : cases) {
         if (c.path == "/dev/full" && !fs::exists(c.path)) continue;
         SCOPED_TRACE(c.path);
         Result result = runNumcross({"--print", "--seed-time", "12:34:56.78", "--printer", c.path});
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.err, c.message);
         EXPECT_EQ(result.out, "");
     }
     EXPECT_FALSE(fs::exists(dir / "missing"));

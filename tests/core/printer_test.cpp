@@ -13,14 +13,22 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "base/cp437.h"
 #include "base/end_request.h"
 #include "files.h"
 #include "harness.h"
 #include "posix/printer_file.h"
+#include "posix/printout_sheet.h"
+
+// The sanitizers' build: fontconfig, which cairo asks for the PDF's fonts, keeps its
+// configuration for the life of the process (as tests/e2e/lsan.supp says for the game).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace numcross::testing {
 namespace {
@@ -53,9 +61,11 @@ TEST(FilePrinter, DestinationsThatCannotPrint) {
     struct Case {
         std::string path;
         const char* message;
+        const char* reason;  // the system's, where the message does not say it
     } cases[] = {
-        {dir / "missing/out.prn", "Device timeout"},
-        {"/dev/full", "Out of paper"},
+        {dir / "missing/out.prn", "Device timeout", "No such file or directory"},
+        {dir.path, "Device timeout", "Is a directory"},
+        {"/dev/full", "Out of paper", ""},
     };
     for (const Case& c : cases) {
         if (c.path == "/dev/full" && !fs::exists(c.path)) continue;
@@ -66,6 +76,7 @@ TEST(FilePrinter, DestinationsThatCannotPrint) {
             ADD_FAILURE() << "the send did not fail";
         } catch (const PrinterFailure& failure) {
             EXPECT_STREQ(failure.what(), c.message);
+            EXPECT_EQ(failure.reason(), c.reason);
         }
     }
     EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -167,6 +178,134 @@ TEST(FilePrinter, ASignalEndsTheWaitForRoom) {
     sigaction(SIGUSR1, &before, nullptr);
     EXPECT_EQ(taken, 0u);
     EXPECT_LT(waited, std::chrono::seconds(30));  // the signal ended it, not the minute
+}
+
+TEST(FilePrinter, ThePrintersReportStaysOnTheScreenAndItsReasonGoesToTheCaller) {
+    for (bool onScreen : {true, false}) {
+        SCOPED_TRACE(onScreen);
+        GameRun run;
+        run.devices.printer.failAfter(0, "Device timeout", "No such file or directory");
+        run.console.setFailuresOnScreen(onScreen);
+        run.keys().at(1, F(5)).type("x", 2);
+        run.start();
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.exitMessage, "Device timeout");
+        EXPECT_EQ(run.exitPrinterReason, "No such file or directory");
+        EXPECT_EQ(run.text(24, 1, 14) == "Device timeout", onScreen);
+    }
+}
+
+// ---- What the printer is given, and when ----
+
+// The bytes up to the end of each CR LF: the printout's lines as they end.
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find("\r\n", start);
+        end = end == std::string::npos ? bytes.size() : end + 2;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+TEST(PrinterPieces, APrintoutGoesOutALineAtATime) {
+    GameRun run;
+    run.keys().at(1, F(5));
+    run.start();
+    ASSERT_EQ(run.printout(), printoutAtExampleTime());
+    EXPECT_EQ(run.devices.printer.pieces(), linesOf(printoutAtExampleTime()));
+    EXPECT_EQ(run.devices.printer.pieces().size(), 100u);
+}
+
+TEST(PrinterPieces, WhatWasPrintedIsOutBeforeEveryWaitAndEveryHandler) {
+    struct Case {
+        const char* what;
+        std::function<void(Console&)> next;
+    } cases[] = {
+        {"a pause", [](Console& con) { con.delay(0.5); }},
+        {"a tune", [](Console& con) { con.playTune("O4C2P1"); }},
+        {"a wait for a key", [](Console& con) { con.waitKey(); }},
+        {"an idle pass", [](Console& con) { con.idle(); }},
+        {"a function key's handler", [](Console& con) { con.checkEvents(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessDevices devices;
+        Console con(devices.devices());
+        bool gathered = false;
+        std::optional<std::string> atHandler;
+        con.attachKeyHandler(5, [&] { atHandler = devices.printer.bytes(); });
+        con.enableKey(5);
+        bool handler = std::string_view(c.what).ends_with("handler");
+        if (handler) devices.keyboard.when([&] { return gathered; }, F(5));
+        devices.keyboard.type("x", 1);
+        Printout whole(con);
+        con.printerText("NUMBER ");
+        con.printerField("####", 42);
+        EXPECT_EQ(devices.printer.bytes(), "");  // gathered: the line has not ended
+        gathered = true;
+        c.next(con);
+        EXPECT_EQ(devices.printer.bytes(), "NUMBER   42");
+        EXPECT_EQ(atHandler, handler ? std::optional<std::string>("NUMBER   42") : std::nullopt);  // out before it ran
+    }
+}
+
+// The printout of F5 at second 1 with a key at the nth check for keys after the printout's
+// first line went out, in the middle of a line; `look` sees the run at its end.
+std::string keyInPrintout(RawKey key, int nthCheck, const std::function<void(const GameRun&)>& look = {}) {
+    GameRun run;
+    int checks = 0;
+    run.keys().at(1, F(5)).when([&] { return !run.printout().empty() && ++checks == nthCheck; }, key);
+    run.start();
+    if (look) look(run);
+    return run.printout();
+}
+
+TEST(PrinterPieces, F1AndF9StopThePrintoutWhereTheirKeyCame) {
+    for (RawKey stop : {F(1), F(9)}) {
+        SCOPED_TRACE(stop.code);
+        std::vector<std::size_t> sizes;
+        for (int nth : {40, 41, 42}) {
+            std::string printout = keyInPrintout(stop, nth, [&](const GameRun& run) {
+                EXPECT_EQ(run.devices.printer.printouts().size(), 1u);
+                EXPECT_NE(run.devices.printer.printouts().at(0).second, std::string::npos);  // the printer was let go
+                if (stop.code == F(1).code) {
+                    EXPECT_EQ(run.text(3, 7, 8), "SOLUTION");
+                } else {
+                    EXPECT_EQ(run.exitStatus, 0);
+                }
+            });
+            EXPECT_GT(printout.size(), 100u);
+            EXPECT_LT(printout.size(), printoutAtExampleTime().size());
+            EXPECT_TRUE(printoutAtExampleTime().starts_with(printout));
+            sizes.push_back(printout.size());
+        }
+        // Three keys at three successive steps of one line: each after one more piece of it.
+        EXPECT_LT(sizes[0], sizes[1]);
+        EXPECT_LT(sizes[1], sizes[2]);
+        EXPECT_FALSE(keyInPrintout(stop, 41).ends_with("\r\n"));
+    }
+}
+
+TEST(PrinterPieces, ASignalInTheMiddleOfALineLeavesWhatWasPrintedBeforeIt) {
+    // A request made at a check is acted on at the next, as a key there would be.
+    const std::string beforeTheSignal = keyInPrintout(F(9), 42);
+    struct ClearRequest {
+        ~ClearRequest() { requestEnd(0); }
+    } clear;
+    GameRun run;
+    int checks = 0;
+    run.keys().at(1, F(5)).stopWhen([&] {
+        if (!run.printout().empty() && ++checks == 41) requestEnd(SIGTERM);
+        return false;
+    });
+    run.start();
+    EXPECT_EQ(run.exitStatus, 128 + SIGTERM);
+    EXPECT_EQ(run.printout(), beforeTheSignal);
+    EXPECT_FALSE(run.printout().ends_with("\r\n"));
+    ASSERT_EQ(run.devices.printer.printouts().size(), 1u);
+    EXPECT_EQ(run.devices.printer.printouts()[0].second, run.printout().size());  // under the printout's lock
 }
 
 // ---- A printer that takes nothing, in a game ----
@@ -410,6 +549,80 @@ TEST(SharedPrinter, EachPrintoutHoldsThePrinterFromItsFirstByteToItsLast) {
     EXPECT_EQ(quit.exitStatus, 0);
     EXPECT_LT(quit.devices.clock.now(), 3.1);
     EXPECT_EQ(quit.printout(), "");
+}
+
+// ---- The renditions for a person ----
+
+// A game on the headless devices that prints to `printer`, with the keys `script` gives.
+void playPrintingTo(PrinterPort& printer, const std::function<void(ScriptedKeyboard&, VirtualClock&)>& script) {
+    HeadlessDevices devices(exampleTime);
+    Console con({devices.display, devices.keyboard, devices.tones, printer, devices.clock});
+    Game game(con);
+    script(devices.keyboard, devices.clock);
+    try {
+        runProgram(game);
+    } catch (const ScriptEnded&) {
+    } catch (const ProgramEnd&) {}
+}
+
+TEST(PrinterRenditions, TheTextFormIsTheSameLinesInUtf8) {
+    TempDir dir;
+    std::string path = dir / "sheet.TXT";
+    {
+        FilePrinter printer(path);
+        playPrintingTo(printer, [](ScriptedKeyboard& keys, VirtualClock&) { keys.at(1, F(5)).at(2, F(5)); });
+    }
+    std::string lines;
+    for (char c : printoutAtExampleTime()) {
+        if (c != '\r') lines += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : cp437ToUtf8(std::string(1, c));
+    }
+    EXPECT_EQ(readFile(path), lines + lines);  // appended, as the exact form is
+    EXPECT_TRUE(lines.starts_with("NUMBER CROSS PUZZLE\n\n\u250C\u2500\u2500\u252C"));
+}
+
+TEST(PrinterRenditions, APdfHoldsTheLastWholePrintoutAndOneCutShortWritesNone) {
+    std::string failure;
+    if (!SheetPdf::available(failure)) GTEST_SKIP() << failure;
+    TempDir dir;
+    std::string path = dir / "sheet.pdf";
+    for (RawKey stop : {F(1), F(9)}) {
+        SCOPED_TRACE(stop.code);
+        FilePrinter printer(path);
+        int checks = 0;
+        playPrintingTo(printer, [&](ScriptedKeyboard& keys, VirtualClock& clock) {
+            keys.at(1, F(5)).when([&] { return clock.now() >= 1 && ++checks == 300; }, stop);
+        });
+        EXPECT_GE(checks, 300);
+        EXPECT_FALSE(fs::exists(path));
+        for (const auto& entry : fs::directory_iterator(dir.path)) ADD_FAILURE() << "left beside: " << entry.path();
+    }
+    for (int printouts : {1, 2}) {
+        FilePrinter printer(path);
+        playPrintingTo(printer, [&](ScriptedKeyboard& keys, VirtualClock&) {
+            for (int k = 1; k <= printouts; ++k) keys.at(k, F(5));
+        });
+        std::string pdf = readFile(path);
+        EXPECT_TRUE(pdf.starts_with("%PDF-"));
+        EXPECT_EQ(pdf.find("%PDF-", 1), std::string::npos);  // the last printout alone, never appended
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    }
+}
+
+TEST(PrinterRenditions, ThePrintoutIsReadBackAsASheet) {
+    std::optional<PuzzleSheet> sheet = readPrintout(printoutAtExampleTime());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->numberRows.size(), 20u);
+    EXPECT_EQ(sheet->numberRows[0], (std::vector<long>{136, 3765, 9557, 88614}));
+    EXPECT_EQ(sheet->numberRows[19].size(), 3u);  // 78 numbers: the last line has three
+    EXPECT_EQ(sheet->puzzle[0][4], PuzzleSheet::black);
+    EXPECT_EQ(sheet->puzzle[0][0], PuzzleSheet::empty);
+    EXPECT_EQ(sheet->solution[0][0], 4);
+    // Cut short, or with a damaged line, it is no sheet.
+    std::string whole = printoutAtExampleTime();
+    EXPECT_FALSE(readPrintout(whole.substr(0, whole.size() - 2)));
+    std::string damaged = whole;
+    damaged[damaged.find("\xDB\xDB")] = 'x';
+    EXPECT_FALSE(readPrintout(damaged));
 }
 
 }  // namespace

@@ -97,4 +97,16 @@ status=0
 exec 4>&-
 expect_status $((128 + $(kill -l PIPE))) "--print --printer - to a reader that went away"
 expect "nothing is said on standard error (got $(cat err))" test ! -s err
+
+# A printer file that cannot be made: the system's reason, naming the file, and status 1.
+for printer in "$work/missing/x" "$work"; do
+    run --print --seed-time 12:34:56.78 --printer "$printer"
+    expect_status 1 "--print --printer $printer"
+    case $printer in
+    */missing/x) reason="No such file or directory" ;;
+    *) reason="Is a directory" ;;
+    esac
+    expect "--printer $printer: the reason is said ($(cat err))" \
+        test "$(cat err)" = "numcross: the printer $printer: $reason"
+done
 finish

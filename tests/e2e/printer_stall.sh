@@ -88,4 +88,17 @@ for reader in none signal quit slow; do
     esac
 done
 exec 3<&-
+
+# A printer file that cannot be made: the screen has the console's report, and the line after
+# the game the system's reason, naming the file.
+start_game --seed-time 12:34:56.78 --printer "$work/missing/x"
+wait_for_text "NUMBER LIST"
+keys F5
+wait_for_text "Hit any key" 20 || true
+expect_row 24 "Device timeout"
+keys x
+wait_for_exit || true
+expect "exit status 1 when the printer file cannot be made (got $(exit_status))" test "$(exit_status)" = 1
+expect "the reason is said after the game, with the file's name" grep -qxF \
+    "numcross: the printer $work/missing/x: No such file or directory" <(tmx capture-pane -t "$session" -p -S -50)
 finish

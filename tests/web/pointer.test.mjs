@@ -12,6 +12,7 @@ import { readFileSync } from "node:fs";
 check("the touch keys send the game's keys", async ({ page }) => {
   assert.ok(await page.locator("#touch-keys").isVisible(), "the touch keys are hidden");
   const before = await page.evaluate(() => numcross.stats().keyWaits);
+  await page.locator('#touch-keys button[data-key="F1"]').tap();  // it asks, then acts
   await page.locator('#touch-keys button[data-key="F1"]').tap();
   await waitForKeyWait(page, before + 1);
   assert.deepStrictEqual(await screenText(page, 3, 7, 8), "SOLUTION", "after the F1 button");

@@ -65,7 +65,10 @@ function pointerPlayer(page) {
     },
     async quit() {
       const label = await findText(page, "F9-QUIT");
-      await page.mouse.click(...Object.values(await cellPoint(page, label.row, label.column + 3)));
+      const at = Object.values(await cellPoint(page, label.row, label.column + 3));
+      await page.mouse.click(...at);  // the label asks in the bar, and a second click quits
+      await page.locator("#asking").waitFor();
+      await page.mouse.click(...at);
     },
   };
 }

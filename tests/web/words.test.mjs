@@ -68,7 +68,7 @@ check("the screen in words and its announcements: the start, a move, a MATCH and
   includes(await inWords(page), ["paragraph: ALREADY USED"], "after N on a placed entry");
   await page.evaluate(() => (document.getElementById("announce").textContent = ""));
   await keys(page, "n");
-  await eventually(page, spoken, "ALREADY USED. 136, placed", "said after N again");
+  await eventually(page, spoken, "ALREADY USED again. 136, placed", "said after N again");
 });
 
 check("the pictures are hidden from a screen reader, every control has a name, the keys button shows the keys", async ({ page }) => {
