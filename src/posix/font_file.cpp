@@ -41,7 +41,8 @@ Bytes readFontFile(const std::string& path) {
     struct stat status {};
     if (fstat(fd, &status) != 0) throw FontError(path + ": " + std::strerror(errno));
     if (!S_ISREG(status.st_mode)) throw FontError(path + ": " + kindOfFile(status.st_mode) + ", not a font file");
-    if (static_cast<std::uintmax_t>(status.st_size) > Font::maxFileBytes) throw FontError(path + ": the file is " + tooLarge);
+    if (static_cast<std::uintmax_t>(status.st_size) > Font::maxFileBytes)
+        throw FontError(path + ": the file is " + tooLarge);
     // One byte more than the file's size, to see a file that grew; never more than the limit and one.
     Bytes bytes(static_cast<std::size_t>(status.st_size) + 1);
     std::size_t filled = 0;
