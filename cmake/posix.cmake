@@ -2,9 +2,11 @@
 # The POSIX services of the front ends: the clock, and natively the wake-up pipe, the font file, the printer
 # file, the standard error capture, the signals that end the game and the safe replacement of a
 # file (screenshots). The page has the clock only.
-
-# The libraries loaded by name at run time (ALSA, cairo): found with dlopen and dlsym, their
-# functions typed from their headers where those are installed.
+# Defines: numcross_posix and natively numcross_loaded (the libraries loaded by name at run time,
+#          ALSA, cairo and libpng: found with dlopen and dlsym, their functions typed from their
+#          headers where those are installed).
+# Reads:   EMSCRIPTEN.
+# Needs:   no package beyond the C library.
 if(NOT EMSCRIPTEN)
   add_library(numcross_loaded STATIC src/loaded/loaded_library.cpp)
   set_target_properties(numcross_loaded PROPERTIES POSITION_INDEPENDENT_CODE ON)

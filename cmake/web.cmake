@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The game in a web page: the core, the renderer and the browser's devices compiled to WebAssembly
 # with the emscripten that Debian ships (none of its ports), and the page around them.
+# Defines: numcross_web (the page's program), numcross_web_icon, numcross_page (the whole site).
+# Reads:   NUMCROSS_SITE, NUMCROSS_CONSOLE_FONT, NUMCROSS_FONT_LICENCE, NUMCROSS_GPL2 (cache
+#          entries, set below to Debian's places).
+# Needs:   emscripten, node-acorn, nodejs and console-data.
 set(NUMCROSS_CONSOLE_FONT /usr/share/consolefonts/default8x16.psf.gz CACHE FILEPATH
     "The code page 437 screen font of console-data, packed into the page at build time")
 set(NUMCROSS_FONT_LICENCE /usr/share/doc/console-data/copyright CACHE FILEPATH "The font's copyright file")

@@ -25,7 +25,7 @@ HOUSE = [
     ("base", []),  # plain types shared by the devices and the console; no OS
     ("devices", ["base"]),  # the device interfaces and the devices with no OS in them
     ("console", ["base", "devices"]),  # the text screen, keys, sound, printer and time
-    ("render", ["base", "loaded"]),  # the cell buffer as pixels (the PNG writer may load libpng)
+    ("render", ["base"]),  # the cell buffer as pixels
     ("game", ["base", "devices", "console"]),  # the state every phase shares
     ("puzzle", PHASE_GROUND),
     ("numberlist", PHASE_GROUND + ["puzzle"]),
@@ -85,8 +85,8 @@ FILES = {
     # The tone player's thread, in the native build only (numcross_tone_player): it keeps the
     # process's signals away from its thread.
     "devices/tone_player.cpp": ([], ["pthread.h"]),
-    # PNG encoding (numcross_png), in the builds that have libpng.
-    "render/png.cpp": ([], ["png.h"]),
+    # PNG encoding (numcross_png): libpng loaded by name, its header checking our declarations.
+    "render/png.cpp": (["loaded"], ["png.h"]),
     # The icon's writer, a program of the build that reads the font file.
     "render/write_icon.cpp": (["posix"], []),
 }

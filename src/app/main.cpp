@@ -184,7 +184,8 @@ int run(int argc, char** argv) {
     }
     if (options.help) return writeStandardOutput(usageText);
     if (options.version)
-        return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n").c_str());
+        return writeStandardOutput(
+            ("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n" + copyrightText).c_str());
     // The player's locale says how the terminal takes text; the command line, the help and the
     // version are read and written the same in every one, and need not wait for it to load.
     std::setlocale(LC_ALL, "");

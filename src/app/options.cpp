@@ -52,6 +52,12 @@ const char* const usageText =
 
 const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
 
+const char* const copyrightText =
+    "Copyright (C) 2026 The numcross developers\n"
+    "License MIT: <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 namespace {
 
 enum OptionCode : int {

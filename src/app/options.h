@@ -44,5 +44,6 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments);
 
 extern const char* const usageText;
 extern const char* const tryHelpText;  // the line after an error
+extern const char* const copyrightText;  // --version's lines after the version and the sound
 
 }  // namespace numcross

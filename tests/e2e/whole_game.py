@@ -8,6 +8,10 @@ not computed by the game's code), makes a few deliberate misses, places every nu
 keys a player presses (with --clicks, by clicks and the A and D keys) and checks the finished board: every entry magenta, every white cell showing
 its digit, the guess line counting the misses, and F9 ending the game with status 0.
 
+In the terminal, the game by keys runs beside the same game in a terminal of 24 rows, which must show
+the same cells but for the blank row 2 at every step, and beside the same game under TERM=vt220,
+which must show the same screens in attributes and no colour; the game by clicks runs in 24 rows.
+
 Usage: whole_game.py [--window | --clicks] path/to/numcross HH:MM:SS.CC [misses]
 """
 
@@ -106,7 +110,8 @@ class ClickingPlayer:
         if self.clicks is None:
             return self.term.click(row, column)  # the window's own, through xdotool
         x = (column - 1) * self.cell_width + self.cell_width  # the second of two terminal cells
-        report = f"\x1b[<0;{x};{row}M\x1b[<0;{x};{row}m".encode().hex()
+        y = self.term.terminal_row(row)
+        report = f"\x1b[<0;{x};{y}M\x1b[<0;{x};{y}m".encode().hex()
         with open(self.clicks, "w") as fifo:
             fifo.write(f"w {report}\n")
 
@@ -182,9 +187,10 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         with open(wrapper, "w") as f:
             f.write(f"#!/bin/sh\nexec python3 '{os.path.join(HERE, 'pty_feed.py')}' '{fifo}' '{binary}' \"$@\"\n")
         os.chmod(wrapper, 0o755)
-        term = Terminal(wrapper, args)
+        term = Terminal(wrapper, args, rows=24)  # the screen less its blank row 2, clicked through it
     else:
-        term = Terminal(binary, args)
+        # And the same game at 24 rows, and on a terminal without colours, cell by cell alike.
+        term = Terminal(binary, args, mirror=True, monochrome="vt220")
     try:
         term.wait_for(lambda: "NUMBER LIST" in term.text(3, 1, 40), "the number list")
         entries = panel_entries(term)
