@@ -81,6 +81,15 @@ async function treeCpu(forSeconds) {
 
 // ---- The figures of one page ----
 
+// A browser context whose pages have the tests' hook (window.numcross), which the site leaves out,
+// and let page.waitForFunction compile its predicate there, which the page's policy forbids.
+const testHook = readFileSync(join(here, "../src/web/test_hook.js"), "utf8");
+async function newContext(browser, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, bypassCSP: true, ...options });
+  await context.addInitScript(testHook);
+  return context;
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // In the page before its own scripts: the time of each keydown, and the time of the first frame
@@ -114,7 +123,7 @@ const spread = (values, show) => `${show(median(values))} (${show(Math.min(...va
 async function firstKeys(browser, url, shownCount, ready) {
   const keyTimes = [];
   for (let visit = 0; visit < visits; visit++) {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+    const context = await newContext(browser);
     const page = await context.newPage();
     await page.addInitScript(`window.shownCount = ${shownCount}; (${timing})();`);
     await page.goto(url);
@@ -131,7 +140,7 @@ async function firstKeys(browser, url, shownCount, ready) {
 // The processor time of a page that waits, in a context of its own, after its first key when it
 // takes keys; then the context is closed and its processes given a moment to go.
 async function idle(browser, url, ready, key, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, ...options });
+  const context = await newContext(browser, options);
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(ready, null, { timeout: 20000 });
@@ -160,7 +169,7 @@ const browser = await chromium.launch({
 });
 try {
   console.log(`page figures (headless chromium, software compositing, 1024 x 800):`);
-  const gameReady = () => window.numcross && numcross.stats().waiting && numcross.stats().keyWaits >= 1;
+  const gameReady = () => window.NumcrossPage && numcross.stats().waiting && numcross.stats().keyWaits >= 1;
   const gameUrl = game.origin + "?t=12:34:56.78";
   console.log(`numcross page: ${await firstKeys(browser, gameUrl, "() => window.NumcrossPage?.seen().stats.shows ?? 0", gameReady)}`);
   console.log(`a bare canvas page (bench/peer_page.html): ${await firstKeys(browser, peer.origin + "peer_page.html", "() => window.shows ?? 0", () => window.shows >= 1)}`);

@@ -50,7 +50,7 @@ if(BUILD_TESTING)
     ENVIRONMENT "NUMCROSS_FAILING_NEW=$<TARGET_FILE:numcross_failing_new>")
   set_tests_properties(e2e.crashes PROPERTIES
     ENVIRONMENT "NUMCROSS_FAULT_AT_LIB=$<TARGET_FILE:numcross_fault_at_file>;NUMCROSS_SANITIZED=$<$<BOOL:${NUMCROSS_SANITIZE}>:1>")
-  set_tests_properties(e2e.resume PROPERTIES
+  set_tests_properties(e2e.resume PROPERTIES TIMEOUT 120 COST 30
     ENVIRONMENT "NUMCROSS_CRASH_AT_RENAME_LIB=$<TARGET_FILE:numcross_crash_at_rename>")
 
   add_test(NAME e2e.faults COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/faults.py $<TARGET_FILE:numcross>

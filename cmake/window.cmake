@@ -31,7 +31,8 @@ if(NUMCROSS_SDL)
   # state that it needs, come as functions handed to the entry; no symbol is left for the program
   # to give.
   set_target_properties(numcross_core numcross_render numcross_posix PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  add_library(numcross_sdl_devices STATIC src/sdl/sdl_audio.cpp src/sdl/window.cpp)
+  add_library(numcross_sdl_devices STATIC src/sdl/sdl_audio.cpp src/sdl/window.cpp src/sdl/x11.cpp
+              src/sdl/opening_watch.cpp)
   set_target_properties(numcross_sdl_devices PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_link_libraries(numcross_sdl_devices PUBLIC numcross_tone_player numcross_render numcross_posix SDL2::SDL2)
   add_library(numcross_sdl MODULE src/sdl/front_end.cpp)

@@ -57,7 +57,7 @@ STANDARD = set("""
 
 # The system's own interfaces: POSIX and the Linux and C library headers of the same kind.
 POSIX = ["unistd.h", "fcntl.h", "poll.h", "signal.h", "termios.h", "dirent.h", "pwd.h", "limits.h",
-         "langinfo.h", "pthread.h", "dlfcn.h", "sys/*.h"]
+         "langinfo.h", "pthread.h", "dlfcn.h", "time.h", "sys/*.h"]
 
 # Beyond the standard library, the headers that each folder may include; a pattern is matched
 # as a file name pattern. A folder that is not here sees the standard library only: the core

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/cp437.h"
 #include "render/palette.h"
 
 namespace numcross {
@@ -18,29 +19,6 @@ int ansiColor(int pcColor) { return ((pcColor & 1) << 2) | (pcColor & 2) | ((pcC
 std::string rgb(int pcColor) {
     const Rgb& c = textPalette[static_cast<std::size_t>(pcColor & 15)];
     return std::to_string(c.red) + ";" + std::to_string(c.green) + ";" + std::to_string(c.blue);
-}
-
-std::uint8_t encodeUtf8(char32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
 }
 
 // Where the locale cannot encode the glyphs: the VT100 line-drawing character that stands in for

@@ -139,9 +139,18 @@ class Terminal:
         runner += ["--close", ",".join(map(str, close))] if close else []
         runner += ["--stderr", stderr] if stderr else []
         command = " ".join(map(shlex.quote, runner + ["--"])) + " " + " ".join(words)
-        # The 16 colours unless asked (NO_COLOR set to nothing asks for nothing); the puzzles the game keeps stay in the test's own folder.
-        settings = {"LANG": "C.UTF-8", "COLORTERM": "", "NO_COLOR": "", "XDG_STATE_HOME": self.file("state"),
-                    **(env or {})}
+        # The 16 colours unless asked (NO_COLOR set to nothing asks for nothing); the puzzles the
+        # game keeps stay in the test's own folder, a new one for each game (a game of a time that
+        # an earlier one kept would play it on), unless the test keeps its puzzles from game to
+        # game (NUMCROSS_TEST_STATE=shared).
+        state = self.file("state")
+        if os.environ.get("NUMCROSS_TEST_STATE") != "shared":
+            games = 1
+            while os.path.exists(f"{state}.{games}"):
+                games += 1
+            state = f"{state}.{games}"
+            os.makedirs(state)
+        settings = {"LANG": "C.UTF-8", "COLORTERM": "", "NO_COLOR": "", "XDG_STATE_HOME": state, **(env or {})}
         options = [a for k, v in settings.items() for a in ("-e", f"{k}={v}")]
         if subprocess.run(self.base + ["has-session", "-t", "game"], capture_output=True).returncode == 0:
             self.tmux("respawn-pane", "-k", "-t", "game", *options, command)

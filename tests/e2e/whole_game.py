@@ -16,10 +16,12 @@ Usage: whole_game.py [--window | --clicks] path/to/numcross HH:MM:SS.CC [misses]
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 from tmux_screen import Failure, Terminal
 
@@ -235,6 +237,13 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         guesses = term.text(21, 28, 39).split()
         if guesses != ["GUESSES=", str(misses)]:
             raise Failure(f"the guess line reads {guesses}, expected GUESSES= {misses}")
+        if window:  # solved, and said so in the title
+            title, deadline = term.title(), time.time() + 10
+            while not title.endswith(" — solved: all 77 placed") and time.time() < deadline:
+                time.sleep(0.1)
+                title = term.title()
+            if not title.endswith(f"{seed_time} — solved: all 77 placed"):
+                raise Failure(f"the solved window's title reads {title!r}")
         if clicks:
             player.click(24, 25)  # on "F9-QUIT"
         else:
@@ -242,6 +251,12 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         status = term.status()
         if status != 0:
             raise Failure(f"F9 ended the game with status {status}")
+        if not window:
+            # The restored terminal says that the puzzle is solved, and how.
+            said = re.compile(rf"numcross: Solved: the puzzle of {re.escape(seed_time)}, all 77 numbers placed "
+                              rf"with {misses} guess(es)?, in [0-9]+ min$", re.M)
+            if not said.search(term.tmux("capture-pane", "-t", "game", "-p", "-J")):
+                raise Failure("no line after the game says that the puzzle is solved")
     finally:
         term.close()
 

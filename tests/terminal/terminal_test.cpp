@@ -12,16 +12,13 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "raw_key_printer.h"
 
 namespace numcross {
 
 void PrintTo(const TerminalLayout& layout, std::ostream* out) {
     *out << "{top " << layout.top << ", left " << layout.left << ", cell width " << layout.cellWidth
          << (layout.tooSmall ? ", too small}" : "}");
-}
-
-inline void PrintTo(const RawKey& key, std::ostream* out) {
-    *out << (key.extended ? "extended " : "") << static_cast<int>(key.code);
 }
 
 }  // namespace numcross
