@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The screen as pixels: the font loader, the colours and dots of a cell, the blink of text and
-// cursor, the 4:3 rectangle, scaling, PNG screenshots, the icon and the game's own start screen.
+// cursor, the 4:3 rectangle, scaling, the icon and the game's own start screen.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
+#if NUMCROSS_FONT_GZIP
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -22,7 +23,6 @@
 #include "glyph_reading.h"
 #include "harness.h"
 #include "render/icon.h"
-#include "render/png.h"
 #include "render/renderer.h"
 
 namespace numcross::testing {
@@ -110,6 +110,7 @@ Bytes makeFont(FontShape shape) {
     return b;
 }
 
+#if NUMCROSS_FONT_GZIP
 Bytes gzipped(const Bytes& plain) {
     z_stream stream{};
     deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
@@ -123,6 +124,7 @@ Bytes gzipped(const Bytes& plain) {
     deflateEnd(&stream);
     return out;
 }
+#endif
 
 void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -153,6 +155,7 @@ TEST(FontLoader, FindsEachCharacterThroughTheUnicodeTableOrByItsNumber) {
     }
 }
 
+#if NUMCROSS_FONT_GZIP
 TEST(FontLoader, ReadsCompressedFontsFromMemoryAndFromFiles) {
     TempDir dir;
     Bytes plain = makeFont({.version = 2, .table = true});
@@ -162,12 +165,15 @@ TEST(FontLoader, ReadsCompressedFontsFromMemoryAndFromFiles) {
     expectTestGlyphs(Font::fromFile(dir / "plain.psf"));
     expectTestGlyphs(Font::console(dir / "packed.psf.gz"));
 }
+#endif
 
 TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
     Bytes cutShort = makeFont({});
     cutShort.resize(1000);
+#if NUMCROSS_FONT_GZIP
     Bytes brokenGzip = gzipped(makeFont({}));
     brokenGzip.resize(brokenGzip.size() / 2);
+#endif
     struct Case {
         const char* what;
         Bytes bytes;
@@ -177,7 +183,9 @@ TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
         {"9 x 16, version 2", makeFont({.version = 2, .width = 9}), "9 x 16 dots"},
         {"too few glyphs", makeFont({.version = 2, .glyphs = 128}), "has 128 glyphs; code page 437 needs 256"},
         {"cut short", cutShort, "cut short"},
+#if NUMCROSS_FONT_GZIP
         {"damaged compression", brokenGzip, "damaged or cut short"},
+#endif
         {"not a font", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a PC screen font"},
         {"empty", Bytes{}, "not a PC screen font"},
     };
@@ -192,6 +200,7 @@ TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
     }
 }
 
+#if NUMCROSS_FONT_GZIP
 // A font followed by 64 MB of zeros, packed to some 64 KB: a loader without a limit unpacks all.
 Bytes gzipBomb() {
     Bytes font = makeFont({.version = 2, .table = true});
@@ -214,6 +223,7 @@ Bytes gzipBomb() {
     deflateEnd(&stream);
     return out;
 }
+#endif
 
 TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
     TempDir dir;
@@ -222,12 +232,14 @@ TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
     Bytes cutShort = makeFont({.version = 2, .table = true});
     cutShort.resize(cutShort.size() - 100);  // in the middle of the Unicode table
     writeFile(dir / "cut.psf", cutShort);
+#if NUMCROSS_FONT_GZIP
     writeFile(dir / "bomb.psf.gz", gzipBomb());
+    writeFile(dir / "good.psf.gz", gzipped(makeFont({.version = 2, .table = true})));
+#endif
     writeFile(dir / "huge.psf", Bytes((1 << 20) + 1, 0));
     writeFile(dir / "no-glyphs.psf", makeFont({.version = 2, .table = true, .glyphs = 0}));
     // Glyph n is character 255 - n: without the last two, NUL (drawn as a space) is there, 0x01 is not.
     writeFile(dir / "no-smiley.psf", makeFont({.version = 2, .table = true, .glyphs = 254}));
-    writeFile(dir / "good.psf.gz", gzipped(makeFont({.version = 2, .table = true})));
     struct Case {
         std::string path;
         const char* reason;  // nullptr: loads
@@ -235,13 +247,17 @@ TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
         {dir / "folder", "a directory, not a font file"},
         {"/dev/zero", "a character device, not a font file"},  // opened, never read
         {dir / "fifo", "a FIFO, not a font file"},             // no writer: the open must not wait for one
+#if NUMCROSS_FONT_GZIP
         {dir / "bomb.psf.gz", "unpacks to more than 1 MB"},
+#endif
         {dir / "huge.psf", "larger than 1 MB"},
         {dir / "no-glyphs.psf", "no glyph for 256 of the 256 characters of code page 437"},
         {dir / "no-smiley.psf", "no glyph for 1 of the 256 characters of code page 437 (the first: 0x01, U+263A)"},
         {dir / "cut.psf", "cut short"},
         {dir / "no-such.psf", "No such file or directory"},
+#if NUMCROSS_FONT_GZIP
         {dir / "good.psf.gz", nullptr},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -683,28 +699,6 @@ TEST(ShownSmaller, EveryCellOfTheStartScreenReadsAsItsOwnGlyph) {
         EXPECT_TRUE(misread.empty()) << width << " x " << height << ": " << misread.size() << " cells misread, "
                                      << misread.front();
     }
-}
-
-std::optional<Picture> readPng(const std::vector<std::uint8_t>& bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    Picture picture(static_cast<int>(image.width), static_cast<int>(image.height));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return std::nullopt;
-    return picture;
-}
-
-TEST(Screenshot, APngReadsBackWithTheSamePixels) {
-    Picture picture = renderScreen(screenOfWidth(40), testFont(), 0);
-    picture.set(0, 0, brown);
-    picture.set(755, 419, yellow);
-    std::optional<Picture> back = readPng(encodePng(picture));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->width, picture.width);
-    EXPECT_EQ(back->height, picture.height);
-    EXPECT_EQ(back->rgba, picture.rgba);
-    EXPECT_THROW(encodePng(Picture{}), PngError);
 }
 
 TEST(Icon, ACornerOfTheBoardWithTheCursorInAnOpenCell) {
