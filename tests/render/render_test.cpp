@@ -139,8 +139,9 @@ const Font& testFont() {
     return font;
 }
 
+// The installed console font, where it is there and this build reads it (it is gzipped).
 std::optional<Font> realFont() {
-    if (!fs::exists(consoleFontPath)) return std::nullopt;
+    if (!NUMCROSS_FONT_GZIP || !fs::exists(consoleFontPath)) return std::nullopt;
     return Font::console();
 }
 
@@ -294,7 +295,7 @@ TEST(FontLoader, AMissingConsoleFontNamesThePackage) {
 
 TEST(FontLoader, TheConsoleFontHasAGlyphForEveryCharacter) {
     std::optional<Font> font = realFont();
-    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed or not read by this build";
     for (int c = 0; c < 256; ++c) {
         bool blank = c == 0 || c == ' ' || c == 0xFF;
         EXPECT_EQ(font->glyph(static_cast<unsigned char>(c)) == Font::Glyph{}, blank) << "byte " << c;
@@ -687,7 +688,7 @@ TEST(ShownSmaller, NoColumnOfDotsIsLostAndAGrowingAxisStaysSharp) {
 // as its own glyph (nearest scaling read 3845 as "J045" at 480 x 360).
 TEST(ShownSmaller, EveryCellOfTheStartScreenReadsAsItsOwnGlyph) {
     std::optional<Font> font = realFont();
-    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed or not read by this build";
     GameRun run;
     run.start();
     const Screen& screen = run.screen();
@@ -807,7 +808,7 @@ TEST(Icon, TheSvgHoldsEveryDotOfThePictureOnce) {
 
 TEST(StartScreen, ThePictureOfTheFirstWaitForAKey) {
     std::optional<Font> font = realFont();
-    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed or not read by this build";
     GameRun run;
     run.start();
     const Screen& screen = run.screen();
