@@ -166,8 +166,11 @@
       const item = document.createElement("li");
       item.textContent = name;
       const again = lendingLink("download", () => file, { download: name });
+      // The same lines as text for a person's editor: UTF-8, LF ends (the game's own conversion).
+      const textName = name.replace(/\.prn$/, "") + ".txt";
+      const text = lendingLink("text", () => new Blob([lines], { type: "text/plain;charset=utf-8" }), { download: textName });
       const print = lendingLink("print", () => printPage(name, lines), { target: "_blank", rel: "noopener" });
-      item.append(again, print);
+      item.append(again, text, print);
       document.getElementById("printouts").append(item);
     },
 
