@@ -216,9 +216,10 @@
     const { waiting, ...stats } = keys.seen();
     return {
       cells, cellRows, cellColumns, screenWidth, cursor, stats: { shows: picture.shows(), ...stats }, printouts,
-      waiting, ended: keys.ended(), ...audio.seen(),
+      waiting, ended: keys.ended(), blinking: picture.blinking(), ...audio.seen(),
     };
   };
+  window.NumcrossPage.holdBlinkAt = picture.holdBlinkAt;
 
   // ---- Start ----
 
