@@ -82,6 +82,7 @@ bench: build
 	bench/print_many.sh ./$(BUILD)/numcross
 	node bench/page_figures.mjs $(WEB_BUILD)
 	bench/resume_time.py ./$(BUILD)/numcross
+	bench/terminal-sizes.py ./$(BUILD)/numcross
 	bench/answer-latency.py ./$(BUILD)/numcross 4 --mute
 	bench/answer-latency.py ./$(BUILD)/numcross 4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 
@@ -92,14 +93,22 @@ sanitize:
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-# The Debian package (debian/), built from this tree; the package files land in build-deb/, and
-# the package's own build folder goes once it is built.
+# The Debian package (debian/): the source package and the binary ones, built from the tracked
+# files as git archive packs them (with the edits not yet committed; a file git does not track is
+# left out) in a copy under $(BUILD)/, so that neither the checkout nor its parent folder is
+# written to. The package files land in build-deb/, and the copy goes once they are built.
+DEB_TREE = $(BUILD)/deb-tree
 deb:
-	dpkg-buildpackage -us -uc -b
-	debian/rules clean
-	@v=$$(dpkg-parsechangelog -S Version); mkdir -p build-deb; \
-	for f in ../numcross_$${v}_* ../numcross-dbgsym_$${v}_*; do if [ -e "$$f" ]; then mv -f "$$f" build-deb/; fi; done; \
-	ls build-deb/*_$${v}_*
+	@command -v git >/dev/null && git rev-parse --git-dir >/dev/null 2>&1 || \
+	    { echo "make deb: the source package is made from git's files: this is not a git checkout" >&2; exit 1; }
+	@v=$$(dpkg-parsechangelog -S Version) && tree='$(DEB_TREE)'/numcross-$$v && \
+	rm -rf '$(DEB_TREE)' && mkdir -p "$$tree" build-deb && \
+	commit=$$(git stash create) && git archive "$${commit:-HEAD}" | tar -x -C "$$tree" && \
+	echo "cd $$tree && dpkg-buildpackage -us -uc" && \
+	(cd "$$tree" && dpkg-buildpackage -us -uc) && \
+	rm -f build-deb/numcross_* build-deb/numcross-dbgsym_* && \
+	mv -f '$(DEB_TREE)'/numcross_$${v}* '$(DEB_TREE)'/numcross-dbgsym_$${v}_* build-deb/ && \
+	rm -rf '$(DEB_TREE)' && ls build-deb/*$${v}*
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -111,7 +120,6 @@ clean:
 # node of its own does not look for.
 WEB_CONFIGURED = $(WEB_TREE)/numcross-configured
 web:
-	@rm -rf $(WEB_BUILD)/.cmake  # where the tree was before it left the site
 	@if [ ! -f '$(WEB_CONFIGURED)' ]; then \
 	    echo "emcmake cmake -S . -B $(WEB_TREE) -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release -DNUMCROSS_SITE=$(abspath $(WEB_BUILD))"; \
 	    $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_TREE) -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release \

@@ -82,6 +82,15 @@ async function treeCpu(forSeconds) {
 
 // ---- The figures of one page ----
 
+// A browser context whose pages have the tests' hook (window.numcross), which the site leaves out,
+// and let page.waitForFunction compile its predicate there, which the page's policy forbids.
+const testHook = readFileSync(join(here, "../src/web/test_hook.js"), "utf8");
+async function newContext(browser, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, bypassCSP: true, ...options });
+  await context.addInitScript(testHook);
+  return context;
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // In the page before its own scripts, the same in every page: the keydown event's time stamp,
@@ -116,7 +125,7 @@ const spread = (values, show) => `${show(median(values))} (${show(Math.min(...va
 async function firstKeys(browser, url, ready) {
   const keyTimes = [], drawTimes = [];
   for (let visit = 0; visit < visits; visit++) {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+    const context = await newContext(browser);
     const page = await context.newPage();
     await page.addInitScript(`(${timing})();`);
     await page.goto(url);
@@ -136,7 +145,7 @@ async function firstKeys(browser, url, ready) {
 // The processor time of a page that waits, in a context of its own, after its first key when it
 // takes keys; then the context is closed and its processes given a moment to go.
 async function idle(browser, url, ready, key, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, ...options });
+  const context = await newContext(browser, options);
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(ready, null, { timeout: 20000 });

@@ -7,7 +7,10 @@ entry, and the starter picked again), then each start runs on a pty of 80 x 25 a
 the start of the program to the last byte of its first screen (the output then quiet for half a
 second) is taken, the best and the median of several runs.
 
-Usage: resume_time.py [--answers N] [--runs R] path/to/numcross
+--others K keeps K more puzzles beside it, of other times, played before it (the folder's order of
+play names it first, as the game writes it).
+
+Usage: resume_time.py [--answers N] [--others K] [--runs R] path/to/numcross
 """
 
 import argparse
@@ -56,6 +59,7 @@ def first_screen(argv, env):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--answers", type=int, default=200)
+    parser.add_argument("--others", type=int, default=0)
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("binary")
     args = parser.parse_args()
@@ -66,10 +70,22 @@ def main():
         with open(os.path.join(state, "numcross", "12.34.56.78"), "w") as f:
             f.write("numcross kept puzzle 1\ntime 12:34:56.78\n" + "".join(a + "\n" for a in answers)
                     + f"end {len(answers)}\n")
+        others = []
+        for n in range(args.others):
+            name = f"{n // 360000 % 24:02d}.{n // 6000 % 60:02d}.{n // 100 % 60:02d}.{n % 100:02d}"
+            if name == "12.34.56.78":
+                continue
+            with open(os.path.join(state, "numcross", name), "w") as f:
+                f.write(f"numcross kept puzzle 1\ntime {name[:2]}:{name[3:5]}:{name[6:]}\n1 A 1 2 NOGOOD\nend 1\n")
+            others.append(name)
+        with open(os.path.join(state, "numcross", "played"), "w") as f:
+            f.write("numcross played 1\n12.34.56.78\n" + "".join(name + "\n" for name in others))
         env = {"TERM": "xterm-256color", "LANG": "C.UTF-8", "XDG_STATE_HOME": state}
         starts = {
-            "plain start (--seed-time 12:34:56.78)": [binary, "--terminal", "--mute", "--seed-time", "12:34:56.78"],
-            f"--resume, {args.answers} answers kept": [binary, "--terminal", "--mute", "--resume"],
+            "plain start (--seed-time 07:05:09.31, not kept)": [binary, "--terminal", "--mute", "--seed-time",
+                                                                 "07:05:09.31"],
+            f"--resume, {args.answers} answers kept, {len(others)} other puzzles": [binary, "--terminal", "--mute",
+                                                                                  "--resume"],
         }
         for name, argv in starts.items():
             times = [first_screen(argv, env) for _ in range(args.runs)]

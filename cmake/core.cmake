@@ -2,8 +2,11 @@
 # The game over the device interfaces, from the shared plain types up to the running order, and
 # the renderer that turns its cell buffer into pixels: no code of an OS, so the native build, the
 # web page, the tests and the benchmarks all build on it. Included by CMakeLists.txt for both.
+# Defines: numcross_core and numcross_render (with its property NUMCROSS_FONT_GZIP).
+# Reads:   EMSCRIPTEN.
+# Needs:   zlib1g-dev natively, for gzipped fonts (without it the renderer reads plain PSF only).
 add_library(numcross_core STATIC
-  src/base/cp437.cpp src/base/end_request.cpp src/base/screen.cpp src/base/time_of_day.cpp
+  src/base/cp437.cpp src/base/end_request.cpp src/base/quoted.cpp src/base/screen.cpp src/base/time_of_day.cpp
   src/devices/escape_folder.cpp src/devices/headless.cpp src/devices/keeper.cpp src/devices/page_keys.cpp
   src/devices/replay.cpp src/devices/square_wave.cpp
   src/console/console.cpp src/console/events.cpp src/console/random.cpp src/console/text.cpp
@@ -24,8 +27,11 @@ target_link_libraries(numcross_render PUBLIC numcross_core)
 if(NOT EMSCRIPTEN)
   find_package(ZLIB QUIET)
 endif()
+# NUMCROSS_FONT_GZIP on the target says to the files of the front ends whether it reads gzip.
 if(ZLIB_FOUND)
   target_link_libraries(numcross_render PRIVATE ZLIB::ZLIB)
+  set_target_properties(numcross_render PROPERTIES NUMCROSS_FONT_GZIP ON)
 else()
   target_compile_definitions(numcross_render PRIVATE NUMCROSS_FONT_GZIP=0)
+  set_target_properties(numcross_render PROPERTIES NUMCROSS_FONT_GZIP OFF)
 endif()

@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-# The POSIX services of the front ends: the clock, and natively the wake-up pipe, the printer
+# The POSIX services of the front ends: the clock, and natively the wake-up pipe, the font file, the printer
 # file, the standard error capture, the signals that end the game and the safe replacement of a
 # file (screenshots). The page has the clock only.
-
-# The libraries loaded by name at run time (ALSA, cairo): found with dlopen and dlsym, their
-# functions typed from their headers where those are installed.
+# Defines: numcross_posix and natively numcross_loaded (the libraries loaded by name at run time,
+#          ALSA, cairo and libpng: found with dlopen and dlsym, their functions typed from their
+#          headers where those are installed).
+# Reads:   EMSCRIPTEN.
+# Needs:   no package beyond the C library.
 if(NOT EMSCRIPTEN)
   add_library(numcross_loaded STATIC src/loaded/loaded_library.cpp)
   set_target_properties(numcross_loaded PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -15,7 +17,7 @@ endif()
 add_library(numcross_posix STATIC src/posix/clock.cpp)
 if(NOT EMSCRIPTEN)
   target_sources(numcross_posix PRIVATE
-    src/posix/file_replace.cpp src/posix/kept_files.cpp src/posix/printer_file.cpp src/posix/printout_sheet.cpp
+    src/posix/file_replace.cpp src/posix/font_file.cpp src/posix/kept_files.cpp src/posix/printer_file.cpp src/posix/printout_sheet.cpp
     src/posix/sheet_pdf.cpp src/posix/signals.cpp src/posix/stderr_capture.cpp src/posix/wakeup.cpp)
 endif()
 target_link_libraries(numcross_posix PUBLIC numcross_core)

@@ -1,13 +1,17 @@
 # SPDX-License-Identifier: MIT
 # The terminal front end: its curses-free pieces (the key decoder, the text frame, the frame
 # writer) as a library of their own, and the terminal over its terminfo entry on top of them.
+# Defines: numcross_terminal_text, numcross_terminal, their unit tests (numcross_terminal_tests),
+#          and the end-to-end tests of the real binary in tmux with their two preloaded helpers.
+# Reads:   NUMCROSS_UNIT_TESTS, BUILD_TESTING, and NUMCROSS_SOUND (window.cmake's, for the test of
+#          --version); the targets numcross_core, numcross_posix and numcross.
+# Needs:   libncurses-dev; tmux, python3 and perl for the tests.
 add_library(numcross_terminal_text STATIC
   src/terminal/frame_writer.cpp src/terminal/key_decoder.cpp src/terminal/text_frame.cpp)
 target_link_libraries(numcross_terminal_text PUBLIC numcross_core)
 
 set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
-set(NUMCROSS_TERMINAL ON)
 add_library(numcross_terminal STATIC src/terminal/terminal.cpp)
 target_include_directories(numcross_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(numcross_terminal PUBLIC numcross_terminal_text numcross_posix PRIVATE ${CURSES_LIBRARIES})
@@ -46,7 +50,7 @@ if(BUILD_TESTING)
     ENVIRONMENT "NUMCROSS_FAILING_NEW=$<TARGET_FILE:numcross_failing_new>")
   set_tests_properties(e2e.crashes PROPERTIES
     ENVIRONMENT "NUMCROSS_FAULT_AT_LIB=$<TARGET_FILE:numcross_fault_at_file>;NUMCROSS_SANITIZED=$<$<BOOL:${NUMCROSS_SANITIZE}>:1>")
-  set_tests_properties(e2e.resume PROPERTIES
+  set_tests_properties(e2e.resume PROPERTIES TIMEOUT 120 COST 30
     ENVIRONMENT "NUMCROSS_CRASH_AT_RENAME_LIB=$<TARGET_FILE:numcross_crash_at_rename>")
 
   add_test(NAME e2e.faults COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/faults.py $<TARGET_FILE:numcross>
@@ -54,6 +58,13 @@ if(BUILD_TESTING)
   set_tests_properties(e2e.faults PROPERTIES TIMEOUT 400 COST 20)
   add_test(NAME e2e.terminals COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminals.py $<TARGET_FILE:numcross>)
   set_tests_properties(e2e.terminals PROPERTIES TIMEOUT 60)
+  # Terminals that claim to be huge, on pseudo-terminals of the test's own.
+  add_test(NAME e2e.terminal_sizes COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminal_sizes.py $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.terminal_sizes PROPERTIES TIMEOUT 120)
+  # The usual terminal of 80 x 24, xterm under an Xvfb of the test's own; its picture stays here.
+  add_test(NAME e2e.xterm_screenshot COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/xterm_screenshot.py
+           $<TARGET_FILE:numcross> ${CMAKE_CURRENT_BINARY_DIR}/xterm-80x24.png)
+  set_tests_properties(e2e.xterm_screenshot PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
 
   # A whole game played with the keys a player presses, with a few deliberate misses. The terminal
   # plays any other time's puzzle by the same path; the puzzles of the day's first and last times

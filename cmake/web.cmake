@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The game in a web page: the core, the renderer and the browser's devices compiled to WebAssembly
 # with the emscripten that Debian ships (none of its ports), and the page around them.
+# Defines: numcross_web (the page's program), numcross_web_icon, numcross_page (the whole site).
+# Reads:   NUMCROSS_SITE, NUMCROSS_CONSOLE_FONT, NUMCROSS_FONT_LICENCE, NUMCROSS_GPL2 (cache
+#          entries, set below to Debian's places).
+# Needs:   emscripten, node-acorn, nodejs and console-data.
 set(NUMCROSS_CONSOLE_FONT /usr/share/consolefonts/default8x16.psf.gz CACHE FILEPATH
     "The code page 437 screen font of console-data, packed into the page at build time")
 set(NUMCROSS_FONT_LICENCE /usr/share/doc/console-data/copyright CACHE FILEPATH "The font's copyright file")
@@ -11,8 +15,6 @@ set(NUMCROSS_SITE ${CMAKE_BINARY_DIR} CACHE PATH "Where the page's files are put
 if(NOT EXISTS ${NUMCROSS_CONSOLE_FONT})
   message(FATAL_ERROR "${NUMCROSS_CONSOLE_FONT} is missing: install the console-data package")
 endif()
-
-set(NUMCROSS_WEB ON)
 
 # The browser's devices and the page's main, on the core, the renderer and the clock.
 add_executable(numcross_web src/web/web_main.cpp src/web/browser.cpp src/web/page_keeper.cpp)
@@ -27,8 +29,10 @@ target_link_options(numcross_web PRIVATE
 
 set_property(TARGET numcross_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/library.js)
 
-# The page, its behaviour and the tests' hook on it, the font and the font's licence beside the program.
-set(PAGE_FILES index.html a11y.js audio.js canvas.js keys.js kept.js magnifier.js offline.js page.js test_hook.js numcross.css manifest.webmanifest)
+# The page and its behaviour (the tests bring their hook on it, test_hook.js, themselves), the
+# game's licence, the font and the font's licence beside the program. The licences end in .txt,
+# which every server gives as text.
+set(PAGE_FILES index.html a11y.js audio.js canvas.js keys.js kept.js magnifier.js offline.js page.js numcross.css manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
   add_custom_command(OUTPUT ${NUMCROSS_SITE}/${file}
@@ -39,12 +43,15 @@ endforeach()
 add_custom_command(OUTPUT ${NUMCROSS_SITE}/default8x16.psf
   COMMAND sh -c "gzip -dc \"$1\" > \"$2\"" sh ${NUMCROSS_CONSOLE_FONT} ${NUMCROSS_SITE}/default8x16.psf
   DEPENDS ${NUMCROSS_CONSOLE_FONT} VERBATIM)
-add_custom_command(OUTPUT ${NUMCROSS_SITE}/default8x16.psf.copyright
-  COMMAND ${CMAKE_COMMAND} -E copy ${NUMCROSS_FONT_LICENCE} ${NUMCROSS_SITE}/default8x16.psf.copyright
+add_custom_command(OUTPUT ${NUMCROSS_SITE}/default8x16.psf.copyright.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${NUMCROSS_FONT_LICENCE} ${NUMCROSS_SITE}/default8x16.psf.copyright.txt
   DEPENDS ${NUMCROSS_FONT_LICENCE})
-add_custom_command(OUTPUT ${NUMCROSS_SITE}/GPL-2
-  COMMAND ${CMAKE_COMMAND} -E copy ${NUMCROSS_GPL2} ${NUMCROSS_SITE}/GPL-2
+add_custom_command(OUTPUT ${NUMCROSS_SITE}/GPL-2.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${NUMCROSS_GPL2} ${NUMCROSS_SITE}/GPL-2.txt
   DEPENDS ${NUMCROSS_GPL2})
+add_custom_command(OUTPUT ${NUMCROSS_SITE}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${NUMCROSS_SITE}/LICENSE.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
 
 # The icons of an installed page, drawn by the game's own renderer: a small tool of the same build
 # run under node draws the dots, node makes the PNG.
@@ -65,11 +72,17 @@ foreach(size 192 512)
   list(APPEND ICON_OUTPUTS ${NUMCROSS_SITE}/icon-${size}.png)
 endforeach()
 
-set(SITE_OUTPUTS ${PAGE_OUTPUTS} ${ICON_OUTPUTS} ${NUMCROSS_SITE}/default8x16.psf ${NUMCROSS_SITE}/default8x16.psf.copyright
-                 ${NUMCROSS_SITE}/GPL-2)
+set(SITE_OUTPUTS ${PAGE_OUTPUTS} ${ICON_OUTPUTS} ${NUMCROSS_SITE}/default8x16.psf
+                 ${NUMCROSS_SITE}/default8x16.psf.copyright.txt ${NUMCROSS_SITE}/GPL-2.txt ${NUMCROSS_SITE}/LICENSE.txt)
 # The service worker last, its cache named by a hash of everything else in the site.
+set(SITE_NAMES numcross.js numcross.wasm)
+foreach(output ${SITE_OUTPUTS})
+  get_filename_component(name ${output} NAME)
+  list(APPEND SITE_NAMES ${name})
+endforeach()
 add_custom_command(OUTPUT ${NUMCROSS_SITE}/sw.js
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs worker ${NUMCROSS_SITE} ${CMAKE_SOURCE_DIR}/src/web/sw.js
+          ${SITE_NAMES}
   DEPENDS ${SITE_OUTPUTS} numcross_web $<TARGET_FILE:numcross_web> ${CMAKE_SOURCE_DIR}/src/web/sw.js
           ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs
   COMMENT "Naming the service worker's cache by the site's files" VERBATIM)

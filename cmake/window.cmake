@@ -1,14 +1,19 @@
 # SPDX-License-Identifier: MIT
-# The window front end over SDL2: the window, drawn by the renderer in a font that zlib unpacks,
-# and SDL2's sound, in a module of the game's own (numcross-sdl.so) that the game loads only when
-# the window opens or a tune falls back on SDL's audio. Beside it the sound through ALSA, loaded at
-# the first tune without any build dependency, and the pictures written as PNG files (libpng): the
-# screenshots and the icon. Without SDL2 the game has its terminal and tunes through ALSA alone;
-# without libpng, no screenshots.
+# The window front end over SDL2: the window, drawn by the renderer in the console font, and SDL2's
+# sound, in a module of the game's own (numcross-sdl.so) that the game loads only when the window
+# opens or a tune falls back on SDL's audio. Without SDL2 the game has its terminal and tunes
+# through ALSA alone.
+# Defines: where SDL2 is found and the renderer reads gzipped fonts, numcross_sdl_devices (the
+#          window and the sound, which the tests link as they are), the module numcross_sdl, the
+#          program's loader of it numcross_sdl_loader, and their tests; the variables NUMCROSS_SDL
+#          (ON or OFF, for config.h) and NUMCROSS_SOUND (what --version says of the sound).
+# Reads:   NUMCROSS_GENERATED (config.h's folder), NUMCROSS_UNIT_TESTS and BUILD_TESTING; the
+#          targets numcross_render (its property NUMCROSS_FONT_GZIP), numcross_tone_player and
+#          numcross_posix, and numcross_png where it is defined (the renderer's tests).
+# Needs:   libsdl2-dev, and zlib1g-dev for the renderer's gzip.
 find_package(SDL2 CONFIG QUIET)
-find_package(PNG QUIET)
-set(NUMCROSS_PICTURES ${PNG_FOUND})
-if(SDL2_FOUND AND ZLIB_FOUND)
+get_target_property(font_gzip numcross_render NUMCROSS_FONT_GZIP)
+if(SDL2_FOUND AND font_gzip)
   set(NUMCROSS_SDL ON)
   set(NUMCROSS_SOUND "ALSA, SDL2 ${SDL2_VERSION}")  # what --version says: SDL2 as built against
 else()
@@ -16,28 +21,6 @@ else()
   set(NUMCROSS_SOUND "ALSA")
 endif()
 message(STATUS "window and sound: ${NUMCROSS_SOUND}")
-
-if(NUMCROSS_PICTURES)
-  add_library(numcross_png STATIC src/render/png.cpp)
-  target_link_libraries(numcross_png PUBLIC numcross_render PRIVATE PNG::PNG)
-  add_executable(numcross_write_icon src/render/write_icon.cpp)
-  target_link_libraries(numcross_write_icon PRIVATE numcross_png)
-  if(BUILD_TESTING)
-    add_test(NAME e2e.screenshot COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/screenshot.sh $<TARGET_FILE:numcross>)
-    set_tests_properties(e2e.screenshot PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
-  endif()
-else()
-  message(STATUS "libpng not found: no screenshots")
-endif()
-
-# The thread that both tones play on (src/devices/, but native only: the page sounds its own way);
-# position independent, as the module links it too.
-add_library(numcross_tone_player STATIC src/devices/tone_player.cpp)
-set_target_properties(numcross_tone_player PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(numcross_tone_player PUBLIC numcross_core)
-
-add_library(numcross_alsa STATIC src/alsa/alsa_tone.cpp)
-target_link_libraries(numcross_alsa PUBLIC numcross_tone_player PRIVATE numcross_loaded)
 
 if(NUMCROSS_SDL)
   # The rest of the program reaches it through src/sdl/front_end.h alone: the window and the
@@ -48,7 +31,8 @@ if(NUMCROSS_SDL)
   # state that it needs, come as functions handed to the entry; no symbol is left for the program
   # to give.
   set_target_properties(numcross_core numcross_render numcross_posix PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  add_library(numcross_sdl_devices STATIC src/sdl/sdl_audio.cpp src/sdl/window.cpp)
+  add_library(numcross_sdl_devices STATIC src/sdl/sdl_audio.cpp src/sdl/window.cpp src/sdl/x11.cpp
+              src/sdl/opening_watch.cpp)
   set_target_properties(numcross_sdl_devices PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_link_libraries(numcross_sdl_devices PUBLIC numcross_tone_player numcross_render numcross_posix SDL2::SDL2)
   add_library(numcross_sdl MODULE src/sdl/front_end.cpp)
@@ -70,12 +54,12 @@ if(NUMCROSS_SDL)
   target_link_libraries(numcross_sdl_loader PUBLIC numcross_render PRIVATE numcross_posix ${CMAKE_DL_LIBS})
 endif()
 
-if(NUMCROSS_UNIT_TESTS AND (NUMCROSS_PICTURES OR NUMCROSS_SDL))
+if(NUMCROSS_UNIT_TESTS AND (TARGET numcross_png OR NUMCROSS_SDL))
   add_executable(numcross_window_tests)
   numcross_gtest(numcross_window_tests)
-  if(NUMCROSS_PICTURES)
+  if(TARGET numcross_png)
     target_sources(numcross_window_tests PRIVATE tests/window/render_test.cpp)
-    target_link_libraries(numcross_window_tests PRIVATE numcross_png PNG::PNG)
+    target_link_libraries(numcross_window_tests PRIVATE numcross_png numcross_posix PNG::PNG)
   endif()
   if(NUMCROSS_SDL)
     target_sources(numcross_window_tests PRIVATE tests/window/sdl_tone_test.cpp tests/window/window_test.cpp)
@@ -111,50 +95,3 @@ if(BUILD_TESTING AND NUMCROSS_SDL)
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/e2e/lsan.supp:print_suppressions=0")
 endif()
 
-# On the desktop: an entry that starts the window, the metainfo of software centres, and the
-# icon, drawn by the game's own renderer in the console-data font when the font is there.
-if(NUMCROSS_SDL)
-  install(FILES data/numcross.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES data/example.numcross.Numcross.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  set(NUMCROSS_ICON_FONT /usr/share/consolefonts/default8x16.psf.gz)
-  if(EXISTS ${NUMCROSS_ICON_FONT})
-    set(icon ${CMAKE_CURRENT_BINARY_DIR}/icon)
-    # Whole dots only: 72 and twice that for screens of double density, and the cells without
-    # their ninth column at 64 and 128, the sizes software centres take.
-    set(icon_sizes 64 72 128 144)
-    set(icon_files)
-    foreach(size ${icon_sizes})
-      list(APPEND icon_files ${icon}/numcross-${size}.png)
-    endforeach()
-    add_custom_command(OUTPUT ${icon_files}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon}
-      COMMAND numcross_write_icon ${icon}/numcross-64.png 64
-      COMMAND numcross_write_icon ${icon}/numcross-72.png 72
-      COMMAND numcross_write_icon ${icon}/numcross-128.png 128
-      COMMAND numcross_write_icon ${icon}/numcross-144.png 144
-      DEPENDS numcross_write_icon
-      COMMENT "Drawing the icon")
-    add_custom_target(numcross_icon ALL DEPENDS ${icon_files})
-    foreach(place "64;64x64" "72;72x72" "128;128x128" "144;72x72@2")
-      list(GET place 0 size)
-      list(GET place 1 folder)
-      install(FILES ${icon}/numcross-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${folder}/apps
-              RENAME numcross.png)
-    endforeach()
-    message(STATUS "icon: on")
-  else()
-    message(STATUS "icon: off (no ${NUMCROSS_ICON_FONT}: install console-data)")
-  endif()
-  if(BUILD_TESTING)
-    find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
-    if(DESKTOP_FILE_VALIDATE)
-      add_test(NAME desktop.entry COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/data/numcross.desktop)
-      set_tests_properties(desktop.entry PROPERTIES FAIL_REGULAR_EXPRESSION ".")  # warnings too
-    endif()
-    find_program(APPSTREAMCLI appstreamcli)
-    if(APPSTREAMCLI)
-      add_test(NAME desktop.metainfo
-        COMMAND ${APPSTREAMCLI} validate --no-net ${CMAKE_SOURCE_DIR}/data/example.numcross.Numcross.metainfo.xml)
-    endif()
-  endif()
-endif()

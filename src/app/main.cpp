@@ -23,6 +23,7 @@
 #include "app/front_end.h"
 #include "app/open_front_end.h"
 #include "app/options.h"
+#include "app/puzzle_report.h"
 #include "app/screenshot.h"
 #include "config.h"
 #include "console/console.h"
@@ -30,10 +31,12 @@
 #include "devices/silent_tone.h"
 #include "game/game.h"
 #include "posix/clock.h"
+#include "posix/file_replace.h"
 #include "posix/kept_files.h"
 #include "posix/printer_file.h"
 #include "posix/signals.h"
 #include "posix/wakeup.h"
+#include "puzzle/daily.h"
 #include "shell/program.h"
 #include "shell/resume.h"
 
@@ -124,6 +127,7 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
            KeptFiles& files, const std::optional<KeptPuzzle>& resumed) {
     SystemClock clock(resumed ? std::optional<TimeOfDay>(resumed->time) : options.seedTime());
     FilePrinter printer(options.printer);
+    PuzzleReport report(clock, printer, options.printer, files, resumed);
     ProgramEnd end;
     std::string noSound;
     {
@@ -135,15 +139,20 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
             return 2;
         }
         std::optional<CellDumpDisplay> dump;
+        report.showOn([&](const std::string& status, const std::string& notice) { frontEnd->showStatus(status, notice); });
         Devices devices{
-            shownOn(frontEnd->display(), dump), frontEnd->keyboard(), frontEnd->tone(), printer, clock, &files};
+            shownOn(frontEnd->display(), dump), frontEnd->keyboard(), frontEnd->tone(), report, report, &report};
         end = resumed ? resumeOn(devices, *resumed) : playOn(devices);
         noSound = frontEnd->tone().failure();
+        report.showOn({});
     }  // the front end is closed here, the terminal restored, before anything is said on standard error
     if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
-    if (!files.failure().empty()) std::cerr << "numcross: the puzzle could not be kept: " << files.failure() << "\n";
-    if (std::optional<TimeOfDay> kept = files.kept())
-        std::cerr << "numcross: the puzzle of " << puzzleTimeText(*kept) << " is kept; numcross --resume plays it on\n";
+    if (int printouts = report.printouts(); printouts > 0)
+        std::cerr << "numcross: F5 printed " << printouts << (printouts == 1 ? " printout" : " printouts") << " to "
+                  << report.printedTo() << "\n";
+    for (const std::string& note : files.notes()) std::cerr << "numcross: " << note << "\n";
+    if (std::string kept = files.report(); !kept.empty()) std::cerr << "numcross: " << kept << "\n";
+    if (std::string daily = files.dailyLine(); !daily.empty()) std::cerr << daily << "\n";
     return finish(end, options);
 }
 
@@ -153,18 +162,39 @@ int play(const Options& options) {
         std::cerr << "numcross: " << choice.error << "\n";
         return 2;
     }
+    // The puzzle is taken for this game before anything is drawn: a kept puzzle of the time asked
+    // for is played on (or, with --afresh, set aside), and one held by another game is left to it.
     KeptFiles files(keptFolder());
+    if (options.daily) files.playingDaily(dateText(*options.daily));
     std::optional<KeptPuzzle> resumed;
-    if (options.resume) {
-        std::vector<std::string> notes;
-        resumed = files.find(options.seedTime(), replayFault, notes);
-        for (const std::string& note : notes) std::cerr << "numcross: " << note << "\n";
-        if (!resumed) {
-            if (options.seedTime())
-                std::cerr << "numcross: no puzzle of " << puzzleTimeText(*options.seedTime()) << " is kept\n";
-            else
-                std::cerr << "numcross: no puzzle is kept (in " << keptFolder() << ")\n";
+    std::optional<TimeOfDay> time = options.seedTime();
+    auto playedElsewhere = [&] {
+        std::cerr << "numcross: the puzzle of " << puzzleTimeText(*files.heldElsewhere())
+                  << " is being played elsewhere\n";
+        return 2;
+    };
+    if (options.afresh) {
+        if (!files.claim(*time)) return playedElsewhere();
+        try {
+            if (std::string old = files.setAsideAsOld(*time); !old.empty())
+                std::cerr << "numcross: the puzzle of " << puzzleTimeText(*time)
+                          << " starts afresh; what was kept of it is in " << shownPath(old) << "\n";
+        } catch (const FileWriteError& error) {
+            std::cerr << "numcross: " << error.what() << "\n";
             return 2;
+        }
+    } else if (options.resume || time) {
+        std::vector<std::string> notes;
+        resumed = files.find(time, replayFault, notes);
+        for (const std::string& note : notes) std::cerr << "numcross: " << note << "\n";
+        if (files.heldElsewhere()) return playedElsewhere();
+        if (!resumed && options.resume) {
+            if (time)
+                std::cerr << "numcross: no puzzle of " << puzzleTimeText(*time) << " is kept\n";
+            else
+                std::cerr << "numcross: no puzzle is kept (in " << shownPath(keptFolder()) << ")\n";
+            // A window started from the desktop's "play on" has nobody to read that: a new puzzle.
+            if (!(choice.frontEnd == FrontEnd::window && !options.seedTime())) return 2;
         }
     }
     if (choice.frontEnd == FrontEnd::window)
@@ -183,8 +213,10 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (options.help) return writeStandardOutput(usageText);
+    if (options.stats) return writeStandardOutput(("numcross: " + solvedStats(keptFolder()) + "\n").c_str());
     if (options.version)
-        return writeStandardOutput(("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n").c_str());
+        return writeStandardOutput(
+            ("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n" + copyrightText).c_str());
     // The player's locale says how the terminal takes text; the command line, the help and the
     // version are read and written the same in every one, and need not wait for it to load.
     std::setlocale(LC_ALL, "");

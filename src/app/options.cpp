@@ -12,17 +12,18 @@ namespace numcross {
 
 const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "                [--daily[=YYYY-MM-DD]] [--printer PATH] [--mute] [--resume]\n"
-    "                [--no-mouse]\n"
+    "                [--daily[=YYYY-MM-DD]] [--printer PATH] [--mute]\n"
+    "                [--resume | --afresh] [--no-mouse]\n"
     "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
-    "       numcross --help | --version\n"
+    "       numcross --stats | --help | --version\n"
     "\n"
     "  --window         play in a window of its own\n"
     "  --terminal       play in the terminal (the default when there is one)\n"
     "  --font=PSF       the window's font: a PSF file of 8 x 16 glyphs (default the\n"
     "                   console-data package's default8x16)\n"
-    "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's\n"
+    "  --seed-time=T    play (or print) the puzzle of time of day T, not the clock's;\n"
+    "                   a puzzle of T that is kept is played on\n"
     "  --daily[=DATE]   play (or print) the puzzle of the day: today's (UTC), or that\n"
     "                   of DATE, YYYY-MM-DD; every copy of the game has the same\n"
     "  --printer=PATH   where F5 prints, appended to: a file or a printer device\n"
@@ -36,8 +37,13 @@ const char* const usageText =
     "  --resume         play on the puzzle kept from an earlier sitting: the one\n"
     "                   played last, or that of --seed-time. A puzzle is kept after\n"
     "                   each answer, in $XDG_STATE_HOME/numcross (by default\n"
-    "                   ~/.local/state/numcross), until it is solved or shown\n"
+    "                   ~/.local/state/numcross), until it is solved or shown.\n"
+    "                   With none kept, the window plays a new puzzle\n"
+    "  --afresh         start the kept puzzle of --seed-time over: its file is set\n"
+    "                   aside with .old added to its name\n"
     "  --no-mouse       no clicks in the terminal: its own text selection stays\n"
+    "  --stats          show how many puzzles were solved, the fewest guesses and\n"
+    "                   the median time played, and exit\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -51,6 +57,12 @@ const char* const usageText =
     "      labels on the screen act as their keys; a double click is one click\n";
 
 const char* const tryHelpText = "Try 'numcross --help' for more information.\n";
+
+const char* const copyrightText =
+    "Copyright (C) 2026 The numcross developers\n"
+    "License MIT: <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 namespace {
 
@@ -66,7 +78,9 @@ enum OptionCode : int {
     screenshotCode,
     muteCode,
     resumeCode,
+    afreshCode,
     noMouseCode,
+    statsCode,
     dailyCode
 };
 
@@ -82,7 +96,9 @@ const option longOptions[] = {
     {"screenshot", required_argument, nullptr, screenshotCode},
     {"mute", no_argument, nullptr, muteCode},
     {"resume", no_argument, nullptr, resumeCode},
+    {"afresh", no_argument, nullptr, afreshCode},
     {"no-mouse", no_argument, nullptr, noMouseCode},
+    {"stats", no_argument, nullptr, statsCode},
     {"daily", optional_argument, nullptr, dailyCode},
     {nullptr, 0, nullptr, 0},
 };
@@ -164,7 +180,9 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             case versionCode: options.version = true; break;
             case muteCode: options.mute = true; break;
             case resumeCode: options.resume = true; break;
+            case afreshCode: options.afresh = true; break;
             case noMouseCode: options.noMouse = true; break;
+            case statsCode: options.stats = true; break;
             case dailyCode:
                 if (optarg == nullptr) {
                     options.daily = dateOfDay(static_cast<long>(std::time(nullptr) / 86400));
@@ -207,7 +225,13 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
         result.error = "--resume goes with neither --print nor --screenshot";
         return result;
     }
-    bool playing = !options.print && !options.help && !options.version;
+    if (options.afresh &&
+        (options.resume || options.seedTimes.empty() || options.print || !options.screenshot.empty())) {
+        // Only a game of a time that may be kept starts over; --resume plays on instead.
+        result.error = "--afresh goes with --seed-time in a game, and not with --resume";
+        return result;
+    }
+    bool playing = !options.print && !options.help && !options.version && !options.stats;
     if (playing && options.seedTimes.size() > 1) {
         result.error = "one game plays one puzzle: several --seed-time go only with --print";
         return result;

@@ -23,11 +23,13 @@ struct Options {
     std::string printer = "numcross.prn";
     bool print = false;
     FrontEnd frontEnd = FrontEnd::chosen;
-    std::string font;        // the window's screen font; empty: the console-data font
-    std::string screenshot;  // a PNG of the first screen of play is written there instead of playing
-    bool mute = false;       // the tunes keep their time in silence
-    bool resume = false;     // play on a kept puzzle (that of seedTime, if given)
-    bool noMouse = false;    // the terminal reports no clicks: its own text selection stays
+    std::string font;                // the window's screen font; empty: the console-data font
+    std::string screenshot;          // a PNG of the first screen of play is written there instead of playing
+    bool mute = false;               // the tunes keep their time in silence
+    bool resume = false;             // play on a kept puzzle (that of seedTime, if given)
+    bool afresh = false;             // start the kept puzzle of seedTime over, its file set aside
+    bool noMouse = false;            // the terminal reports no clicks: its own text selection stays
+    bool stats = false;              // say what the record of solved puzzles holds, then exit
     std::optional<CivilDate> daily;  // the puzzle of that day, whose time is then seedTimes' one
     bool help = false;
     bool version = false;
@@ -44,5 +46,6 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments);
 
 extern const char* const usageText;
 extern const char* const tryHelpText;  // the line after an error
+extern const char* const copyrightText;  // --version's lines after the version and the sound
 
 }  // namespace numcross

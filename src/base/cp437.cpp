@@ -22,25 +22,6 @@ constexpr std::u32string_view upperHalf =
 
 static_assert(controlGlyphs.size() == 32 && upperHalf.size() == 128);
 
-void appendUtf8(std::string& out, char32_t c) {
-    auto byte = [&out](char32_t b) { out += static_cast<char>(b); };
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 char32_t cp437ToUnicode(unsigned char c) {
@@ -50,10 +31,34 @@ char32_t cp437ToUnicode(unsigned char c) {
     return upperHalf[c - 0x80];
 }
 
+std::uint8_t encodeUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
 std::string cp437ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 3);
-    for (char c : bytes) appendUtf8(out, cp437ToUnicode(static_cast<unsigned char>(c)));
+    char encoded[4];
+    for (char c : bytes) out.append(encoded, encodeUtf8(cp437ToUnicode(static_cast<unsigned char>(c)), encoded));
     return out;
 }
 

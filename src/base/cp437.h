@@ -2,6 +2,7 @@
 // Code page 437, the character set of the PC text screen, as Unicode for drawing on a terminal.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@ namespace numcross {
 
 // Every byte has a glyph: the control codes show as the PC's symbols, NUL as a blank.
 char32_t cp437ToUnicode(unsigned char c);
+
+// A character in UTF-8, into out (room for 4 bytes): how many bytes it took.
+std::uint8_t encodeUtf8(char32_t c, char* out);
 
 std::string cp437ToUtf8(std::string_view bytes);
 

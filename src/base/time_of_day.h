@@ -12,6 +12,7 @@ struct TimeOfDay {
     int minutes = 0;
     int seconds = 0;
     int hundredths = 0;
+    bool operator==(const TimeOfDay&) const = default;
 };
 
 // Seconds since midnight, as the nearest single-precision value to the hundredths count / 100.

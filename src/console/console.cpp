@@ -346,12 +346,20 @@ TimeOfDay Console::clockTime() {
     return devices_.clock.timeOfDay();
 }
 
+// The answer is on the screen before the disk is waited on.
 void Console::keepPuzzle(const KeptPuzzle& kept) {
+    present();
     if (devices_.keeper != nullptr) devices_.keeper->keep(kept);
 }
 
 void Console::forgetPuzzle(const TimeOfDay& time) {
+    present();
     if (devices_.keeper != nullptr) devices_.keeper->forget(time);
+}
+
+void Console::puzzleSolved(const KeptPuzzle& kept) {
+    present();
+    if (devices_.keeper != nullptr) devices_.keeper->solved(kept);
 }
 
 void Console::endProgram() {

@@ -93,9 +93,11 @@ public:
     float timeOfDay();
     TimeOfDay clockTime();  // the clock's time of day, as timeOfDay reads it
 
-    // The puzzle in progress, kept after each answer for a later sitting, and no longer once over.
+    // The puzzle in progress, kept after each answer for a later sitting, and no longer once over;
+    // what the screen holds is shown first, so that the answer is seen before the disk is waited on.
     void keepPuzzle(const KeptPuzzle& kept);
     void forgetPuzzle(const TimeOfDay& time);
+    void puzzleSolved(const KeptPuzzle& kept);  // every number placed: over, with its answers
     [[noreturn]] void endProgram();
 
     // Where a printer failure is reported: on the screen (with a wait for a key) or only to the

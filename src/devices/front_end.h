@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "devices/devices.h"
 
@@ -19,6 +20,9 @@ public:
     virtual Display& display() = 0;
     virtual Keyboard& keyboard() = 0;
     virtual ToneGenerator& tone() = 0;
+    // Where the front end has a place beside its screen for a line (a window's title): the puzzle
+    // and how far it is, and after it `notice` for a few seconds. Elsewhere nothing is shown.
+    virtual void showStatus(const std::string& /*status*/, const std::string& /*notice*/) {}
 };
 
 // Opens the tone generator that a front end plays its tunes on, when the front end is opened.

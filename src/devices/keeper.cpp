@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/quoted.h"
+
 namespace numcross {
 
 namespace {
 
-// The first line of every kept puzzle; another version's file is not read.
-constexpr std::string_view header = "numcross kept puzzle 1";
+// The first line of every kept puzzle, with its format's number: 1 and 2 are read, a later one is
+// another version's. 2 adds the seconds played after the time.
+constexpr std::string_view header = "numcross kept puzzle ";
 
 bool wayOf(const std::string& word, Answer::Way& way) {
     if (word == "A" || word == "D" || word == "N") {
@@ -40,6 +43,8 @@ const char* outcomeWord(Answer::Outcome outcome) {
     return "USED";
 }
 
+KeptReading faulty(std::string why) { return {std::nullopt, std::move(why), std::nullopt}; }
+
 }  // namespace
 
 std::string puzzleTimeText(const TimeOfDay& time) {
@@ -48,13 +53,15 @@ std::string puzzleTimeText(const TimeOfDay& time) {
     return text;
 }
 
-// header
+// numcross kept puzzle 2
 // time 12:34:56.78
+// played 1860           (seconds played in all its sittings; format 2 only)
 // 17 A 3 5 MATCH        (entry, across/down/pick, board row and column, what the game answered)
 // end 1                 (how many answers: a file cut short lacks it, or it disagrees)
-std::string keptText(const KeptPuzzle& kept) {
+std::string keptText(const KeptPuzzle& kept, std::optional<long> secondsPlayed) {
     std::ostringstream out;
-    out << header << "\ntime " << puzzleTimeText(kept.time) << "\n";
+    out << header << (secondsPlayed ? 2 : 1) << "\ntime " << puzzleTimeText(kept.time) << "\n";
+    if (secondsPlayed) out << "played " << *secondsPlayed << "\n";
     for (const Answer& answer : kept.answers)
         out << answer.entry << ' ' << static_cast<char>(answer.way) << ' ' << answer.row << ' ' << answer.column << ' '
             << outcomeWord(answer.outcome) << "\n";
@@ -65,14 +72,25 @@ std::string keptText(const KeptPuzzle& kept) {
 KeptReading readKept(std::string_view text) {
     std::istringstream in{std::string(text)};
     std::string line;
-    if (!std::getline(in, line) || line.rfind("numcross kept puzzle ", 0) != 0) return {{}, "not a kept puzzle"};
-    if (line != header) return {{}, "kept by another version (" + line + ")"};
-    if (text.back() != '\n') return {{}, "cut short"};  // in the middle of a line
+    if (!std::getline(in, line) || line.rfind(header, 0) != 0) return faulty("not a kept puzzle");
+    std::string format = line.substr(header.size());
+    if (format != "1" && format != "2") return faulty("kept by another version (" + quotedText(line) + ")");
+    if (text.back() != '\n') return faulty("cut short");  // in the middle of a line
     KeptPuzzle kept;
     std::optional<TimeOfDay> time;
     if (!std::getline(in, line) || line.rfind("time ", 0) != 0 || !(time = parseTimeOfDay(line.substr(5))))
-        return {{}, "no time of day"};
+        return faulty("no time of day");
     kept.time = *time;
+    std::optional<long> secondsPlayed;
+    if (format == "2") {
+        std::istringstream words;
+        long seconds = -1;
+        std::string word, rest;
+        if (std::getline(in, line)) words.str(line);
+        if (!(words >> word >> seconds) || word != "played" || seconds < 0 || (words >> rest))
+            return faulty("no time played");
+        secondsPlayed = seconds;
+    }
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string first;
@@ -81,19 +99,19 @@ KeptReading readKept(std::string_view text) {
             std::size_t count = 0;
             std::string rest;
             if (!(words >> count) || (words >> rest) || count != kept.answers.size() || in.eof())
-                return {{}, "cut short"};
-            if (std::getline(in, line)) return {{}, "text after its end"};
-            return {kept, {}};
+                return faulty("cut short");
+            if (std::getline(in, line)) return faulty("text after its end");
+            return {kept, {}, secondsPlayed};
         }
         Answer answer;
         std::string way, outcome, rest;
         std::istringstream again(line);
         if (!(again >> answer.entry >> way >> answer.row >> answer.column >> outcome) || (again >> rest) ||
             !wayOf(way, answer.way) || !outcomeOf(outcome, answer.outcome))
-            return {{}, "answer " + std::to_string(kept.answers.size() + 1) + " unreadable"};
+            return faulty("answer " + std::to_string(kept.answers.size() + 1) + " unreadable");
         kept.answers.push_back(answer);
     }
-    return {{}, "cut short"};
+    return faulty("cut short");
 }
 
 }  // namespace numcross

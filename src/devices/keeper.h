@@ -34,28 +34,26 @@ struct KeptPuzzle {
 std::string puzzleTimeText(const TimeOfDay& time);
 
 // The text a kept puzzle is written in, and read back: nullopt with the reason when the text is
-// not a whole kept puzzle of this version.
-std::string keptText(const KeptPuzzle& kept);
+// not a whole kept puzzle of this version or an earlier one. With the seconds it has been played
+// for, where they are counted, the text is of format 2; without, of format 1 (as the page writes
+// it, and as every earlier version did). Both are read.
+std::string keptText(const KeptPuzzle& kept, std::optional<long> secondsPlayed = std::nullopt);
 struct KeptReading {
     std::optional<KeptPuzzle> kept;
-    std::string fault;  // why not, when not
+    std::string fault;                  // why not, when not
+    std::optional<long> secondsPlayed;  // where the text counts them
 };
 KeptReading readKept(std::string_view text);
 
 // Where the game reports its answers. keep is called after each answer with all of them; forget
-// once the puzzle is over (every number placed, or the solution shown).
+// once the puzzle is over (every number placed, or the solution shown); solved, in place of
+// forget, with all the answers once every number is placed.
 class PuzzleKeeper {
 public:
     virtual ~PuzzleKeeper() = default;
     virtual void keep(const KeptPuzzle& kept) = 0;
     virtual void forget(const TimeOfDay& time) = 0;
-};
-
-// Keeps nothing.
-class NoKeeper : public PuzzleKeeper {
-public:
-    void keep(const KeptPuzzle&) override {}
-    void forget(const TimeOfDay&) override {}
+    virtual void solved(const KeptPuzzle& kept) { forget(kept.time); }
 };
 
 // The headless keeper: what would be kept, in memory.

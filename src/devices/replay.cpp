@@ -66,4 +66,8 @@ void ReplayDevices::QuietKeeper::forget(const TimeOfDay& time) {
     if (owner.live_ && owner.real_.keeper != nullptr) owner.real_.keeper->forget(time);
 }
 
+void ReplayDevices::QuietKeeper::solved(const KeptPuzzle& kept) {
+    if (owner.live_ && owner.real_.keeper != nullptr) owner.real_.keeper->solved(kept);
+}
+
 }  // namespace numcross

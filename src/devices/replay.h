@@ -60,6 +60,7 @@ private:
         explicit QuietKeeper(ReplayDevices& owner) : owner(owner) {}
         void keep(const KeptPuzzle& kept) override;
         void forget(const TimeOfDay& time) override;
+        void solved(const KeptPuzzle& kept) override;
         ReplayDevices& owner;
     };
 

@@ -17,7 +17,10 @@ bool everyNumberPlaced(const Game& game, const Answer& answer) {
 void recordAnswer(Game& game, const Answer& answer) {
     if (game.over) return;
     game.answers.push_back(answer);
-    if (everyNumberPlaced(game, answer)) return stopKeeping(game);
+    if (everyNumberPlaced(game, answer)) {
+        game.over = true;
+        return game.console.puzzleSolved({game.puzzleTime, game.answers});
+    }
     game.console.keepPuzzle({game.puzzleTime, game.answers});
 }
 

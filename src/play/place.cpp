@@ -38,8 +38,8 @@ Answer answerAt(const Game& game, Direction direction, Answer::Outcome outcome) 
 void answerNoGood(Game& game, Direction direction) {
     Console& con = game.console;
     bool idleCount = direction == Direction::across;
-    recordAnswer(game, answerAt(game, direction, Answer::Outcome::noGood));
-    showMessage(con, "NO GOOD");  // in the colour in force
+    showMessage(con, "NO GOOD");                                             // in the colour in force
+    recordAnswer(game, answerAt(game, direction, Answer::Outcome::noGood));  // drawn, then kept, then the tune
     con.playTune("O4C2P1");
     if (idleCount) {
         // The idle count: the message stays for a second, with function keys serviced as they come.
@@ -63,7 +63,8 @@ void answerMatch(Game& game, Direction direction) {
         }
     }
     showMessage(con, "MATCH");
-    recordAnswer(game, answerAt(game, direction, Answer::Outcome::match));  // before the tune, which a close cuts short
+    recordAnswer(game,
+                 answerAt(game, direction, Answer::Outcome::match));  // drawn, kept, then the tune a close cuts short
     con.playTune("O2C2E2P2");
     game.NumberList.used[game.pickedIndex] = true;
     redrawNumberList(game, game.pickedIndex);

@@ -129,11 +129,12 @@ std::pair<int, std::string> temporaryBeside(const std::string& path) {
 
 // A regular file, or a new one: the bytes go to a temporary file that becomes it only when all
 // of them are written and synced.
+// The file's mode is kept where it is a regular file.
 void replaceRegular(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (nameOf(path).empty()) fail("", EISDIR);
     std::optional<struct stat> old;
     struct stat status {};
-    if (stat(path.c_str(), &status) == 0) old = status;
+    if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) old = status;
     auto [fd, temporary] = temporaryBeside(path);
     try {
         if (old) {
@@ -164,8 +165,9 @@ void replaceRegular(const std::string& path, std::span<const std::uint8_t> bytes
 
 }  // namespace
 
-void replaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+void replaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes, PathTaken taken) {
     if (path.empty()) fail("", ENOENT);
+    if (taken == PathTaken::asItsOwnName) return replaceRegular(path, bytes);
     Destination destination = follow(path);
     struct stat status {};
     bool exists = stat(destination.path.c_str(), &status) == 0;

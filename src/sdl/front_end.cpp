@@ -5,6 +5,7 @@
 #include "sdl/front_end.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "base/end_request.h"
@@ -39,6 +40,9 @@ public:
     Display& display() override { return window_; }
     Keyboard& keyboard() override { return window_; }
     ToneGenerator& tone() override { return *tone_; }
+    void showStatus(const std::string& status, const std::string& notice) override {
+        window_.setTitle(status, notice);
+    }
 
 private:
     Window window_;

@@ -2,21 +2,14 @@
 #include "sdl/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +19,8 @@
 #include "posix/wakeup.h"
 #include "render/icon.h"
 #include "render/renderer.h"
+#include "sdl/opening_watch.h"
+#include "sdl/x11.h"
 
 namespace numcross {
 
@@ -40,252 +35,9 @@ void leaveSdl() {
 
 constexpr std::size_t typeAheadLimit = 256;
 constexpr int smallestWidth = 320, smallestHeight = 240;
+constexpr double noticeTime = 5;  // seconds a notice stays in the title
 
 std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
-
-// ---- Opening: what is said when no window opens ----
-
-std::string environment(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value ? value : "";
-}
-
-// The one line a player reads when no window opens.
-std::string noDisplay() {
-    std::string where = environment("DISPLAY");
-    if (where.empty()) where = environment("WAYLAND_DISPLAY");
-    if (where.empty()) return "cannot open a window: no display is named (DISPLAY, WAYLAND_DISPLAY); try --terminal";
-    return "cannot open a window: no display answers at \"" + where + "\"; try --terminal";
-}
-
-// SDL's video drivers and the libraries beneath them tell standard error what they tried and
-// what failed ("XDG_RUNTIME_DIR is invalid or not set"). While the window opens it goes to
-// /dev/null: a window that does not open is said in one line of the game's own.
-class Hushed {
-public:
-    Hushed() {
-        int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (quiet < 0) return;
-        std::fflush(stderr);
-        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ >= 0 && dup2(quiet, STDERR_FILENO) < 0) {
-            close(saved_);
-            saved_ = -1;
-        }
-        close(quiet);
-    }
-    int standardError() const { return saved_ >= 0 ? saved_ : STDERR_FILENO; }  // the real one
-    ~Hushed() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    Hushed(const Hushed&) = delete;
-    Hushed& operator=(const Hushed&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
-// A display that takes the connection and never answers would hold SDL, and the game with it,
-// for ever. A window not open within this time is no window: the watch says so and ends the
-// game, which has nothing yet to restore (the window is the first device it opens).
-constexpr auto openingTime = std::chrono::seconds(6);
-
-class OpeningWatch {
-public:
-    explicit OpeningWatch(int standardError) {
-        watch_ = std::thread([this, standardError, line = "numcross: " + noDisplay() + "\n"] {
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (opened_.wait_for(lock, openingTime, [this] { return done_; })) return;
-            [[maybe_unused]] ssize_t written = ::write(standardError, line.data(), line.size());
-            _exit(2);
-        });
-    }
-    ~OpeningWatch() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        opened_.notify_one();
-        watch_.join();
-    }
-    OpeningWatch(const OpeningWatch&) = delete;
-    OpeningWatch& operator=(const OpeningWatch&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool done_ = false;
-    std::thread watch_;
-};
-
-// ---- An X server that goes away ----
-// Xlib ends the process when its connection breaks, with a message of its own and status 1. The
-// game ends instead with the terminal it was started from as it found it, one line and status 2.
-// libX11 is reached through the copy SDL has loaded: the game does not link it.
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-int startTerminal = -1;  // the terminal the game was started from, if it was
-termios startModes{};
-
-[[noreturn]] void displayWentAway() {
-    if (startTerminal >= 0) tcsetattr(startTerminal, TCSANOW, &startModes);
-    static const char line[] = "numcross: the display went away\n";
-    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
-    _exit(2);
-}
-
-using IoErrorHandler = int (*)(::Display*);
-using IoErrorExitHandler = void (*)(::Display*, void*);
-using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-using SetIoErrorExitHandler = void (*)(::Display*, IoErrorExitHandler, void*);
-
-::Display* watched = nullptr;  // the window's connection, whose exit handler is ours
-SetIoErrorHandler setIoErrorHandler = nullptr;
-IoErrorHandler previousIoErrorHandler = nullptr;
-
-// Xlib's own handler would say "X connection to :0 broken"; this one says nothing and leaves the
-// end to the window's exit handler. Another connection of SDL's, or a libX11 older than 1.7 that
-// has no exit handlers, ends here.
-int quietIoError(::Display* display) {
-    if (display == nullptr || display != watched) displayWentAway();
-    return 0;
-}
-
-void lostDisplay(::Display*, void*) { displayWentAway(); }
-
-void* xlibFunction(const char* name) {
-    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    void* function = library ? dlsym(library, name) : nullptr;
-    if (library) dlclose(library);  // SDL's reference keeps it loaded
-    return function ? function : dlsym(RTLD_DEFAULT, name);
-}
-
-void watchDisplay(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (isatty(fd) && tcgetattr(fd, &startModes) == 0) {
-            startTerminal = fd;
-            break;
-        }
-    }
-    setIoErrorHandler = reinterpret_cast<SetIoErrorHandler>(xlibFunction("XSetIOErrorHandler"));
-    auto setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(xlibFunction("XSetIOErrorExitHandler"));
-    if (setExitHandler) {
-        setExitHandler(info.info.x11.display, lostDisplay, nullptr);
-        watched = info.info.x11.display;
-    }
-    if (setIoErrorHandler) previousIoErrorHandler = setIoErrorHandler(quietIoError);
-}
-
-void unwatchDisplay() {
-    if (setIoErrorHandler) setIoErrorHandler(previousIoErrorHandler);
-    setIoErrorHandler = nullptr;
-    previousIoErrorHandler = nullptr;
-    watched = nullptr;
-    startTerminal = -1;
-}
-
-}  // namespace
-
-// ---- Putting the pixels up on X11 ----
-// SDL's update of a window's surface on X11 waits for the server's answer to every update (its
-// pixels are shared memory that must not change under the server), which wakes the game twice at
-// each blink. The few changed rectangles are small: they go in the request itself, and the game
-// goes back to sleep at once.
-
-using XGetWindowAttributesFunction = Status (*)(::Display*, ::Window, XWindowAttributes*);
-using XCreateGCFunction = GC (*)(::Display*, Drawable, unsigned long, XGCValues*);
-using XFreeGCFunction = int (*)(::Display*, GC);
-using XInitImageFunction = Status (*)(XImage*);
-using XPutImageFunction = int (*)(::Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
-using XFlushFunction = int (*)(::Display*);
-
-class XlibPut {
-public:
-    explicit XlibPut(SDL_Window* window) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-        auto attributes = reinterpret_cast<XGetWindowAttributesFunction>(xlibFunction("XGetWindowAttributes"));
-        auto createGc = reinterpret_cast<XCreateGCFunction>(xlibFunction("XCreateGC"));
-        freeGc_ = reinterpret_cast<XFreeGCFunction>(xlibFunction("XFreeGC"));
-        initImage_ = reinterpret_cast<XInitImageFunction>(xlibFunction("XInitImage"));
-        putImage_ = reinterpret_cast<XPutImageFunction>(xlibFunction("XPutImage"));
-        flush_ = reinterpret_cast<XFlushFunction>(xlibFunction("XFlush"));
-        if (!attributes || !createGc || !freeGc_ || !initImage_ || !putImage_ || !flush_) return;
-        XWindowAttributes windowAttributes{};
-        if (!attributes(info.info.x11.display, info.info.x11.window, &windowAttributes) || !windowAttributes.visual)
-            return;
-        display_ = info.info.x11.display;
-        window_ = info.info.x11.window;
-        depth_ = windowAttributes.depth;
-        visual_ = windowAttributes.visual;
-        gc_ = createGc(display_, window_, 0, nullptr);
-        if (!gc_) display_ = nullptr;
-    }
-    ~XlibPut() {
-        if (display_) freeGc_(display_, gc_);
-    }
-    XlibPut(const XlibPut&) = delete;
-    XlibPut& operator=(const XlibPut&) = delete;
-
-    // False where SDL has to put them up: not on X11, or a surface unlike the window's visual.
-    bool put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
-        if (!display_ || surface->format->BytesPerPixel != 4 || surface->format->Rmask != visual_->red_mask ||
-            surface->format->Gmask != visual_->green_mask || surface->format->Bmask != visual_->blue_mask)
-            return false;
-        XImage image{};
-        image.width = surface->w;
-        image.height = surface->h;
-        image.format = ZPixmap;
-        image.data = static_cast<char*>(surface->pixels);
-        image.byte_order = image.bitmap_bit_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
-        image.bitmap_unit = image.bitmap_pad = image.bits_per_pixel = 32;
-        image.depth = depth_;
-        image.bytes_per_line = surface->pitch;
-        image.red_mask = visual_->red_mask;
-        image.green_mask = visual_->green_mask;
-        image.blue_mask = visual_->blue_mask;
-        if (!initImage_(&image)) return false;
-        for (const SDL_Rect& r : rects)
-            putImage_(display_, window_, gc_, &image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                      static_cast<unsigned>(r.h));
-        flush_(display_);
-        return true;
-    }
-
-private:
-    ::Display* display_ = nullptr;
-    ::Window window_ = 0;
-    int depth_ = 0;
-    Visual* visual_ = nullptr;
-    GC gc_ = nullptr;
-    XFreeGCFunction freeGc_ = nullptr;
-    XInitImageFunction initImage_ = nullptr;
-    XPutImageFunction putImage_ = nullptr;
-    XFlushFunction flush_ = nullptr;
-};
-
-namespace {
-#else
-void watchDisplay(SDL_Window*) {}
-void unwatchDisplay() {}
-
-}  // namespace
-
-class XlibPut {
-public:
-    explicit XlibPut(SDL_Window*) {}
-    bool put(SDL_Surface*, const std::vector<SDL_Rect>&) { return false; }
-};
-
-namespace {
-#endif
 
 }  // namespace
 
@@ -337,7 +89,8 @@ Window::Window(Clock& clock, Font font, RawKey closeKey, bool headlessDriverAllo
     // with no renderer behind it that would start driver threads or scale the whole picture at
     // every blink. A window system with no surface of its own (Wayland) gets one from SDL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    std::string askedDriver = environment("SDL_VIDEODRIVER");
+    const char* driverVariable = std::getenv("SDL_VIDEODRIVER");
+    std::string askedDriver = driverVariable ? driverVariable : "";
     std::optional<Hushed> hushed(std::in_place);
     std::optional<OpeningWatch> watch(std::in_place, hushed->standardError());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -435,19 +188,20 @@ void Window::present() {
     if (!surface) return;                                  // the last picture stays
     int width = surface->w, height = surface->h;
     Rect where = fitFourByThree(width, height);
-    bool whole = repaint_ || surface != surface_ || width != canvas_.width || height != canvas_.height || !drawn_ ||
+    bool whole = repaint_ || surface != surface_ || width != surfaceWidth_ || height != surfaceHeight_ || !drawn_ ||
                  !shown_ || drawn_->width != shown_->width || drawn_->border != shown_->border;
     repaint_ = false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     std::vector<SDL_Rect> changed;
     if (whole) {
         surface_ = surface;
-        if (width != canvas_.width || height != canvas_.height) canvas_ = Picture(width, height);
+        surfaceWidth_ = width;
+        surfaceHeight_ = height;
         const Rgb& around = textPalette[shown_ ? shown_->border & 15 : 0];
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) canvas_.set(x, y, around);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, around.red, around.green, around.blue));
         if (shown_) {
             renderScreen(*shown_, font_, frame, picture_);
-            scaleToShow(picture_, canvas_, where, where);
+            putScaled(surface, where, where);
         }
         changed.push_back({0, 0, width, height});
     } else {
@@ -456,25 +210,36 @@ void Window::present() {
         std::vector<Rect> runs = redrawChangedCells(*drawn_, presentedFrame_, *shown_, frame, font_, picture_);
         for (const Rect& run : runs) {
             Rect part = shownPart(picture_, where, run);
-            scaleToShow(picture_, canvas_, where, part);
+            putScaled(surface, where, part);
             changed.push_back({part.x, part.y, part.width, part.height});
         }
     }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     drawn_ = shown_;
     presentedFrame_ = frame;
     if (changed.empty()) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    for (const SDL_Rect& r : changed) {
-        auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
-                   r.x * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGBA32,
-                          &canvas_.rgba[(static_cast<std::size_t>(r.y) * canvas_.width + r.x) * 4], canvas_.width * 4,
-                          surface->format->format, to, surface->pitch);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!xlib_->put(surface, changed))
         SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
     ++presents_;
+}
+
+// The window's pixels are the one copy of the picture at the window's size: each part is scaled a
+// band of rows at a time into a small picture of its own and converted into them from there.
+void Window::putScaled(SDL_Surface* surface, Rect where, Rect part) {
+    constexpr int bandRows = 32;
+    for (int top = part.y; top < part.y + part.height; top += bandRows) {
+        Rect band{part.x, top, part.width, std::min(bandRows, part.y + part.height - top)};
+        if (band.width <= 0) return;
+        band_.width = band.width;
+        band_.height = band.height;
+        band_.rgba.resize(static_cast<std::size_t>(band.width) * band.height * 4);
+        scaleToShow(picture_, band_, {where.x - band.x, where.y - band.y, where.width, where.height},
+                    {0, 0, band.width, band.height});
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(band.y) * surface->pitch +
+                   band.x * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(band.width, band.height, SDL_PIXELFORMAT_RGBA32, band_.rgba.data(), band.width * 4,
+                          surface->format->format, to, surface->pitch);
+    }
 }
 
 void Window::take(const SDL_Event& event) {
@@ -492,7 +257,10 @@ void Window::take(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN: {
             // A touch comes as its finger's own events too: SDL's copy of it as a mouse would act twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            // The second press of a double click is no second click.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                event.button.clicks > 1)
+                break;
             int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
             SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
             SDL_GetWindowSizeInPixels(window_, &width, &height);
@@ -508,6 +276,7 @@ void Window::take(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN: {
+            if (windowsOwnKey(event)) break;
             const SDL_Keysym& key = event.key.keysym;
             double now = clock_.now();
             for (std::optional<RawKey> folded :
@@ -518,6 +287,44 @@ void Window::take(const SDL_Event& event) {
         }
         default: break;
     }
+}
+
+// F11 and Alt+Enter go to full screen and back: the desktop's own mode, with the picture at 4:3
+// in it as in any window, sharp where it fits whole and averaged where it does not.
+bool Window::windowsOwnKey(const SDL_Event& event) {
+    const SDL_Keysym& key = event.key.keysym;
+    bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    if (key.scancode != SDL_SCANCODE_F11 && !(enter && (key.mod & KMOD_ALT) != 0)) return false;
+    if (event.key.repeat == 0) {
+        // Back at the size it had: a window system with no window manager would leave it full.
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+            SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        }
+        repaint_ = true;
+    }
+    return true;
+}
+
+void Window::setTitle(const std::string& status, const std::string& notice) {
+    status_ = status;
+    if (!notice.empty()) {
+        notice_ = notice;
+        noticeEnds_ = clock_.now() + noticeTime;
+    }
+    SDL_SetWindowTitle(window_, (notice_.empty() ? status_ : status_ + " \u2014 " + notice_).c_str());
+}
+
+std::string Window::title() const { return SDL_GetWindowTitle(window_); }
+
+void Window::endNotice() {
+    if (noticeEnds_ > clock_.now()) return;
+    notice_.clear();
+    noticeEnds_ = forever;
+    setTitle(status_, {});
 }
 
 void Window::click(double x, double y) {
@@ -531,6 +338,7 @@ void Window::click(double x, double y) {
 void Window::takeEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) take(event);
+    endNotice();
     if (repaint_ || blinkChanged()) present();
 }
 
@@ -558,7 +366,8 @@ void Window::waitUntil(double deadline) {
         double now = clock_.now();
         if (now >= deadline) return;
         // Asleep until an event, the deadline or the next change of the blink, whichever is first.
-        double wake = std::min(deadline, escapes_.deadline().value_or(forever));
+        endNotice();
+        double wake = std::min({deadline, escapes_.deadline().value_or(forever), noticeEnds_});
         if (std::optional<Frame> edge = nextChange()) wake = std::min(wake, timeOfFrame(*edge));
         int milliseconds = -1;
         if (wake != forever) milliseconds = static_cast<int>(std::ceil(std::clamp(wake - now, 0.001, 3600.0) * 1000));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "base/screen.h"
@@ -17,14 +18,13 @@
 #include "render/font.h"
 #include "render/picture.h"
 #include "render/renderer.h"
+#include "sdl/x11.h"
 
 struct SDL_Window;  // SDL stays out of this header
 struct SDL_Surface;
 union SDL_Event;
 
 namespace numcross {
-
-class XlibPut;
 
 struct WindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -53,6 +53,11 @@ public:
     void waitUntil(double deadline) override;
     bool closeRequested() const override { return closed_; }
 
+    // The title says `status`, and after it `notice` for a few seconds (none: the last notice
+    // stays its time).
+    void setTitle(const std::string& status, const std::string& notice);
+    std::string title() const;
+
     Picture shownPicture();               // what the window shows now, read back: for tests
     void setSize(int width, int height);  // as if the player had resized it: for tests
     int presents() const { return presents_; }
@@ -61,7 +66,10 @@ private:
     void takeEvents();
     void take(const SDL_Event& event);
     void click(double x, double y);  // in the window's pixels
+    bool windowsOwnKey(const SDL_Event& event);  // full screen: never the game's
+    void endNotice();
     void present();
+    void putScaled(SDL_Surface* surface, Rect where, Rect part);
     Frame frameNow() const;
     double timeOfFrame(Frame frame) const;
     std::optional<Frame> nextChange() const;  // the frame at which the picture changes by itself
@@ -77,14 +85,19 @@ private:
     std::optional<Screen> shown_;     // the screen the game shows
     std::optional<Screen> drawn_;     // the screen the window's pixels show, at presentedFrame_
     Picture picture_;                 // drawn_ at its own size
-    Picture canvas_;                  // the window's pixels: picture_ scaled to show, the border around
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;  // the size surface_ was last drawn at whole
+    Picture band_;                    // a few rows of picture_ scaled to show, on their way to the surface
     Frame presentedFrame_ = 0;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // its size before full screen
     bool repaint_ = false;  // exposed, resized or lost: present again
     int presents_ = 0;
     std::deque<RawKey> keys_;
     EscapeFolder escapes_;
     bool closed_ = false;
     bool closeKeyGiven_ = false;
+    std::string status_;
+    std::string notice_;
+    double noticeEnds_ = forever;  // the notice leaves the title then
     std::thread signalWatch_;  // turns a signal into an event that ends SDL's wait
     int stopPipe_[2] = {-1, -1};
 };

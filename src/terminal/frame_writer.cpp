@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/cp437.h"
 #include "render/palette.h"
 
 namespace numcross {
@@ -20,29 +21,6 @@ std::string rgb(int pcColor) {
     return std::to_string(c.red) + ";" + std::to_string(c.green) + ";" + std::to_string(c.blue);
 }
 
-std::uint8_t encodeUtf8(char32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
-}
-
 // Where the locale cannot encode the glyphs: the VT100 line-drawing character that stands in for
 // each box and block glyph, and the ASCII one for a terminal that has no such character.
 struct StandIn {
@@ -56,7 +34,7 @@ constexpr StandIn standIns[] = {
     {U"┼╬╪╫", 'n', '+'}, {U"█▄▌▐▀■", '0', '#'}, {U"░", 'h', '#'},    {U"▒▓", 'a', ':'},   {U"•∙·", '~', 'o'},
     {U"♦", '`', '+'},    {U"°", 'f', '\''},     {U"±", 'g', '#'},    {U"≤", 'y', '<'},    {U"≥", 'z', '>'},
     {U"π", '{', '*'},    {U"£", '}', 'f'},      {U"↑", '-', '^'},    {U"↓", '.', 'v'},    {U"←", ',', '<'},
-    {U"→", '+', '>'},
+    {U"→", '+', '>'},    {U"×", '\0', 'x'},
 };
 
 }  // namespace
@@ -72,6 +50,33 @@ std::string backgroundCode(int pcColor, const TerminalTraits& traits) {
     if (traits.directColor) return "48;2;" + rgb(pcColor & 7);
     return std::to_string(40 + ansiColor(pcColor & 7));
 }
+
+MonochromeLook monochromeLook(int pcForeground, int pcBackground, bool blink) {
+    int base = pcForeground & 7;
+    int background = pcBackground & 7;
+    MonochromeLook look;
+    // Red and magenta are what the list's and the messages' colours tell apart: the numbers to
+    // place (cyan, plain), the placed ones (magenta), the heading, readout and NO GOOD (red).
+    look.underline = base == 4 || base == 5;
+    look.bold = base == 4 || pcForeground >= 9;  // and the bright colours, but dark grey
+    look.blink = blink;
+    look.reverse = background == 3 || background == 7;  // the light backgrounds: cyan, light grey
+    look.hidden = pcForeground == background;
+    return look;
+}
+
+namespace {
+
+std::string monochromeCodes(const MonochromeLook& look) {
+    std::string codes = "0";
+    if (look.bold) codes += ";1";
+    if (look.underline) codes += ";4";
+    if (look.blink) codes += ";5";
+    if (look.reverse) codes += ";7";
+    return codes;
+}
+
+}  // namespace
 
 FrameWriter::FrameWriter(TerminalTraits traits) : traits_(std::move(traits)) {}
 
@@ -121,6 +126,14 @@ bool FrameWriter::bold(const Pen& pen) const {
 
 void FrameWriter::setPen(std::string& out, const Pen& pen) {
     if (pen_ == pen) return;
+    if (traits_.monochrome) {
+        std::string codes = monochromeCodes(monochromeLook(pen.foreground, pen.background, pen.blink));
+        if (!pen_ || codes != monochromeCodes(monochromeLook(pen_->foreground, pen_->background, pen_->blink))) {
+            out += "\x1b[" + codes + "m";
+        }
+        pen_ = pen;
+        return;
+    }
     // Turning bold or blink off takes a reset, after which every colour is given again.
     bool reset = !pen_ || (bold(*pen_) && !bold(pen)) || (pen_->blink && !pen.blink);
     std::string codes;
@@ -146,14 +159,19 @@ void FrameWriter::setLineDrawing(std::string& out, bool on) {
 // over them, and possible only where the pen and the character set already suit them.
 std::optional<std::string> FrameWriter::retyped(int row, int from, int to) const {
     std::string out;
+    int heldRow = row - shown_.top;
+    if (heldRow < 0 || heldRow >= shown_.rows || from < shown_.left || to > shown_.left + shown_.columns) {
+        return std::nullopt;
+    }
     for (int column = from; column < to; ++column) {
-        const FrameCell& cell = shown_.at(row, column);
+        const FrameCell& cell = shown_.at(heldRow, column - shown_.left);
         if (!pen_ || cell.foreground != pen_->foreground || cell.background != pen_->background ||
             cell.blink != pen_->blink) {
             return std::nullopt;
         }
-        Glyph glyph = glyphFor(cell.glyph);
-        if (cell.glyph != U' ' && lineDrawing_ != glyph.lineDrawing) return std::nullopt;
+        bool unseen = traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden;
+        Glyph glyph = glyphFor(unseen ? U' ' : cell.glyph);
+        if (glyph.text() != " " && lineDrawing_ != glyph.lineDrawing) return std::nullopt;
         out += glyph.text();
     }
     return out;
@@ -183,17 +201,19 @@ void FrameWriter::moveTo(std::string& out, FramePosition target) {
 }
 
 void FrameWriter::write(std::string& out, int row, int column, const FrameCell& cell) {
-    moveTo(out, {row, column});
-    Glyph glyph = glyphFor(cell.glyph);
+    FramePosition at{shown_.top + row, shown_.left + column};
+    moveTo(out, at);
+    bool unseen = traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden;
+    Glyph glyph = glyphFor(unseen ? U' ' : cell.glyph);
     setPen(out, {cell.foreground, cell.background, cell.blink});
     // A blank is the same in either character set.
-    if (cell.glyph != U' ') setLineDrawing(out, glyph.lineDrawing);
+    if (glyph.text() != " ") setLineDrawing(out, glyph.lineDrawing);
     out += glyph.text();
     shown_.at(row, column) = cell;
     // In the last column the cursor waits for the next character, or has wrapped: where it is
     // depends on the terminal, so the next move is absolute.
-    if (column + 1 < shown_.columns) {
-        at_ = FramePosition{row, column + 1};
+    if (at.column + 1 < shown_.terminalColumns) {
+        at_ = FramePosition{at.row, at.column + 1};
     } else {
         at_.reset();
     }
@@ -201,10 +221,12 @@ void FrameWriter::write(std::string& out, int row, int column, const FrameCell& 
 
 std::string FrameWriter::draw(const TextFrame& next) {
     std::string out;
-    if (!known_ || shown_.rows != next.rows || shown_.columns != next.columns) {
+    // Whatever lies outside the held cells is the terminal's own clear, so a frame whose cells lie
+    // elsewhere, or a terminal of another size, starts from a clear terminal.
+    if (!known_ || !shown_.sameGeometry(next)) {
         setPen(out, {7, 0, false});
         out += traits_.clearScreen;
-        shown_ = TextFrame(next.rows, next.columns);
+        shown_ = TextFrame(next.terminalRows, next.terminalColumns, next.top, next.left, next.rows, next.columns);
         if (!traits_.backColorErase) {
             for (FrameCell& cell : shown_.cells) cell.background = unknownBackground;
         }
@@ -217,9 +239,9 @@ std::string FrameWriter::draw(const TextFrame& next) {
     }
     for (int row = 0; row < next.rows; ++row) {
         for (int column = 0; column < next.columns; ++column) {
-            // Where the last column wraps at once, the last cell would scroll the whole screen.
-            bool scrolls =
-                traits_.autoMargins && !traits_.eatNewlineGlitch && row == next.rows - 1 && column == next.columns - 1;
+            // Where the last column wraps at once, the terminal's last cell would scroll it whole.
+            bool scrolls = traits_.autoMargins && !traits_.eatNewlineGlitch &&
+                           next.top + row == next.terminalRows - 1 && next.left + column == next.terminalColumns - 1;
             if (scrolls || shown_.at(row, column) == next.at(row, column)) continue;
             write(out, row, column, next.at(row, column));
         }

@@ -19,6 +19,7 @@ struct TerminalTraits {
     int colors = 8;            // 8: the bright foregrounds are the base colours in bold
     bool directColor = false;  // the palette's own colours as 24-bit SGR
     bool unicode = true;       // glyphs as UTF-8; otherwise ASCII, line drawing and '?'
+    bool monochrome = false;   // no colours: each colour drawn with attributes (monochromeLook)
     bool backColorErase = false;
     bool autoMargins = true;
     bool eatNewlineGlitch = true;  // writing the last column does not wrap at once
@@ -39,6 +40,20 @@ struct TerminalTraits {
 // The SGR parameters for a PC colour as a foreground or as a background on such a terminal.
 std::string foregroundCode(int pcColor, const TerminalTraits& traits);
 std::string backgroundCode(int pcColor, const TerminalTraits& traits);
+
+// How a terminal without colours draws a PC foreground on a background: the white cells of the
+// board (on cyan) in reverse video and its black squares (on brown) as they are; the bright colours
+// (white, yellow) in bold, red in bold and underlined, magenta underlined; blinking as blinking. A glyph in
+// the colour of its background stays unseen, as a blank.
+struct MonochromeLook {
+    bool bold = false;
+    bool underline = false;
+    bool blink = false;
+    bool reverse = false;
+    bool hidden = false;
+    bool operator==(const MonochromeLook&) const = default;
+};
+MonochromeLook monochromeLook(int pcForeground, int pcBackground, bool blink);
 
 class FrameWriter {
 public:

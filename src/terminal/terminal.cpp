@@ -112,6 +112,12 @@ bool directColorWanted() {
     return value == "truecolor" || value == "24bit";
 }
 
+// NO_COLOR set to anything but nothing: the player wants no colour.
+bool noColorWanted() {
+    const char* noColor = std::getenv("NO_COLOR");
+    return noColor != nullptr && *noColor != '\0';
+}
+
 // The border, the colours for what comes next and the label-line flag draw nothing themselves.
 bool sameLook(const Screen& a, const Screen& b) {
     return a.width == b.width && a.cells == b.cells && a.cursorVisible == b.cursorVisible &&
@@ -119,8 +125,9 @@ bool sameLook(const Screen& a, const Screen& b) {
 }
 
 // What the frame writer needs of this terminal, from its terminfo description.
-TerminalTraits traitsOfTerminal() {
+TerminalTraits traitsOfTerminal(bool monochrome) {
     TerminalTraits traits;
+    traits.monochrome = monochrome;
     traits.colors = tigetnum("colors");
     // Terminals with 24-bit colour say so in the environment; their TERM names a 256-colour type.
     traits.directColor = directColorWanted();
@@ -179,13 +186,15 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
         del_curterm(cur_term);
         throw std::runtime_error(std::string("the terminal \"") + type + "\" " + why);
     };
-    if (tigetnum("colors") < 8 || !capabilityGiven(tigetstr("setaf"))) {
-        refuse("has no colours: the game needs a colour terminal");
+    // Without colours, or where the player asks for none, the colours are drawn with attributes.
+    bool monochrome = tigetnum("colors") < 8 || !capabilityGiven(tigetstr("setaf")) || noColorWanted();
+    if (monochrome && !capabilityGiven(tigetstr("rev"))) {
+        refuse("has neither colours nor reverse video: the game needs one of them to show its board");
     }
     if (!capabilityGiven(tigetstr("cup")) || !capabilityGiven(tigetstr("clear"))) {
         refuse("cannot place its cursor: the game needs a terminal that can");
     }
-    writer_.emplace(traitsOfTerminal());
+    writer_.emplace(traitsOfTerminal(monochrome));
     cursorShapeSet_ = capabilityGiven(tigetstr("Ss"));
     mouseReports_ = mouse && capabilityGiven(tigetstr("kmous"));
     decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences(), mouseReports_);
@@ -376,12 +385,12 @@ std::optional<RawKey> Terminal::screenClick(const DecodedKey& decoded) const {
     if (noticeShown_ || !shown_) return std::nullopt;
     int width = std::clamp(shown_->width, 1, Screen::maxColumns);
     TerminalLayout layout = layoutFor(columns_, rows_, width);
-    int row = decoded.row - 1 - layout.top + 1;
+    std::optional<int> row = layout.screenRow(decoded.row - 1);
     int offset = decoded.column - 1 - layout.left;
-    if (layout.tooSmall || row < 1 || row > Screen::rows || offset < 0) return std::nullopt;
+    if (layout.tooSmall || !row || offset < 0) return std::nullopt;
     int column = offset / layout.cellWidth + 1;
     if (column > width) return std::nullopt;
-    return clickAt(row, column);
+    return clickAt(*row, column);
 }
 
 void Terminal::waitUntil(double deadline) {

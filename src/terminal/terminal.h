@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The real screen and keyboard: a text terminal described by terminfo, in modes of the game's own.
-// The 25-row text screen stands centred in the terminal, a 40-column cell two terminal cells wide
-// so that the board looks square, and the keys come as the PC keyboard would give them.
+// The 25-row text screen stands centred in the terminal (in 24 rows without its blank second row),
+// a 40-column cell two terminal cells wide so that the board looks square, in colours or, on a
+// terminal without them, in attributes; the keys come as the PC keyboard would give them.
 #pragma once
 
 #include <signal.h>

@@ -3,8 +3,10 @@
 // and the notice for a terminal too small to hold it. No terminal is needed to build one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/screen.h"
@@ -12,12 +14,31 @@
 namespace numcross {
 
 // Where the text screen stands in a terminal of some size, in 0-based terminal rows and columns.
+// A terminal of 24 rows shows every row but the second, which the game leaves blank: the title
+// stands on the terminal's first row and the screen's row 3 on its second.
 struct TerminalLayout {
+    static constexpr int fewestRows = Screen::rows - 1;
+    static constexpr int leftOutRow = 2;  // the row a terminal of the fewest rows does without
+
     int top = 0;
     int left = 0;
     int cellWidth = 1;      // terminal cells per screen cell
     bool tooSmall = false;  // nothing of the screen is drawn, only a notice
-    int row(int screenRow) const { return top + screenRow - 1; }
+    bool rowLeftOut = false;
+
+    int shownRows() const { return rowLeftOut ? fewestRows : Screen::rows; }
+    // The terminal row of a screen row; the left-out row has none.
+    std::optional<int> row(int screenRow) const {
+        if (!rowLeftOut || screenRow < leftOutRow) return top + screenRow - 1;
+        if (screenRow == leftOutRow) return std::nullopt;
+        return top + screenRow - 2;
+    }
+    // The screen row shown on a terminal row (none: the row holds none).
+    std::optional<int> screenRow(int terminalRow) const {
+        int shown = terminalRow - top + 1;
+        if (shown < 1 || shown > shownRows()) return std::nullopt;
+        return rowLeftOut && shown >= leftOutRow ? shown + 1 : shown;
+    }
     int column(int screenColumn) const { return left + (screenColumn - 1) * cellWidth; }
     bool operator==(const TerminalLayout&) const = default;
 };
@@ -40,22 +61,49 @@ struct FramePosition {
     bool operator==(const FramePosition&) const = default;
 };
 
-// All of the terminal's cells, row by row, and where its cursor shows (none: hidden).
+// What a terminal shows: blanks on black, but for a rectangle of cells held one by one, which is
+// never larger than the 80 x 25 cells of the widest screen, whatever size the terminal claims. The
+// blanks are the terminal's own clear; only the rectangle is ever written cell by cell. Held cells
+// are addressed from the rectangle's corner; the cursor (none: hidden) in terminal cells.
 struct TextFrame {
-    int rows = 0;
+    static constexpr int maxRows = Screen::rows;
+    static constexpr int maxColumns = Screen::maxColumns;
+
+    int terminalRows = 0;
+    int terminalColumns = 0;
+    int top = 0;  // the held rectangle's corner in the terminal
+    int left = 0;
+    int rows = 0;  // and its size
     int columns = 0;
     std::vector<FrameCell> cells;
     std::optional<FramePosition> cursor;
 
     TextFrame() = default;
-    TextFrame(int rows, int columns) : rows(rows), columns(columns), cells(static_cast<std::size_t>(rows * columns)) {}
-    const FrameCell& at(int row, int column) const { return cells[static_cast<std::size_t>(row * columns + column)]; }
-    FrameCell& at(int row, int column) { return cells[static_cast<std::size_t>(row * columns + column)]; }
+    // A terminal of that size, its cells all held (at most maxRows x maxColumns).
+    TextFrame(int rows, int columns) : TextFrame(rows, columns, 0, 0, rows, columns) {}
+    // A terminal of any size, holding the rectangle at (top, left) of rows x columns, cut to the
+    // largest that is held and to the terminal.
+    TextFrame(int terminalRows, int terminalColumns, int top, int left, int rows, int columns);
+
+    bool sameGeometry(const TextFrame& other) const {
+        return terminalRows == other.terminalRows && terminalColumns == other.terminalColumns && top == other.top &&
+               left == other.left && rows == other.rows && columns == other.columns;
+    }
+    const FrameCell& at(int row, int column) const { return cells[index(row, column)]; }
+    FrameCell& at(int row, int column) { return cells[index(row, column)]; }
     bool operator==(const TextFrame&) const = default;
+
+private:
+    std::size_t index(int row, int column) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    }
 };
 
 // The screen (none: nothing shown yet) in a terminal of that size, on black; the notice instead when
 // the terminal is too small for it.
 TextFrame frameFor(const Screen* screen, int terminalColumns, int terminalRows);
+
+// The notice's words for a terminal too small for a screen of that width.
+std::u32string tooSmallNotice(int terminalColumns, int terminalRows, int screenWidth);
 
 }  // namespace numcross

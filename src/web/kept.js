@@ -9,7 +9,7 @@
 
 window.NumcrossKept = () => {
   const keptName = (time) => "numcross " + time;
-  const keptTimePattern = /^numcross (\d\d:\d\d:\d\d\.\d\d)$/;
+  const keptTimePattern = /^numcross ((?:[01]\d|2[0-3]):[0-5]\d:[0-5]\d\.\d\d)$/;
   const playedName = "numcross played";
   let puzzleTime = null;
   let keptNow = false;  // the puzzle played stands kept as it is
@@ -44,7 +44,7 @@ window.NumcrossKept = () => {
     const kept = new Set();
     for (let i = 0; i < store.length; i++) {
       const found = keptTimePattern.exec(store.key(i) ?? "");
-      if (found) kept.add(found[1]);
+      if (found && store.getItem(found[0]).startsWith("numcross kept puzzle ")) kept.add(found[1]);
     }
     return [...new Set([...played.filter((time) => kept.has(time)), ...[...kept].sort().reverse()])];
   }

@@ -15,7 +15,7 @@ const types = {
   ".css": "text/css; charset=utf-8",
   ".wasm": "application/wasm",
   ".psf": "application/octet-stream",
-  ".copyright": "text/plain; charset=utf-8",
+  ".txt": "text/plain; charset=utf-8",
   ".webmanifest": "application/manifest+json",
   ".png": "image/png",
 };
@@ -54,6 +54,10 @@ const server = createServer(async (request, response) => {
     response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
   }
 });
+
+// Started by a test or a benchmark, the server goes with the program that started it, however
+// that ends: its standard input is a pipe from there, closed by the kernel then.
+if (process.env.NUMCROSS_SERVE_WHILE_STDIN === "1") process.stdin.on("end", () => process.exit(0)).resume();
 
 server.listen(port, "127.0.0.1", () => {
   const { port: actual } = server.address();

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The site's files that the build makes with node: an icon's PNG from the raw dots that
-// write_icon drew, and the service worker, whose cache is named by a hash of every other file
-// of the site, so that any change to the site, at the same version too, is a new cache.
+// write_icon drew, and the service worker, which is given a hash of every other file of the site
+// (so that any change to the site, at the same version too, is a new cache) and each file's own.
 //   node site_files.mjs png RGBA_FILE SIZE PNG_FILE
-//   node site_files.mjs worker SITE_DIR TEMPLATE
+//   node site_files.mjs worker SITE_DIR TEMPLATE [FILE...]
 import { createHash } from "node:crypto";
 import { deflateSync } from "node:zlib";
-import { readFileSync, readdirSync, writeFileSync, renameSync } from "node:fs";
+import { readFileSync, readdirSync, rmSync, writeFileSync, renameSync } from "node:fs";
 import { join } from "node:path";
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
@@ -53,15 +53,26 @@ if (what === "png") {
   const [rgbaFile, size, pngFile] = rest;
   writeWhole(pngFile, png(readFileSync(rgbaFile), Number(size)));
 } else if (what === "worker") {
-  const [site, template] = rest;
-  const files = readdirSync(site).filter((name) => name !== "sw.js" && !name.endsWith(".part")).sort();
-  const hash = createHash("sha256");
-  for (const name of files) hash.update(name + "\0").update(readFileSync(join(site, name))).update("\0");
+  // The site is the files named (the build names them: anything else in its folder is left from
+  // an earlier build, a file the site no longer has, and goes, so that it is neither hosted nor
+  // cached), or else every file of the folder.
+  const [site, template, ...listed] = rest;
+  const present = readdirSync(site).filter((name) => name !== "sw.js" && !name.endsWith(".part"));
+  const names = (listed.length > 0 ? [...listed] : present).sort();
+  for (const name of present)
+    if (!names.includes(name)) rmSync(join(site, name), { recursive: true, force: true });
+  const whole = createHash("sha256");
+  const files = {};
+  for (const name of names) {
+    const bytes = readFileSync(join(site, name));
+    whole.update(name + "\0").update(bytes).update("\0");
+    files[name] = createHash("sha256").update(bytes).digest("hex");
+  }
   const worker = readFileSync(template, "utf8")
-    .replace("@CACHE@", "numcross-" + hash.digest("hex").slice(0, 16))
-    .replace("@FILES@", JSON.stringify(["./", ...files]));
+    .replace("@HASH@", whole.digest("hex").slice(0, 16))
+    .replace("@FILES@", JSON.stringify({ "./": files["index.html"], ...files }));
   writeWhole(join(site, "sw.js"), worker);
 } else {
-  console.error("usage: site_files.mjs png RGBA_FILE SIZE PNG_FILE | worker SITE_DIR TEMPLATE");
+  console.error("usage: site_files.mjs png RGBA_FILE SIZE PNG_FILE | worker SITE_DIR TEMPLATE [FILE...]");
   process.exit(2);
 }

@@ -14,7 +14,8 @@ std::string describe(const Options& o) {
     for (const TimeOfDay& t : o.seedTimes)
         out << "seed " << t.hours << ":" << t.minutes << ":" << t.seconds << "." << t.hundredths << " ";
     out << "printer " << o.printer << (o.print ? " print" : "") << (o.help ? " help" : "")
-        << (o.version ? " version" : "") << (o.mute ? " mute" : "");
+        << (o.version ? " version" : "") << (o.mute ? " mute" : "") << (o.resume ? " resume" : "")
+        << (o.afresh ? " afresh" : "") << (o.stats ? " stats" : "");
     if (o.frontEnd != FrontEnd::chosen) out << (o.frontEnd == FrontEnd::window ? " window" : " terminal");
     if (!o.font.empty()) out << " font " << o.font;
     if (!o.screenshot.empty()) out << " screenshot " << o.screenshot;
@@ -79,6 +80,13 @@ TEST(ParseOptions, CommandLines) {
         {{"--screenshot", "shot.png", "--print"}, "", "--screenshot goes with neither"},
         {{"--screenshot"}, "", "option '--screenshot' needs a value"},
         {{"--w"}, "printer numcross.prn window", ""},
+        {{"--afresh", "--seed-time=7:05:03"}, "seed 7:5:3.0 printer numcross.prn afresh", ""},
+        {{"--afresh"}, "", "--afresh goes with --seed-time in a game, and not with --resume"},
+        {{"--afresh", "--resume", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time in a game"},
+        {{"--afresh", "--print", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time in a game"},
+        {{"--resume", "--seed-time=7:05:03"}, "seed 7:5:3.0 printer numcross.prn resume", ""},
+        {{"--stats"}, "printer numcross.prn stats", ""},
+        {{"--stats", "--printer", "-"}, "printer - stats", ""},  // no game: no screen to tear
     };
     for (const Case& c : cases) {
         std::string line;

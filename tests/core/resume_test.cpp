@@ -191,7 +191,10 @@ TEST(Resume, ADamagedTextIsNeverReadAsAKeptPuzzle) {
     const std::vector<std::pair<std::string, std::string>> damaged = {
         {"", "not a kept puzzle"},
         {"\x89PNG\r\n", "not a kept puzzle"},
-        {replaced("puzzle 1", "puzzle 2"), "kept by another version (numcross kept puzzle 2)"},
+        {replaced("puzzle 1", "puzzle 3"), "kept by another version (numcross kept puzzle 3)"},
+        {replaced("puzzle 1", "puzzle 2"), "no time played"},  // format 2 without its line
+        {replaced("time 12:34:56.78\n", "time 12:34:56.78\nplayed -1\n").replace(21, 1, "2"), "no time played"},
+        {replaced("time 12:34:56.78\n", "time 12:34:56.78\nplayed 60 s\n").replace(21, 1, "2"), "no time played"},
         {good.substr(0, good.size() - 1), "cut short"},                  // the last newline lost
         {good.substr(0, good.find("end")), "cut short"},                 // the end line lost
         {good.substr(0, good.find("28 N")), "cut short"},                // an answer lost with it
@@ -207,6 +210,21 @@ TEST(Resume, ADamagedTextIsNeverReadAsAKeptPuzzle) {
         KeptReading reading = readKept(text);
         EXPECT_FALSE(reading.kept.has_value()) << text;
         EXPECT_EQ(reading.fault, fault) << text;
+    }
+}
+
+// Format 2 counts the seconds played; format 1, of earlier versions and the page, still reads.
+TEST(Resume, BothFormatsOfTheKeptTextRead) {
+    const KeptPuzzle kept{exampleTime, {{17, Answer::Way::across, 3, 5, Answer::Outcome::noGood}}};
+    const std::string first = "numcross kept puzzle 1\ntime 12:34:56.78\n17 A 3 5 NOGOOD\nend 1\n";
+    EXPECT_EQ(keptText(kept), first);
+    EXPECT_EQ(keptText(kept, 1860), "numcross kept puzzle 2\ntime 12:34:56.78\nplayed 1860\n17 A 3 5 NOGOOD\nend 1\n");
+    for (const auto& [text, seconds] :
+         {std::pair<std::string, std::optional<long>>{first, std::nullopt}, {keptText(kept, 1860), 1860}}) {
+        KeptReading reading = readKept(text);
+        ASSERT_TRUE(reading.kept) << reading.fault;
+        EXPECT_EQ(reading.kept->answers, kept.answers);
+        EXPECT_EQ(reading.secondsPlayed, seconds);
     }
 }
 
@@ -238,6 +256,48 @@ TEST(Resume, AnswersThatDoNotReplayAreFound) {
         {otherTime, "answer 1 does not come out as it was kept"},
     };
     for (const auto& [damaged, fault] : cases) EXPECT_EQ(replayFault(damaged), fault);
+}
+
+// Each answer is on the screen before it is kept: the disk is waited on only once the player sees
+// it, and before its tune.
+TEST(Resume, EachAnswerIsShownBeforeItIsKept) {
+    struct ShownDisplay : Display {
+        std::optional<Screen> shown;
+        void show(const Screen& screen) override { shown = screen; }
+    } display;
+    struct Keeper : PuzzleKeeper {
+        ShownDisplay& display;
+        const ToneLog& tones;
+        std::vector<std::pair<std::string, std::size_t>> messages;  // what the screen showed, tunes begun
+        Keeper(ShownDisplay& display, const ToneLog& tones) : display(display), tones(tones) {}
+        void keep(const KeptPuzzle&) override {
+            std::string line = display.shown ? display.shown->text(24, 1, 16) : "";
+            line.erase(line.find_last_not_of(' ') + 1);
+            line.erase(0, line.find_first_not_of(' '));
+            messages.emplace_back(line, tones.starts().size());
+        }
+        void forget(const TimeOfDay&) override {}
+    };
+    HeadlessDevices devices(exampleTime);
+    Keeper keeper(display, devices.tones);
+    // 4777 (entry 26) across at the first cell, the same again, 136 (entry 1) across at the second.
+    double at = 1.0;
+    auto press = [&](std::initializer_list<RawKey> keys) {
+        for (RawKey k : keys) devices.keyboard.at(at += 0.01, k);
+        at += 5.0;  // past the answer's tune and idle count
+    };
+    press({right(), down(), down(), down(), down(), down(), key('N'), key('A')});
+    press({key('N')});
+    press({up(), up(), up(), up(), up(), left(), key('N'), right(), key('A')});
+    Console console({display, devices.keyboard, devices.tones, devices.printer, devices.clock, &keeper});
+    Game game(console);
+    try {
+        runProgram(game);
+    } catch (const ScriptEnded&) {
+    }
+    using Shown = std::pair<std::string, std::size_t>;
+    EXPECT_EQ(keeper.messages,
+              (std::vector<Shown>{{"MATCH", 0}, {"ALREADY USED", 1}, {"NO GOOD", 2}}));
 }
 
 }  // namespace

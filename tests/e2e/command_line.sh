@@ -65,8 +65,14 @@ if [ -n "${NUMCROSS_VERSION:-}" ]; then
 fi
 if [ -n "${NUMCROSS_SOUND:-}" ]; then
     expect "--version says whether sound is built in (got $(cat out))" test "$(sed -n 2p out)" = "sound: $NUMCROSS_SOUND"
-    expect "--version says no more" test "$(wc -l <out)" = 2
 fi
+# Then the copyright and the licence, as GNU's standards lay them out, and no more.
+expect "--version's copyright line (got $(sed -n 3p out))" \
+    grep -qx "Copyright (C) 20[0-9][0-9] The numcross developers" <(sed -n 3p out)
+expect "--version's licence lines (got $(sed -n '4,$p' out))" test "$(sed -n '4,$p' out)" = \
+    "License MIT: <https://opensource.org/licenses/MIT>
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law."
 
 # Playing needs a terminal; nothing is printed on the way out.
 run --seed-time 12:34:56.78 --printer "$work/puzzle.prn"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The sound's and the window's libraries are loaded when they are needed, and not before: a game
-# that plays no tune maps neither libasound nor SDL2; a tune loads libasound and reaches ALSA's
+# The sound's, the window's and the pictures' libraries are loaded when they are needed, and not
+# before: a game that plays no tune maps neither libasound nor SDL2, nor libpng; a tune loads libasound and reaches ALSA's
 # default device, or SDL2 where that device cannot open; without SDL2 as well the tunes are silent
 # at their pace, with one line after the game; and --window without SDL2 says so and ends with 2.
 # ALSA's configuration is the test's own (ALSA_CONFIG_PATH), NUMCROSS_SDL_MODULE points the game
@@ -31,6 +31,7 @@ keys Down Right Up
 sleep 0.5
 expect "no tune yet: libasound is not mapped" not_mapped "libasound.so"
 expect "no tune yet: SDL2 is not mapped" not_mapped "libSDL2"
+expect "no picture written: libpng is not mapped" not_mapped "libpng"
 miss
 wait_for_text "GUESSES= 1" 40
 expect "after a tune: libasound is mapped" mapped "libasound.so"

@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: MIT
 # The terminal's own keys and states: Ctrl-S does not freeze the game, Ctrl-Z gives the shell its
 # terminal back and fg takes it again, keys are dropped while the terminal is too small to show the
-# game, and any key ends the report of a failed printer.
+# game, and any key ends the report of a failed printer, which a terminal of 24 rows shows whole.
 source "$(dirname "$0")/lib.sh"
 
 readout() { row40 20 | cut -c29-37; }
 notice_shown() {  # the size notice, in the terminal's own cells
     for _ in $(seq 50); do
-        screen | grep -qF "needs a terminal" && return 0
+        screen | grep -qF "numcross needs" && return 0
         sleep 0.1
     done
     echo "FAIL: no size notice"; failures=$((failures + 1))
@@ -43,15 +43,21 @@ wait_for_exit
 expect "F9 still ends the game while it cannot be seen (status $(exit_status))" test "$(exit_status)" = 0
 tmx resize-window -t "$session" -x 80 -y 25
 
-# ---- Any key ends the report of a failed printer: Enter ----
+# ---- Any key ends the report of a failed printer: Enter; 24 rows show it whole ----
+tmx resize-window -t "$session" -x 80 -y 24
 start_game --seed-time 12:34:56.78 --printer /dev/full
 wait_for_text "NUMBER LIST"
+expect "24 rows show the title on the first and the list's heading on the second" \
+    test "$(row40 1 | cut -c9-31)/$(row40 2 | cut -c7-17)" = "NUMBER CROSSWORD PUZZLE/NUMBER LIST"
 keys F5
 wait_for_text "Hit any key to return to system"
+expect "the report stands on the last two rows: '$(row40 23)' '$(row40 24)'" \
+    test "$(row40 23 | cut -c1-31)/$(row40 24 | cut -c1-31)" = "Out of paper/Hit any key to return to system"
 keys Enter
 wait_for_exit || keys n
 expect "Enter ends the report, with status 1 (got $(exit_status))" test "$(exit_status)" = 1
 expect "the terminal's modes are restored after the report" terminal_restored
+tmx resize-window -t "$session" -x 80 -y 25
 
 # ---- Ctrl-Z and fg, from an interactive shell with job control ----
 bytes="$work/bytes"

@@ -5,7 +5,9 @@
 For each TERM (inside tmux) the table says what `capture-pane -e` must show at a board cell, a
 black square, the title and a used entry: 16-colour terminals show the bright colours as such,
 8-colour ones as bold, and a terminal whose COLORTERM says it has 24-bit colour the palette's own.
-A terminal without colours is refused with status 2 and a message.
+Terminals without colours (vt100, xterm-mono), and any terminal where NO_COLOR is set to something,
+draw the colours with attributes and send no colour; a terminal that has neither colours nor reverse
+video (vt52) is refused with status 2 and a message.
 
 Usage: terminals.py path/to/numcross
 """
@@ -72,12 +74,38 @@ def check_start_screen(binary, term, expected=None, env=None):
 
 
 def check_no_colours(binary):
-    screen = Terminal(binary, ["--seed-time", "12:34:56.78"], term="vt100")
+    screen = Terminal(binary, ["--seed-time", "12:34:56.78"], term="vt52")
     try:
         status = screen.status()
         shown = screen.capture()
-        if status != 2 or "no colours" not in shown:
-            raise Failure(f"under TERM=vt100: status {status}, screen:\n{shown}")
+        if status != 2 or "neither colours nor reverse video" not in shown:
+            raise Failure(f"under TERM=vt52: status {status}, screen:\n{shown}")
+    finally:
+        screen.close()
+
+
+# Without colours: (reverse, bold, underline) of each place, and no colour anywhere.
+MONOCHROME = [("board cell", BOARD_CELL, (True, False, False)), ("black square", BLACK_SQUARE, (False, True, False)),
+              ("title", TITLE, (False, True, False)), ("used entry", USED_ENTRY, (False, False, True))]
+
+
+def check_monochrome(binary, term, env=None):
+    what = f"TERM={term}" + "".join(f" {k}={v}" for k, v in (env or {}).items())
+    screen = Terminal(binary, ["--seed-time", "12:34:56.78", "--printer", "/dev/null"], term=term, env=env)
+    try:
+        screen.wait_for(lambda: "NUMBER LIST" in screen.text(3, 1, 40), f"the number list under {what}")
+        cells = screen.cells()
+        at = lambda place: cells[place[0] - 1][place[1] - 1]
+        wrong = [f"{name} is {(at(place).reverse, at(place).bold, at(place).underline)}, expected {look}"
+                 for name, place, look in MONOCHROME if (at(place).reverse, at(place).bold, at(place).underline) != look]
+        coloured = sum(1 for row in cells for cell in row if cell.fg is not None or cell.bg is not None)
+        if coloured:
+            wrong.append(f"{coloured} cells in colour")
+        if wrong:
+            raise Failure(f"under {what}: " + "; ".join(wrong))
+        screen.keys("F9")
+        if screen.status() != 0:
+            raise Failure(f"F9 did not end the game with status 0 under {what}")
     finally:
         screen.close()
 
@@ -98,7 +126,13 @@ def main():
                 failures.append(f"COLORTERM={colorterm} shows another screen:\n" + shown)
         except Failure as failure:
             failures.append(str(failure))
+    for term, env in [("vt100", None), ("xterm-mono", None), ("tmux-256color", {"NO_COLOR": "1"})]:
+        try:
+            check_monochrome(binary, term, env)
+        except Failure as failure:
+            failures.append(str(failure))
     try:
+        check_start_screen(binary, "tmux-256color", env={"NO_COLOR": ""})  # set to nothing: colours
         check_no_colours(binary)
         plain = check_start_screen(binary, "tmux-256color", env={"LANG": "C", "LC_ALL": "C"})
         if "tmux-256color" in screens and plain != screens["tmux-256color"]:
@@ -109,7 +143,7 @@ def main():
         print("FAIL:", failure)
     if not failures:
         print(f"the start screen is right under {len(TERMINALS)} terminals, in direct colour, in LANG=C, "
-              "and vt100 is refused")
+              "in attributes without colours, and vt52 is refused")
     return 1 if failures else 0
 
 

@@ -34,10 +34,15 @@ class Failure(Exception):
 
 
 class Cell:
-    __slots__ = ("char", "fg", "bg", "bold")
+    __slots__ = ("char", "fg", "bg", "bold", "underline", "blink", "reverse")
 
-    def __init__(self, char, fg, bg, bold):
+    def __init__(self, char, fg, bg, bold, underline=False, blink=False, reverse=False):
         self.char, self.fg, self.bg, self.bold = char, fg, bg, bold
+        self.underline, self.blink, self.reverse = underline, blink, reverse
+
+    def look(self):
+        """Everything a cell shows, to compare two of them."""
+        return (self.char, self.fg, self.bg, self.bold, self.underline, self.blink, self.reverse)
 
     def __iter__(self):  # (character, foreground)
         return iter((self.char, self.fg))
@@ -46,17 +51,33 @@ class Cell:
         return (self.char, self.fg)[i]
 
 
+# A terminal without colours draws the colours of a 16-colour one (as tmux numbers them: 1 red,
+# 3 brown, 5 magenta, 6 cyan, 11 yellow, 15 bright white) with attributes: a background of cyan or
+# light grey (the board's white cells) in reverse video, red in bold underlined, magenta underlined,
+# the bright colours in bold, blinking as blinking; a glyph in its background's colour stays a blank.
+def monochrome_look(cell):
+    fg = 7 if cell.fg is None else cell.fg
+    bg = 0 if cell.bg is None else cell.bg
+    hidden = fg == bg
+    return (" " if hidden else cell.char, None, None, fg % 8 == 1 or fg >= 9, fg % 8 in (1, 5), cell.blink,
+            bg in (6, 7))
+
+
 def parse_sgr(codes, state):
     """Applies one SGR sequence to state: fg and bg as terminal colour numbers (or 'r;g;b'), bold."""
     i = 0
     while i < len(codes):
         c = codes[i]
         if c == 0:
-            state.update(fg=None, bg=None, bold=False)
+            state.update(fg=None, bg=None, bold=False, underline=False, blink=False, reverse=False)
         elif c == 1:
             state["bold"] = True
         elif c == 22:
             state["bold"] = False
+        elif c in (4, 5, 7):
+            state[{4: "underline", 5: "blink", 7: "reverse"}[c]] = True
+        elif c in (24, 25, 27):
+            state[{24: "underline", 25: "blink", 27: "reverse"}[c]] = False
         elif 30 <= c <= 37:
             state["fg"] = c - 30
         elif 90 <= c <= 97:
@@ -79,10 +100,21 @@ def parse_sgr(codes, state):
 
 
 class Terminal:
-    """The game in a tmux pane of 80 x 25 on a server of its own, in a folder of its own (or in the
-    folder given, whose server it is then)."""
+    """The game in a tmux pane of 80 x 25 (or rows) on a server of its own, in a folder of its own (or
+    in the folder given, whose server it is then). A pane of 24 rows shows the screen without its
+    blank row 2, which cells() puts back, so that screen rows and columns are the same in both.
 
-    def __init__(self, binary=None, args=(), term="tmux-256color", env=None, work=None):
+    With mirror, the same game runs beside it in a pane of 24 rows, given the same keys; each wait
+    that ends checks that it shows the same cells, and that row 2 of this one is blank. With
+    monochrome (a TERM without colours), the same game runs beside it on that terminal, and each
+    wait that ends checks that its cells show the colours here as MONOCHROME_LOOK says, with no
+    colour of their own."""
+
+    def __init__(self, binary=None, args=(), term="tmux-256color", env=None, work=None, rows=25, mirror=False,
+                 monochrome=None):
+        self.rows, self.term = rows, term
+        self.mirror = Terminal(binary, args, term, env, rows=24) if mirror else None
+        self.monochrome = Terminal(binary, args, monochrome, env) if monochrome else None
         self.own_work = work is None
         self.work = work or tempfile.mkdtemp(prefix="numcross-game-")
         self.socket = os.path.join(self.work, "tmux.sock")
@@ -107,13 +139,23 @@ class Terminal:
         runner += ["--close", ",".join(map(str, close))] if close else []
         runner += ["--stderr", stderr] if stderr else []
         command = " ".join(map(shlex.quote, runner + ["--"])) + " " + " ".join(words)
-        # The 16 colours unless asked; the puzzles the game keeps stay in the test's own folder.
-        settings = {"LANG": "C.UTF-8", "COLORTERM": "", "XDG_STATE_HOME": self.file("state"), **(env or {})}
+        # The 16 colours unless asked (NO_COLOR set to nothing asks for nothing); the puzzles the
+        # game keeps stay in the test's own folder, a new one for each game (a game of a time that
+        # an earlier one kept would play it on), unless the test keeps its puzzles from game to
+        # game (NUMCROSS_TEST_STATE=shared).
+        state = self.file("state")
+        if os.environ.get("NUMCROSS_TEST_STATE") != "shared":
+            games = 1
+            while os.path.exists(f"{state}.{games}"):
+                games += 1
+            state = f"{state}.{games}"
+            os.makedirs(state)
+        settings = {"LANG": "C.UTF-8", "COLORTERM": "", "NO_COLOR": "", "XDG_STATE_HOME": state, **(env or {})}
         options = [a for k, v in settings.items() for a in ("-e", f"{k}={v}")]
         if subprocess.run(self.base + ["has-session", "-t", "game"], capture_output=True).returncode == 0:
             self.tmux("respawn-pane", "-k", "-t", "game", *options, command)
         else:
-            self.tmux("new-session", "-d", "-s", "game", "-x", "80", "-y", "25", *options, command)
+            self.tmux("new-session", "-d", "-s", "game", "-x", "80", "-y", str(self.rows), *options, command)
 
     def tmux(self, *args):
         return subprocess.run(self.base + list(args), check=True, capture_output=True, text=True).stdout
@@ -121,6 +163,13 @@ class Terminal:
     def keys(self, *names):
         if names:
             self.tmux("send-keys", "-t", "game", *names)
+            for other in (self.mirror, self.monochrome):
+                if other:
+                    other.keys(*names)
+
+    def terminal_row(self, row):
+        """The pane's row (from 1) that shows a row of the screen."""
+        return row - 1 if self.rows == 24 and row > 2 else row
 
     def capture(self, colours=False):
         args = ["capture-pane", "-t", "game", "-p"] + (["-e"] if colours else [])
@@ -130,19 +179,25 @@ class Terminal:
         """The 40-column screen's own text: every second terminal cell of each row."""
         return "\n".join(line[0::2] for line in self.capture().split("\n"))
 
-    def cells(self):
-        """The 40-column screen as rows of (character, foreground) for each of its cells."""
+    def cells(self, width=40):
+        """The 40-column screen as rows of (character, foreground) for each of its cells (width 80:
+        each terminal cell)."""
         rows = []
-        state = {"fg": None, "bg": None, "bold": False}  # the sequences carry over from line to line
-        for line in self.capture(colours=True).split("\n")[:25]:
+        # The sequences carry over from line to line.
+        state = {"fg": None, "bg": None, "bold": False, "underline": False, "blink": False, "reverse": False}
+        for line in self.capture(colours=True).split("\n")[: self.rows]:
             row = []
             for params, char in re.findall(r"\x1b\[([0-9;:]*)m|(.)", line):
                 if char == "":
                     parse_sgr([int(p) if p else 0 for p in params.replace(":", ";").split(";")], state)
                 else:
-                    row.append(Cell(char, state["fg"], state["bg"], state["bold"]))
+                    row.append(Cell(char, state["fg"], state["bg"], state["bold"], state["underline"],
+                                    state["blink"], state["reverse"]))
             row += [Cell(" ", None, None, False)] * (80 - len(row))
-            rows.append(row[0::2])  # each cell of the 40-column screen is two terminal cells
+            rows.append(row[0::2] if width == 40 else row)  # a 40-column cell is two terminal cells
+        rows += [[Cell(" ", None, None, False)] * width for _ in range(self.rows - len(rows))]
+        if self.rows == 24:
+            rows.insert(1, [Cell(" ", None, None, False)] * width)
         return rows
 
     def text(self, row, first, last):
@@ -151,15 +206,48 @@ class Terminal:
     def cursor(self):
         """Where the cursor stands on the 40-column screen, as (row, column) from 1."""
         y, x = self.tmux("display-message", "-t", "game", "-p", "#{cursor_y} #{cursor_x}").split()
-        return int(y) + 1, int(x) // 2 + 1
+        row = int(y) + 1
+        return row + (1 if self.rows == 24 and row > 1 else 0), int(x) // 2 + 1
 
     def wait_for(self, condition, what, seconds=10):
         deadline = time.time() + seconds
         while time.time() < deadline:
             if condition():
+                # The window's screen borrows this wait, and has neither.
+                if getattr(self, "mirror", None):
+                    self.check_mirror(what)
+                if getattr(self, "monochrome", None):
+                    self.check_monochrome(what)
                 return
             time.sleep(0.05)
         raise Failure(f"never saw {what}:\n{self.capture()}")
+
+    def check_mirror(self, what, seconds=10):
+        """Row 2 is blank here, and the mirror shows the rest alike (once it has caught up)."""
+        mine = self.cells(80)
+        if not {(c.char, c.bg) for c in mine[1]} <= {(" ", None), (" ", 0)}:
+            raise Failure(f"after {what}, row 2 holds {''.join(c.char for c in mine[1])!r}:\n{self.capture()}")
+        self.check_companion(self.mirror, lambda cell: cell.look(), f"after {what}, the 24-row terminal", seconds)
+
+    def check_monochrome(self, what, seconds=10):
+        """The terminal without colours shows each cell with the attributes of MONOCHROME_LOOK."""
+        self.check_companion(self.monochrome, monochrome_look, f"after {what}, the {self.monochrome.term} terminal",
+                             seconds)
+
+    def check_companion(self, other, expected, who, seconds):
+        """Until the other pane (once it has caught up) shows what expected makes of each cell here."""
+        deadline = time.time() + seconds
+        while True:
+            mine, theirs = self.cells(80), other.cells(80)
+            want = [[expected(c) for c in row] for row in mine]
+            got = [[c.look() for c in row] for row in theirs]
+            if want == got and self.cursor() == other.cursor():
+                return
+            if time.time() >= deadline:
+                differ = next((f"row {r + 1}, column {c + 1}: {got[r][c]}, expected {want[r][c]}"
+                               for r in range(25) for c in range(80) if want[r][c] != got[r][c]), "the cursor")
+                raise Failure(f"{who} differs at {differ}:\n{self.capture()}\n--- there:\n{other.capture()}")
+            time.sleep(0.05)
 
     def read(self, name, seconds):
         """A file that the runner writes whole once the game has ended, or None."""
@@ -209,6 +297,9 @@ class Terminal:
         self.tmux("resize-window", "-t", "game", "-x", str(columns), "-y", str(rows))
 
     def close(self):
+        for other in (self.mirror, self.monochrome):
+            if other:
+                other.close()
         subprocess.run(self.base + ["kill-server"], capture_output=True)
         if self.own_work:
             shutil.rmtree(self.work, ignore_errors=True)

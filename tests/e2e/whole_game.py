@@ -8,14 +8,20 @@ not computed by the game's code), makes a few deliberate misses, places every nu
 keys a player presses (with --clicks, by clicks and the A and D keys) and checks the finished board: every entry magenta, every white cell showing
 its digit, the guess line counting the misses, and F9 ending the game with status 0.
 
+In the terminal, the game by keys runs beside the same game in a terminal of 24 rows, which must show
+the same cells but for the blank row 2 at every step, and beside the same game under TERM=vt220,
+which must show the same screens in attributes and no colour; the game by clicks runs in 24 rows.
+
 Usage: whole_game.py [--window | --clicks] path/to/numcross HH:MM:SS.CC [misses]
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 from tmux_screen import Failure, Terminal
 
@@ -106,7 +112,8 @@ class ClickingPlayer:
         if self.clicks is None:
             return self.term.click(row, column)  # the window's own, through xdotool
         x = (column - 1) * self.cell_width + self.cell_width  # the second of two terminal cells
-        report = f"\x1b[<0;{x};{row}M\x1b[<0;{x};{row}m".encode().hex()
+        y = self.term.terminal_row(row)
+        report = f"\x1b[<0;{x};{y}M\x1b[<0;{x};{y}m".encode().hex()
         with open(self.clicks, "w") as fifo:
             fifo.write(f"w {report}\n")
 
@@ -182,9 +189,10 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         with open(wrapper, "w") as f:
             f.write(f"#!/bin/sh\nexec python3 '{os.path.join(HERE, 'pty_feed.py')}' '{fifo}' '{binary}' \"$@\"\n")
         os.chmod(wrapper, 0o755)
-        term = Terminal(wrapper, args)
+        term = Terminal(wrapper, args, rows=24)  # the screen less its blank row 2, clicked through it
     else:
-        term = Terminal(binary, args)
+        # And the same game at 24 rows, and on a terminal without colours, cell by cell alike.
+        term = Terminal(binary, args, mirror=True, monochrome="vt220")
     try:
         term.wait_for(lambda: "NUMBER LIST" in term.text(3, 1, 40), "the number list")
         entries = panel_entries(term)
@@ -229,6 +237,13 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         guesses = term.text(21, 28, 39).split()
         if guesses != ["GUESSES=", str(misses)]:
             raise Failure(f"the guess line reads {guesses}, expected GUESSES= {misses}")
+        if window:  # solved, and said so in the title
+            title, deadline = term.title(), time.time() + 10
+            while not title.endswith(" — solved: all 77 placed") and time.time() < deadline:
+                time.sleep(0.1)
+                title = term.title()
+            if not title.endswith(f"{seed_time} — solved: all 77 placed"):
+                raise Failure(f"the solved window's title reads {title!r}")
         if clicks:
             player.click(24, 25)  # on "F9-QUIT"
         else:
@@ -236,6 +251,12 @@ def play_whole_game(binary, seed_time, misses, window=False, clicks=False):
         status = term.status()
         if status != 0:
             raise Failure(f"F9 ended the game with status {status}")
+        if not window:
+            # The restored terminal says that the puzzle is solved, and how.
+            said = re.compile(rf"numcross: Solved: the puzzle of {re.escape(seed_time)}, all 77 numbers placed "
+                              rf"with {misses} guess(es)?, in [0-9]+ min$", re.M)
+            if not said.search(term.tmux("capture-pane", "-t", "game", "-p", "-J")):
+                raise Failure("no line after the game says that the puzzle is solved")
     finally:
         term.close()
 

@@ -72,7 +72,9 @@ trap 'kill "$game" 2>/dev/null || true; cleanup' EXIT
 start_window() {  # options...
     rm -f "$work/status"
     (status=0
-     "$binary" --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
+     # A state folder for each game: the next game of the time would play on what this one kept.
+     XDG_STATE_HOME=$(mktemp -d -p "$work") "$binary" --seed-time 12:34:56.78 "$@" </dev/null >"$work/out" 2>"$work/err" ||
+         status=$?
      echo "$status" >"$work/status") &
     game=$!
     window=$(xdotool search --sync --classname numcross | head -1)
@@ -104,13 +106,29 @@ expect "the starter's digits are yellow" cell_shows "$shot" "$width" "$height" 1
 expect "the title is bright white" cell_shows "$shot" "$width" "$height" 1 9 "$white"
 expect "the border is black" test "$(colour_at "$shot" 3 3)" = "$black"
 
+# The title says which puzzle, how far it is, what it is kept as and, for a while, where F5 printed.
+title_is() {  # pattern: waits up to ten seconds for the title to match it
+    for _ in $(seq 100); do
+        xdotool getwindowname "$window" | grep -qE "$1" && return 0
+        sleep 0.1
+    done
+    echo "(the title is \"$(xdotool getwindowname "$window")\")"
+    return 1
+}
+expect "the title names the puzzle, nothing placed" title_is "^numcross — 12:34:56\.78 — 0 of 77 placed$"
+
 xdotool key --window "$window" F5
 wait_for_size_of "$work/printer.prn" "$fixture"
 expect "F5 appends the printout, byte for byte" cmp -s "$work/printer.prn" "$fixture"
+expect "the title says where F5 printed" title_is "^numcross — 12:34:56\.78 — 0 of 77 placed — printed to $work/printer\.prn$"
 
 # 136, the first number, goes down from grid (1, 8): N, seven times Right, D.
 xdotool key --window "$window" n Right Right Right Right Right Right KP_Right d
 sleep 0.5
+expect "after the MATCH one is placed, and the puzzle kept" \
+    title_is "^numcross — 12:34:56\.78 — 1 of 77 placed — kept as .*/numcross/"
+expect "the printer's notice leaves the title after a few seconds" \
+    title_is "^numcross — 12:34:56\.78 — 1 of 77 placed — kept as [^—]*$"
 shoot
 for row in 4 5 6; do
     expect "the placed digit on screen row $row is yellow" cell_shows "$shot" "$width" "$height" $row 33 "$yellow"
@@ -129,6 +147,31 @@ expect "the placed digits still show" cell_shows "$shot" "$width" "$height" 5 33
 # The game ends on F9's press: its release then finds no window, which xdotool reports.
 xdotool key --window "$window" F9 2>/dev/null || true
 expect "F9 ends the game with status 0 (got $(cat "$work/status" 2>/dev/null))" ended_with 0
+expect "the line after the game says where F5 printed and how often" \
+    grep -qx "numcross: F5 printed 1 printout to $work/printer.prn" "$work/err"
+
+# The desktop's "Play on the last puzzle": --window --resume plays on the puzzle kept last, and
+# with nothing kept plays a new puzzle rather than saying so where nobody reads it.
+play_on() {  # state-folder options...: the game in the window, without a --seed-time
+    rm -f "$work/status"
+    (status=0
+     XDG_STATE_HOME=$1 "$binary" "${@:2}" --mute </dev/null >"$work/out" 2>"$work/err" || status=$?
+     echo "$status" >"$work/status") &
+    game=$!
+    window=$(xdotool search --sync --classname numcross | head -1)
+}
+play_on "$work/nothing-kept" --window --resume
+expect "with nothing kept a new puzzle is played" title_is "^numcross — [0-9:.]{11} — 0 of 77 placed$"
+puzzle=$(xdotool getwindowname "$window" | awk '{ print $3 }')
+expect "and said on standard error" grep -q "^numcross: no puzzle is kept" "$work/err"
+xdotool key --window "$window" n a  # NO GOOD: the puzzle is kept
+expect "its answer keeps it" title_is "^numcross — $puzzle — 0 of 77 placed — kept as .*/nothing-kept/numcross/"
+xdotool key --window "$window" F9 2>/dev/null || true
+expect "F9 ends the new puzzle (got $(cat "$work/status" 2>/dev/null))" ended_with 0
+play_on "$work/nothing-kept" --window --resume
+expect "--window --resume plays it on" title_is "^numcross — $puzzle — 0 of 77 placed — kept as "
+xdotool key --window "$window" F9 2>/dev/null || true
+expect "and F9 ends it (got $(cat "$work/status" 2>/dev/null))" ended_with 0
 
 # Without a terminal and without --window, a named display gets the window. Closing it in the
 # middle of the NO GOOD tune ends the game at once, with status 0.
@@ -138,7 +181,7 @@ sleep 0.3
 "$python" "$here/close_window.py" "$window"
 expect "closing the window ends the game with status 0 (got $(cat "$work/status" 2>/dev/null))" ended_with 0
 expect "nothing on standard error but the puzzle kept after its NO GOOD" \
-    grep -qxE "numcross: the puzzle of [0-9:.]{11} is kept; numcross --resume plays it on" "$work/err"
+    grep -qxE "numcross: the puzzle of [0-9:.]{11} is kept in .+ with 1 answer; numcross --resume plays it on" "$work/err"
 expect "and that in one line" test "$(wc -l <"$work/err")" = 1
 
 # A signal while the window waits for a key wakes its wait through the program's wake-up pipe, and

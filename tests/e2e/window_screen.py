@@ -66,6 +66,11 @@ class WindowScreen:
                           f"the game: {self.game.poll()})")
         self.window = found[0]
 
+    def title(self):
+        """The window's title, as the window manager reads it."""
+        return subprocess.run(["xdotool", "getwindowname", self.window], env=self.env, capture_output=True,
+                              text=True, timeout=20).stdout.rstrip("\n")
+
     def keys(self, *names):
         if names:
             subprocess.run(["xdotool", "key", "--window", self.window, "--delay", "5",

@@ -10,15 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "raw_key_printer.h"
 #include "terminal/terminal.h"
-
-namespace numcross {
-
-inline void PrintTo(const RawKey& key, std::ostream* out) {
-    *out << (key.extended ? "extended " : "") << static_cast<int>(key.code);
-}
-
-}  // namespace numcross
 
 namespace numcross::testing {
 namespace {

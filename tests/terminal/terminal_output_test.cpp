@@ -62,12 +62,13 @@ TEST(TextFrame, ScreenCellsInTerminalCells) {
     put(screen, 1, 1, "\xC9", 15, 14);  // ╔, bright white on a background that shows brown
     screen.at(2, 40) = {'7', 21, 0};    // magenta, blinking
     TextFrame frame = frameFor(&screen, 100, 27);
-    ASSERT_EQ(frame.rows, 27);
-    ASSERT_EQ(frame.columns, 100);
-    EXPECT_EQ(frame.at(1, 10), (FrameCell{U'╔', 15, 6, false}));  // the screen stands centred
-    EXPECT_EQ(frame.at(1, 11), (FrameCell{U' ', 15, 6, false}));  // the blank half keeps the colours
-    EXPECT_EQ(frame.at(2, 88), (FrameCell{U'7', 5, 0, true}));
-    EXPECT_EQ(frame.at(0, 0), (FrameCell{U' ', 7, 0, false}));  // around it, black
+    ASSERT_EQ(frame.terminalRows, 27);
+    ASSERT_EQ(frame.terminalColumns, 100);
+    // The screen stands centred, and only its cells are held: around it the terminal's own clear.
+    ASSERT_EQ((std::vector{frame.top, frame.left, frame.rows, frame.columns}), (std::vector{1, 10, 25, 80}));
+    EXPECT_EQ(frame.at(0, 0), (FrameCell{U'╔', 15, 6, false}));
+    EXPECT_EQ(frame.at(0, 1), (FrameCell{U' ', 15, 6, false}));  // the blank half keeps the colours
+    EXPECT_EQ(frame.at(1, 78), (FrameCell{U'7', 5, 0, true}));
     EXPECT_EQ(frame.cursor, std::nullopt);
     screen.cursorVisible = true;
     screen.cursorRow = 4;
@@ -75,18 +76,86 @@ TEST(TextFrame, ScreenCellsInTerminalCells) {
     EXPECT_EQ(frameFor(&screen, 100, 27).cursor, (FramePosition{4, 88}));
 }
 
-TEST(TextFrame, TooSmallShowsTheNoticeAlone) {
+TEST(TextFrame, HeldCellsDoNotGrowWithTheTerminal) {
     Screen screen = blankScreen();
     screen.cursorVisible = true;
-    TextFrame frame = frameFor(&screen, 30, 10);
-    auto row = [&frame](int r) {
+    screen.cursorRow = 25;
+    screen.cursorColumn = 40;
+    for (auto [columns, rows] : {std::pair{4000, 2000}, {65535, 65535}, {65535, 25}, {80, 65535}}) {
+        TextFrame frame = frameFor(&screen, columns, rows);
+        EXPECT_EQ(frame.cells.size(), 25u * 80u) << columns << " x " << rows;
+        EXPECT_EQ(frame.cursor, (FramePosition{(rows - 25) / 2 + 24, (columns - 80) / 2 + 78}));
+    }
+    TextFrame cut(65535, 65535, 65530, 0, 1000, 1000);  // never more than the screen, nor off the terminal
+    EXPECT_EQ((std::vector{cut.rows, cut.columns}), (std::vector{5, 80}));
+}
+
+// The rows of the notice as they stand in the terminal.
+std::vector<std::u32string> noticeRows(int columns, int rows, int screenWidth = 40) {
+    Screen screen = blankScreen();
+    screen.width = screenWidth;
+    screen.cursorVisible = true;
+    TextFrame frame = frameFor(&screen, columns, rows);
+    EXPECT_EQ(frame.cursor, std::nullopt);
+    EXPECT_LE(frame.top + frame.rows, rows);
+    EXPECT_LE(frame.left + frame.columns, columns);
+    std::vector<std::u32string> lines;
+    for (int r = 0; r < frame.rows; ++r) {
         std::u32string text;
         for (int c = 0; c < frame.columns; ++c) text += frame.at(r, c).glyph;
-        return text;
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST(TextFrame, TooSmallShowsWhatIsMissing) {
+    struct Case {
+        int columns, rows, screenWidth;
+        std::u32string notice;
+    } cases[] = {
+        {80, 23, 40, U"numcross needs 1 more row: make the terminal 80 × 24 or larger (40 × 24 at the least)"},
+        {39, 24, 40, U"numcross needs 1 more column: make the terminal 80 × 24 or larger (40 × 24 at the least)"},
+        {30, 10, 40,
+         U"numcross needs 10 more columns and 14 more rows: make the terminal 80 × 24 or larger (40 × 24 at the "
+         U"least)"},
+        {60, 25, 80, U"numcross needs 20 more columns: make the terminal 80 × 24 or larger"},
     };
-    EXPECT_EQ(row(4), U"  numcross needs a terminal   ");
-    EXPECT_EQ(row(5), U"     of at least 40 x 25      ");
-    EXPECT_EQ(frame.cursor, std::nullopt);
+    for (const Case& c : cases) EXPECT_EQ(tooSmallNotice(c.columns, c.rows, c.screenWidth), c.notice);
+    // In lines as wide as the terminal, up to 40 columns, centred, the words kept whole.
+    EXPECT_EQ(noticeRows(30, 10), (std::vector<std::u32string>{
+                                      U"numcross needs 10 more columns",
+                                      U"  and 14 more rows: make the  ",
+                                      U"  terminal 80 × 24 or larger  ",
+                                      U"    (40 × 24 at the least)    ",
+                                  }));
+    EXPECT_EQ(noticeRows(80, 23), (std::vector<std::u32string>{
+                                      U" numcross needs 1 more row: make the  ",
+                                      U"terminal 80 × 24 or larger (40 × 24 at",
+                                      U"              the least)              ",
+                                  }));
+    // Whatever the terminal, the notice stays inside it.
+    for (auto [columns, rows] : {std::pair{1, 1}, {5, 3}, {39, 65535}, {65535, 1}}) noticeRows(columns, rows);
+}
+
+TEST(TextFrame, TwentyFourRowsLeaveOutTheSecond) {
+    Screen screen = blankScreen();
+    for (int row = 1; row <= Screen::rows; ++row) screen.at(row, 1) = {static_cast<unsigned char>('@' + row), 7, 0};
+    screen.cursorVisible = true;
+    screen.cursorRow = 25;
+    TextFrame frame = frameFor(&screen, 80, 24);
+    ASSERT_EQ(frame.rows, 24);
+    std::u32string firstColumn;
+    for (int row = 0; row < frame.rows; ++row) firstColumn += frame.at(row, 0).glyph;
+    EXPECT_EQ(firstColumn, U"ACDEFGHIJKLMNOPQRSTUVWXY");
+    EXPECT_EQ(frame.cursor, (FramePosition{23, 0}));
+
+    TerminalLayout layout = layoutFor(100, 30, 40);  // more rows: every one, centred
+    EXPECT_EQ(layout.screenRow(2), 1);
+    EXPECT_EQ(layout.screenRow(3), 2);
+    TerminalLayout fewest = layoutFor(80, 24, 40);
+    EXPECT_EQ(fewest.row(2), std::nullopt);
+    for (int row : {1, 3, 24, 25}) EXPECT_EQ(fewest.screenRow(*fewest.row(row)), row);
+    EXPECT_EQ(fewest.screenRow(24), std::nullopt);
 }
 
 TEST(TerminalColors, SgrCodesOfThePcPalette) {
@@ -128,6 +197,29 @@ TEST(FrameWriter, FirstFrameClearsTheTerminalInBlack) {
     EXPECT_EQ(writer.draw(TextFrame(3, 4)), "\x1b[H\x1b[2J");
     writer.forget();
     EXPECT_EQ(writer.draw(TextFrame(3, 4)), "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[?25l");
+}
+
+TEST(FrameWriter, AHugeTerminalIsClearedAndOnlyTheScreenWritten) {
+    TerminalTraits noErase = xterm();
+    noErase.backColorErase = false;  // the most there is to write: every held cell
+    FrameWriter writer(noErase);
+    Screen screen = blankScreen();
+    std::string first = writer.draw(frameFor(&screen, 65535, 65535));
+    EXPECT_EQ(first.rfind("\x1b[0;37;40m\x1b[H\x1b[2J\x1b[?25l\x1b[32756;32728H", 0), 0u);
+    EXPECT_LT(first.size(), 25u * (80 + 16));  // the blanks of 25 rows and a move to each
+    put(screen, 25, 40, "7");
+    EXPECT_EQ(writer.draw(frameFor(&screen, 65535, 65535)), "\b\b7");  // back from the end of the last row
+    // A terminal of another size is cleared again, whatever it held.
+    EXPECT_EQ(writer.draw(frameFor(&screen, 65535, 65534)).rfind("\x1b[H\x1b[2J", 0), 0u);
+
+    // The last cell that would scroll is the terminal's own, not the held rectangle's.
+    TerminalTraits wraps = xterm();
+    wraps.eatNewlineGlitch = false;
+    FrameWriter edge(wraps);
+    TextFrame corner(3, 5, 1, 2, 2, 3);
+    edge.draw(corner);
+    for (FrameCell& cell : corner.cells) cell.glyph = U'x';
+    EXPECT_EQ(edge.draw(corner), "\x1b[2;3Hxxx\x1b[3;3Hxx");
 }
 
 TEST(FrameWriter, OnlyTheChangedCellsWithTheShortestMoves) {
@@ -177,6 +269,38 @@ TEST(FrameWriter, BrightAsBoldOnEightColours) {
     put(next, 1, 1, "N", 15);
     put(next, 1, 2, "U", 7);
     EXPECT_EQ(changeFromBlank(next, eight), "\x1b[1mN \x1b[0;37;40mU");
+}
+
+TEST(FrameWriter, AttributesInPlaceOfColours) {
+    // The colours the game uses, and what a terminal without colours shows for each.
+    struct Case {
+        int foreground, background;
+        const char* stands;
+        MonochromeLook look;
+    } cases[] = {
+        {0, 3, "a white cell of the board", {.reverse = true}},
+        {15, 14, "a black square", {.bold = true}},
+        {14, 3, "a digit on a white cell, MATCH", {.bold = true, .reverse = true}},
+        {3, 0, "a number to place, the rulers", {}},
+        {5, 0, "a placed number, ALREADY USED", {.underline = true}},
+        {4, 0, "the list's heading, the readout, NO GOOD", {.bold = true, .underline = true}},
+        {15, 0, "the title, the key legend", {.bold = true}},
+        {7, 0, "the command legend", {}},
+        {0, 0, "black on black", {.hidden = true}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(monochromeLook(c.foreground, c.background, false), c.look) << c.stands;
+    EXPECT_EQ(monochromeLook(4, 0, true), (MonochromeLook{.bold = true, .underline = true, .blink = true}));
+
+    TerminalTraits mono = xterm();
+    mono.monochrome = true;
+    Screen next = blankScreen();
+    put(next, 24, 1, "NO", 4);
+    put(next, 4, 30, "5", 14, 3);
+    put(next, 5, 30, " ", 0, 3);
+    put(next, 6, 1, "X", 0, 0);  // unseen in colour, so unseen here
+    put(next, 1, 1, "Y", 21, 0);
+    EXPECT_EQ(changeFromBlank(next, mono),
+              "\x1b[0;4;5mY \x1b[4;59H\x1b[0;1;7m5 \x1b[5;59H\x1b[0;7m  \x1b[6;1H\x1b[0m  \x1b[24;1H\x1b[0;1;4mN O ");
 }
 
 TEST(FrameWriter, PaletteColoursOnADirectColourTerminal) {

@@ -12,16 +12,13 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "raw_key_printer.h"
 
 namespace numcross {
 
 void PrintTo(const TerminalLayout& layout, std::ostream* out) {
     *out << "{top " << layout.top << ", left " << layout.left << ", cell width " << layout.cellWidth
          << (layout.tooSmall ? ", too small}" : "}");
-}
-
-inline void PrintTo(const RawKey& key, std::ostream* out) {
-    *out << (key.extended ? "extended " : "") << static_cast<int>(key.code);
 }
 
 }  // namespace numcross
@@ -55,7 +52,7 @@ TEST(Cp437, Utf8Text) {
 }
 
 TEST(TerminalLayout, WhereTheScreenStands) {
-    constexpr TerminalLayout tooSmall{0, 0, 1, true};
+    constexpr TerminalLayout tooSmall{0, 0, 1, true, false};
     struct Case {
         int columns, rows, screenWidth;
         TerminalLayout layout;
@@ -70,8 +67,10 @@ TEST(TerminalLayout, WhereTheScreenStands) {
         {40, 25, 40, {0, 0, 1, false}},
         {60, 25, 80, tooSmall},
         {39, 25, 40, tooSmall},
-        {80, 24, 40, tooSmall},
-        {80, 24, 80, tooSmall},
+        {80, 24, 40, {0, 0, 2, false, true}},  // the blank row 2 left out
+        {80, 24, 80, {0, 0, 1, false, true}},
+        {40, 24, 40, {0, 0, 1, false, true}},
+        {80, 23, 40, tooSmall},
         {10, 3, 40, tooSmall},
     };
     for (const Case& c : cases) {
@@ -84,6 +83,8 @@ TEST(TerminalLayout, CellsAndCursorInTerminalCoordinates) {
     TerminalLayout doubled = layoutFor(200, 50, 40);
     EXPECT_EQ(doubled.row(1), 12);
     EXPECT_EQ(doubled.row(25), 36);
+    EXPECT_EQ(doubled.screenRow(36), 25);
+    EXPECT_EQ(doubled.screenRow(37), std::nullopt);
     EXPECT_EQ(doubled.column(1), 60);
     EXPECT_EQ(doubled.column(40), 138);  // the first of the last cell's two; 139 is its blank half
     TerminalLayout single = layoutFor(60, 25, 40);

@@ -3,9 +3,9 @@
 // before the audio, and the audio's rest between tunes.
 // The layout of these tests, and how to add a check: tests/web/page.mjs.
 import {
-  assert, check, ownCheck, eventually, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
+  assert, check, ownCheck, eventually, until, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
   holdProgram, untilDownloads, keptItem, storedItems, keptLinks, sameScreen, reopen, threeAnswers, fitFor, grid, solvedGrid,
-  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, newContext, serveSite, sourceDir, nativeBinary,
+  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, browser, newContext, serveSite, sourceDir, nativeBinary,
 } from "./page.mjs";
 
 check("the mute button silences the tunes and leaves the keys with the game", async ({ page }) => {

@@ -3,9 +3,9 @@
 // after F1, set aside when damaged, and a browser that keeps nothing.
 // The layout of these tests, and how to add a check: tests/web/page.mjs.
 import {
-  assert, check, ownCheck, eventually, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
+  assert, check, ownCheck, eventually, until, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
   holdProgram, untilDownloads, keptItem, storedItems, keptLinks, sameScreen, reopen, threeAnswers, fitFor, grid, solvedGrid,
-  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, newContext, serveSite, sourceDir, nativeBinary,
+  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, browser, newContext, serveSite, sourceDir, nativeBinary,
 } from "./page.mjs";
 
 check("a reload in the middle of a game gives the same screen, no tune, and the kept puzzles link to theirs", async ({ page }) => {
@@ -93,3 +93,16 @@ for (const { label, broken } of [
   }, { before: (page) => page.addInitScript(broken) });
 }
 
+
+// Only the items that are kept puzzles are listed: the page's own names with another time, or
+// with no kept puzzle in them, are none.
+check("items that are no kept puzzles are not listed: no time of day, or not the kept text", async ({ page }) => {
+  await page.evaluate(([kept]) => {
+    localStorage.setItem("numcross 99:99:99.99", kept.replace("12:34:56.78", "99:99:99.99"));
+    localStorage.setItem("numcross 24:00:00.00", kept.replace("12:34:56.78", "24:00:00.00"));
+    localStorage.setItem("numcross 01:02:03.04", "a note of another program");
+    localStorage.setItem("numcross 05:06:07.08", kept.replace("12:34:56.78", "05:06:07.08"));
+  }, [`numcross kept puzzle 1\ntime ${exampleTime}\nend 0\n`]);
+  await reopen(page);
+  assert.deepStrictEqual((await keptLinks(page)).map((link) => link.text), ["05:06:07.08"], "the kept puzzles listed");
+});

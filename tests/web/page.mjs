@@ -10,8 +10,10 @@
 // check(name, body, { query, context, before, started, errorsExpected }) in its group's file:
 // the body gets { page, context, errors } once the page at query (?t=12:34:56.78 when none is
 // given) waits for its first key, and fails on any error the page logs unless errorsExpected;
-// ownCheck(name, body) is a check that opens its pages itself (through newContext). The whole
-// games by keys and by pointer are tests/web/whole_game.mjs, each a ctest test of its own.
+// ownCheck(name, body) is a check that opens its pages itself (through newContext). The page's
+// Content-Security-Policy is set aside but in the check of it (play.test.mjs), where until()
+// stands for page.waitForFunction. The whole games by keys and by pointer are
+// tests/web/whole_game.mjs, each a ctest test of its own.
 //   node GROUP.test.mjs BUILD_WEB_DIR FIXTURES_DIR [NATIVE_BINARY]
 // A group exits 77 (skipped) when the browser or the built page is not there. Read what the game
 // does asynchronously (the audio, the live region, the lists under the screen) with eventually()
@@ -111,9 +113,11 @@ after(async () => {
 // The tests' hook on the page, which the hosted site does not hold.
 const testHook = readFileSync(join(sourceDir, "src/web/test_hook.js"), "utf8");
 
-// A browser context with the tests' hook in each of its pages.
+// A browser context with the tests' hook in each of its pages. The page's Content-Security-Policy
+// is set aside (page.waitForFunction compiles its predicate in the page), except where a check
+// asks for it with { bypassCSP: false }.
 export async function newContext(options = {}) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1024, height: 800 }, ...options });
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1024, height: 800 }, bypassCSP: true, ...options });
   await context.addInitScript(testHook);
   return context;
 }
@@ -132,10 +136,12 @@ export async function openGame(query = `?t=${exampleTime}`, contextOptions = {},
   return { page, context, errors };
 }
 
-// A check on a page of its own: see the top of this file.
+// A check on a page of its own: see the top of this file. Its page has no service worker unless
+// it asks for one (context: { serviceWorkers: "allow" }): what a worker fetches passes by
+// page.route, so that a file held back or answered by a check would reach the page all the same.
 export function check(name, body, { query = `?t=${exampleTime}`, context = {}, before, started, errorsExpected } = {}) {
   test(name, async () => {
-    const game = await openGame(query, context, { before, started });
+    const game = await openGame(query, { serviceWorkers: "block", ...context }, { before, started });
     try {
       await body(game);
       if (!errorsExpected) assert.deepEqual(game.errors, [], "errors on the page");
@@ -159,11 +165,20 @@ export async function eventually(page, what, expected, message, timeout = 15000)
   assert.deepStrictEqual(value, expected, message);
 }
 
+// Until predicate(arg) is true in the page, asked from here every 20 ms: page.waitForFunction
+// compiles its predicate in the page, which the page's Content-Security-Policy forbids.
+export async function until(page, predicate, arg, { timeout = 15000, what = "the page's state" } = {}) {
+  const deadline = Date.now() + timeout;
+  while (!(await page.evaluate(predicate, arg))) {
+    if (Date.now() > deadline) throw new Error(`${what} did not come within ${timeout / 1000} s`);
+    await page.waitForTimeout(20);
+  }
+}
+
 // Until the game has waited for a key that many times in all, and waits again.
 export async function waitForKeyWait(page, count) {
-  await page.waitForFunction((n) => window.numcross && numcross.stats().keyWaits >= n && numcross.stats().waiting, count, {
-    timeout: 15000,
-  });
+  await until(page, (n) => window.NumcrossPage && window.numcross && numcross.stats().keyWaits >= n && numcross.stats().waiting, count,
+              { what: `the game's wait for key ${count}` });
 }
 
 // The cells in the fixture's form: width, cursor, then a line a row of six hex digits a cell.
@@ -224,10 +239,10 @@ export async function pointAt(page, how, row, column) {
 export const cursorAt = async (page) => (await page.evaluate(() => numcross.cells())).cursor;
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// Until that many downloads have come (the browser tells of each a little after it starts), and
-// a second more for any beyond them.
+// Until that many downloads have come (the browser tells of each a little after it starts, a
+// quarter of a second apart, later on a busy machine), and a second more for any beyond them.
 export async function untilDownloads(page, downloads, count) {
-  const deadline = Date.now() + 15000;
+  const deadline = Date.now() + 30000;
   while (downloads.length < count && Date.now() < deadline) await page.waitForTimeout(100);
   await page.waitForTimeout(1000);
 }

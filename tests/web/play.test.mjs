@@ -4,9 +4,9 @@
 // colours of a screenshot, and the focus and leaving of the page.
 // The layout of these tests, and how to add a check: tests/web/page.mjs.
 import {
-  assert, check, ownCheck, eventually, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
+  assert, check, ownCheck, eventually, until, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
   holdProgram, untilDownloads, keptItem, storedItems, keptLinks, sameScreen, reopen, threeAnswers, fitFor, grid, solvedGrid,
-  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, newContext, serveSite, sourceDir, nativeBinary,
+  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, browser, newContext, serveSite, sourceDir, nativeBinary,
 } from "./page.mjs";
 import { readFileSync } from "node:fs";
 import { execFileSync } from "node:child_process";
@@ -238,3 +238,53 @@ check("Tab reaches the page's links, leaving the game asks first, Esc and a clic
   assert.deepStrictEqual(dialogs, ["beforeunload"], "a question after the game ended");
 });
 
+
+// The page's own Content-Security-Policy, in a context that keeps it: the page plays, prints and
+// keeps its files with nothing refused, and what the policy forbids (a script written into the
+// page) is refused.
+ownCheck("the page plays, prints and goes offline under its own Content-Security-Policy, which refuses inline scripts", async () => {
+  const context = await newContext({ bypassCSP: false });
+  try {
+    await context.addInitScript(() => {
+      window.refused = [];
+      document.addEventListener("securitypolicyviolation", (event) => window.refused.push(`${event.effectiveDirective} ${event.blockedURI}`));
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(String(error)));
+    page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+    await page.goto(origin + `?t=${exampleTime}`);
+    await waitForKeyWait(page, 1);
+    sameScreen(await cellDump(page), startScreenFixture, "the start screen");
+    const download = page.waitForEvent("download");
+    await keys(page, "F5", "n", "ArrowRight");
+    assert.ok(Buffer.compare(readFileSync(await (await download).path()), printoutFixture) === 0, "the printout");
+    assert.deepStrictEqual(await cursorAt(page), { row: 4, column: 27, visible: true }, "the cursor");
+    await until(page, () => navigator.serviceWorker.controller !== null, null, { what: "the service worker" });
+
+    const opened = context.waitForEvent("page");
+    await page.locator("#printouts a", { hasText: "print" }).click();
+    const printPage = await opened;
+    await printPage.waitForLoadState();
+    assert.equal(await printPage.locator("pre").evaluate((pre) => getComputedStyle(pre).fontSize), "13.3333px", "the print page's style");
+    // Its button's print() is allowed: the print dialog, which headless chromium does not show, is
+    // stood in for here.
+    await printPage.evaluate(() => (window.print = () => (window.printed = true)));
+    await printPage.locator("button").click();
+    assert.equal(await printPage.evaluate(() => window.printed), true, "the print page's button");
+    assert.deepStrictEqual(await printPage.evaluate(() => window.refused ?? []), [], "what the policy refused on the print page");
+
+    assert.deepStrictEqual(await page.evaluate(() => window.refused), [], "what the policy refused");
+    assert.deepStrictEqual(errors, [], "errors on the page");
+    const inline = await page.evaluate(() => {
+      const script = document.createElement("script");
+      script.textContent = "window.inlineRan = true";
+      document.body.append(script);
+      return window.inlineRan === true;
+    });
+    assert.equal(inline, false, "an inline script ran");
+    await until(page, () => window.refused.length > 0, null, { what: "the policy's report of the inline script" });
+  } finally {
+    await context.close();
+  }
+});

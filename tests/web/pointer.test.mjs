@@ -3,9 +3,9 @@
 // while the page loads.
 // The layout of these tests, and how to add a check: tests/web/page.mjs.
 import {
-  assert, check, ownCheck, eventually, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
+  assert, check, ownCheck, eventually, until, keys, waitForKeyWait, cellDump, screenText, cursorAt, cellPoint, findText, pointAt, phone,
   holdProgram, untilDownloads, keptItem, storedItems, keptLinks, sameScreen, reopen, threeAnswers, fitFor, grid, solvedGrid,
-  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, newContext, serveSite, sourceDir, nativeBinary,
+  exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, browser, newContext, serveSite, sourceDir, nativeBinary,
 } from "./page.mjs";
 import { readFileSync } from "node:fs";
 

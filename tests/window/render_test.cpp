@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "files.h"
 #include "glyph_reading.h"
 #include "harness.h"
+#include "posix/font_file.h"
 #include "render/icon.h"
 #include "render/png.h"
 #include "render/renderer.h"
@@ -27,6 +30,16 @@ namespace numcross::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The picture drawn as the page draws it for a canvas shown at this size: itself where it is
+// shown as large or larger both ways, else `scaled`, made the drawn size and scaled for the eye.
+const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled) {
+    Rect drawn = drawnSize(picture, shownWidth, shownHeight);
+    if (drawn.width == picture.width && drawn.height == picture.height) return picture;
+    if (scaled.width != drawn.width || scaled.height != drawn.height) scaled = Picture(drawn.width, drawn.height);
+    scaleToShow(picture, scaled);
+    return scaled;
+}
 using Bytes = std::vector<std::uint8_t>;
 
 // ---- Hand-made fonts ----
@@ -137,7 +150,7 @@ const Font& testFont() {
 
 std::optional<Font> realFont() {
     if (!fs::exists(consoleFontPath)) return std::nullopt;
-    return Font::console();
+    return consoleFont();
 }
 
 // ---- The font loader ----
@@ -157,8 +170,8 @@ TEST(FontLoader, ReadsCompressedFontsFromMemoryAndFromFiles) {
     writeFile(dir / "plain.psf", plain);
     writeFile(dir / "packed.psf.gz", gzipped(plain));
     expectTestGlyphs(Font::fromBytes(gzipped(plain)));
-    expectTestGlyphs(Font::fromFile(dir / "plain.psf"));
-    expectTestGlyphs(Font::console(dir / "packed.psf.gz"));
+    expectTestGlyphs(readFont(dir / "plain.psf"));
+    expectTestGlyphs(consoleFont(dir / "packed.psf.gz"));
 }
 
 TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
@@ -244,7 +257,7 @@ TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         try {
-            Font font = Font::fromFile(c.path);
+            Font font = readFont(c.path);
             if (c.reason)
                 ADD_FAILURE() << "loaded";
             else
@@ -266,7 +279,7 @@ TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
 
 TEST(FontLoader, AMissingConsoleFontNamesThePackage) {
     try {
-        Font::console("/nonexistent/default8x16.psf.gz");
+        consoleFont("/nonexistent/default8x16.psf.gz");
         FAIL() << "loaded";
     } catch (const FontError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/default8x16.psf.gz"), std::string::npos) << e.what();
@@ -743,6 +756,68 @@ TEST(Icon, TheNarrowIconIsTheSameCellsWithoutTheirNinthColumn) {
             }
         }
     }
+}
+
+// The small sizes of the icon themes: the corner's first cells of the narrow icon, whole, on black
+// around them where they do not fill the square.
+TEST(Icon, TheSmallSizesAreTheFirstNarrowCellsWhole) {
+    Picture narrow = renderNarrowIcon(testFont());
+    struct Size {
+        int size, cells, margin;
+    };
+    for (Size want : {Size{16, 1, 0}, Size{24, 1, 4}, Size{32, 2, 0}, Size{48, 3, 0}}) {
+        SCOPED_TRACE("size " + std::to_string(want.size));
+        Picture icon = renderIconOfSize(testFont(), want.size);
+        ASSERT_EQ(icon.width, want.size);
+        ASSERT_EQ(icon.height, want.size);
+        const int inner = want.cells * 16;
+        for (int y = 0; y < want.size; ++y) {
+            for (int x = 0; x < want.size; ++x) {
+                const int cx = x - want.margin, cy = y - want.margin;
+                const bool inside = cx >= 0 && cy >= 0 && cx < inner && cy < inner;
+                ASSERT_EQ(icon.at(x, y), inside ? narrow.at(cx, cy) : black) << "x " << x << " y " << y;
+            }
+        }
+    }
+    // The larger ones are the two icons scaled by whole dots.
+    EXPECT_EQ(renderIconOfSize(testFont(), 128).rgba, scaleNearest(narrow, 128, 128).rgba);
+    EXPECT_EQ(renderIconOfSize(testFont(), 144).rgba, scaleNearest(renderIcon(testFont()), 144, 144).rgba);
+    for (int size : {0, -64, 20, 40, 100}) {
+        EXPECT_FALSE(isIconSize(size)) << size;
+        EXPECT_THROW(renderIconOfSize(testFont(), size), std::invalid_argument) << size;
+    }
+}
+
+// The SVG drawn back dot by dot from its paths (each run "M x y h n v1 h-n z" in its path's fill)
+// is the picture, every dot in its colour and none drawn twice.
+TEST(Icon, TheSvgHoldsEveryDotOfThePictureOnce) {
+    Picture icon = renderNarrowIcon(testFont());
+    std::string svg = svgOfPicture(icon);
+    EXPECT_NE(svg.find("width=\"64\" height=\"64\" viewBox=\"0 0 64 64\""), std::string::npos) << svg.substr(0, 300);
+    Picture drawn(64, 64);
+    std::vector<int> times(64 * 64);
+    const std::regex path(R"re(<path fill="#([0-9a-f]{6})" d="([^"]*)"/>)re"),
+        run(R"(M(\d+) (\d+)h(\d+)v1h-(\d+)z)");
+    int paths = 0;
+    for (std::sregex_iterator p(svg.begin(), svg.end(), path), end; p != end; ++p, ++paths) {
+        unsigned long colour = std::stoul((*p)[1].str(), nullptr, 16);
+        Rgb rgb{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                static_cast<std::uint8_t>(colour)};
+        std::string d = (*p)[2].str();
+        EXPECT_EQ(std::regex_replace(d, run, ""), "") << "only runs in the path";
+        for (std::sregex_iterator r(d.begin(), d.end(), run); r != end; ++r) {
+            int x = std::stoi((*r)[1].str()), y = std::stoi((*r)[2].str()), n = std::stoi((*r)[3].str());
+            ASSERT_EQ((*r)[4].str(), (*r)[3].str());
+            ASSERT_TRUE(y < 64 && x + n <= 64) << r->str();
+            for (int i = x; i < x + n; ++i) {
+                drawn.set(i, y, rgb);
+                ++times[static_cast<std::size_t>(y) * 64 + i];
+            }
+        }
+    }
+    EXPECT_EQ(paths, 4) << "one path a colour: black, cyan, yellow and brown";
+    EXPECT_EQ(drawn.rgba, icon.rgba);
+    EXPECT_TRUE(std::all_of(times.begin(), times.end(), [](int t) { return t == 1; }));
 }
 
 // ---- The game's own start screen with the console font ----

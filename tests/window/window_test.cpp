@@ -15,6 +15,7 @@
 
 #include "glyph_reading.h"
 #include "harness.h"
+#include "posix/font_file.h"
 #include "render/palette.h"
 #include "render/renderer.h"
 
@@ -183,6 +184,82 @@ TEST_F(WindowTest, TheCursorBlinksWithTheFramesAndOnlyThen) {
     EXPECT_EQ(window.shownPicture().at(x, underline), (Rgb{0x00, 0x00, 0x00}));
 }
 
+// F11 and Alt+Enter are the window's own: full screen and back, the picture at 4:3 in it. A bare
+// X server or the offscreen driver has no window manager, so what SDL reports of the window is
+// what is checked.
+TEST_F(WindowTest, FullScreenAndBackByItsOwnKeysThatTheGameNeverSees) {
+    window.show(boardCorner());
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(1);
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_Rect desktop{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0);
+    auto shown = [&] {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(sdlWindow, &width, &height);
+        return std::pair{width, height};
+    };
+    auto altEnter = [] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        event.key.keysym.sym = SDLK_RETURN;
+        event.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&event);
+    };
+    press(SDL_SCANCODE_F11, SDLK_F11);
+    EXPECT_TRUE(readAll().empty());
+    EXPECT_NE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(shown(), (std::pair{desktop.w, desktop.h}));
+    Picture full = window.shownPicture();
+    ASSERT_EQ(full.width, desktop.w);
+    Rect where = fitFourByThree(full.width, full.height);
+    EXPECT_EQ(where.width * 3, where.height * 4);
+    EXPECT_EQ(full.at(where.x + where.width / 2, where.y + 1), (Rgb{0x00, 0x00, 0xAA}));  // the border, in its place
+
+    altEnter();
+    EXPECT_TRUE(readAll().empty());
+    EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(shown(), (std::pair{defaultWindowWidth, defaultWindowHeight}));
+    EXPECT_EQ(shownAt(4, 27), (Rgb{0xFF, 0xFF, 0x55}));
+    press(SDL_SCANCODE_F10, SDLK_F10);  // the game's keys are still the game's
+    EXPECT_EQ(readAll(), std::vector<RawKey>{functionKey(10)});
+}
+
+// A double click is one click: its second press gives no key.
+TEST_F(WindowTest, TheSecondPressOfADoubleClickIsNoClick) {
+    window.show(boardCorner());
+    auto pressAt = [](int row, int column, int clicks) {
+        auto [x, y] = middleOf(row, column);
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.clicks = static_cast<Uint8>(clicks);
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    };
+    pressAt(5, 27, 1);
+    pressAt(5, 27, 2);
+    pressAt(5, 27, 3);
+    pressAt(6, 27, 1);
+    EXPECT_EQ(readAll(), (std::vector<RawKey>{clickAt(5, 27), clickAt(6, 27)}));
+}
+
+// The title: a notice after the status for a few seconds, kept through changes of the status.
+TEST_F(WindowTest, TheTitlesNoticeStaysItsTimeThroughChangesOfTheStatus) {
+    window.setTitle("numcross \u2014 0 of 77 placed", "");
+    EXPECT_EQ(window.title(), "numcross \u2014 0 of 77 placed");
+    window.setTitle("numcross \u2014 0 of 77 placed", "printed to ~/numcross.prn");
+    EXPECT_EQ(window.title(), "numcross \u2014 0 of 77 placed \u2014 printed to ~/numcross.prn");
+    clock.now_ += 3;
+    window.setTitle("numcross \u2014 1 of 77 placed", "");
+    window.waitUntil(clock.now_);
+    EXPECT_EQ(window.title(), "numcross \u2014 1 of 77 placed \u2014 printed to ~/numcross.prn");
+    clock.now_ += 3;
+    window.waitUntil(clock.now_);
+    EXPECT_EQ(window.title(), "numcross \u2014 1 of 77 placed");
+}
+
 // Dots that differ from glyph to glyph and line to line, so that a cell drawn in the wrong place
 // or from the wrong phase shows.
 Font patternFont() {
@@ -316,7 +393,7 @@ TEST_F(WindowTest, AClosedWindowGivesItsCloseKeyOnceAfterEveryWait) {
 TEST(WindowShownSmaller, TheStartScreenReadsRightInTheSmallestWindows) {
     if (!std::filesystem::exists(consoleFontPath)) GTEST_SKIP() << consoleFontPath << " is not installed";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Font font = Font::console();
+    Font font = consoleFont();
     GameRun run;
     run.start();
     const Screen& screen = run.screen();
