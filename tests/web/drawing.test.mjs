@@ -256,6 +256,21 @@ for (const { label, pressed } of [
   });
 }
 
+// Between the blink's edges a waiting page makes no frames, so that a key's frame begins at once
+// rather than at the turn of the next one (an animation, even of a piece that stands still, has
+// the browser make a frame every frame). Chromium's trace counts the frames begun in a second:
+// the blink's 8.75 edges take two each; a busy machine makes fewer frames, never more.
+check("a waiting page begins frames only at the blink's edges", async ({ page }) => {
+  await keys(page, "n");
+  const browser = page.context().browser();
+  await browser.startTracing(page, { categories: ["cc"] });
+  await page.waitForTimeout(1000);
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  const frames = events.filter((event) => event.name === "Scheduler::BeginImplFrame").length;
+  assert.ok(frames < 40, `${frames} frames begun in a second`);
+  assert.ok((await page.evaluate(() => numcross.stats())).blinking, "the cursor does not blink");
+});
+
 // The screen at a frame of its blink (the blink held there), as a picture of its box.
 async function screenAtFrame(page, frame) {
   await page.evaluate((frame) => numcross.holdBlinkAt(frame), frame);
