@@ -21,7 +21,7 @@ namespace numcross {
 // again when that size changes.
 class BrowserScreen : public Display {
 public:
-    explicit BrowserScreen(Font font) : font_(std::move(font)) {}
+    explicit BrowserScreen(Font font);  // tells the page the screen's layout
     void show(const Screen& screen) override;
 
 private:
