@@ -153,8 +153,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
                 if (auto time = parseTimeOfDay(optarg)) {
                     options.seedTimes.push_back(*time);
                 } else {
-                    result.error =
-                        "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not " + shownWord(optarg);
+                    result.error = "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not " + shownWord(optarg);
                     return result;
                 }
                 break;

@@ -89,7 +89,9 @@ TEST(ParseOptions, CommandLines) {
         {{"--stats", "--printer", "-"}, "printer - stats", ""},  // no game: no screen to tear
         // a control character in a word would drive the terminal the message goes to: escaped
         {{"--daily=\x1b[2J\a"}, "", "--daily wants a date YYYY-MM-DD, not \"\\e[2J\\a\""},
-        {{"--seed-time", "1:2\x9b" "3"}, "", "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not \"1:2\\x9b3\""},
+        {{"--seed-time", "1:2\x9b\x33"},
+         "",
+         "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not \"1:2\\x9b3\""},
         {{"--bog\x1b]0;x\a"}, "", "unknown option \"--bog\\e]0;x\\a\""},
         {{"-\x1b"}, "", "unknown option \"-\\e\""},
         {{"\rpuzzle"}, "", "unexpected argument \"\\rpuzzle\""},
