@@ -16,8 +16,6 @@ if(NOT EXISTS ${NUMCROSS_CONSOLE_FONT})
   message(FATAL_ERROR "${NUMCROSS_CONSOLE_FONT} is missing: install the console-data package")
 endif()
 
-set(NUMCROSS_WEB ON)
-
 # The browser's devices and the page's main, on the core, the renderer and the clock.
 add_executable(numcross_web src/web/web_main.cpp src/web/browser.cpp src/web/page_keeper.cpp)
 target_link_libraries(numcross_web PRIVATE numcross_render numcross_posix numcross_core)

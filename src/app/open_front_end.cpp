@@ -8,6 +8,7 @@
 #include "alsa/alsa_tone.h"
 #include "config.h"
 #include "devices/silent_tone.h"
+#include "posix/font_file.h"
 #include "terminal/front_end.h"
 
 #if NUMCROSS_SDL  // the one switch of front ends
@@ -66,7 +67,7 @@ std::unique_ptr<FrontEndDevices> openTerminal(Clock& clock, bool mute, bool mous
     return std::make_unique<TerminalFrontEnd>(clock, toneOpener(mute), mouse);
 }
 
-Font screenFont(const std::string& path) { return path.empty() ? Font::console() : Font::fromFile(path); }
+Font screenFont(const std::string& path) { return path.empty() ? consoleFont() : readFont(path); }
 
 std::unique_ptr<FrontEndDevices> openWindow(Clock& clock, const std::string& fontPath, bool mute) {
     return openBuiltWindow(clock, screenFont(fontPath), toneOpener(mute));

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/font_file.h"
 #include "render/icon.h"
 #include "render/png.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
                          iconSize, narrowIconSize);
             return 2;
         }
-        Picture icon = renderIconOfSize(Font::console(), size);
+        Picture icon = renderIconOfSize(consoleFont(), size);
         bool written;
         if (svg) {
             std::string text = svgOfPicture(icon);
