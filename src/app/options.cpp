@@ -6,6 +6,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "base/quoted.h"
 #include "puzzle/daily.h"
 
 namespace numcross {
@@ -109,18 +110,25 @@ std::string longName(int code) {
     return {};
 }
 
+// A word of the command line as a message shows it: in single quotes, or where it holds control
+// characters (a stray escape sequence pasted in), escaped, so that the terminal is not driven.
+std::string shownWord(const std::string& word) {
+    std::string quoted = quotedText(word, std::string::npos);
+    return quoted == word ? "'" + word + "'" : quotedText(word);
+}
+
 // getopt_long, told to keep quiet, says only that a word was wrong; this says how.
 std::string unknownOption(const std::string& word) {
     std::string name = word.substr(0, word.find('='));
-    if (name.rfind("--", 0) != 0) return "unknown option '" + name + "'";
+    if (name.rfind("--", 0) != 0) return "unknown option " + shownWord(name);
     std::string matches;
     int count = 0;
     for (const option* o = longOptions; o->name != nullptr; ++o) {
         if (std::string(o->name).rfind(name.substr(2), 0) != 0) continue;
         matches += (count++ ? ", --" : " --") + std::string(o->name);
     }
-    if (count > 1) return "option '" + name + "' is ambiguous; it could be" + matches;
-    return "unknown option '" + name + "'";
+    if (count > 1) return "option " + shownWord(name) + " is ambiguous; it could be" + matches;
+    return "unknown option " + shownWord(name);
 }
 
 }  // namespace
@@ -145,8 +153,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
                 if (auto time = parseTimeOfDay(optarg)) {
                     options.seedTimes.push_back(*time);
                 } else {
-                    result.error =
-                        "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not '" + std::string(optarg) + "'";
+                    result.error = "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not " + shownWord(optarg);
                     return result;
                 }
                 break;
@@ -189,7 +196,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
                 } else if (auto date = parseDate(optarg)) {
                     options.daily = *date;
                 } else {
-                    result.error = "--daily wants a date YYYY-MM-DD, not '" + std::string(optarg) + "'";
+                    result.error = "--daily wants a date YYYY-MM-DD, not " + shownWord(optarg);
                     return result;
                 }
                 break;
@@ -198,14 +205,14 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
                 if (!longName(optopt).empty())
                     result.error = "option '" + longName(optopt) + "' takes no value";
                 else if (optopt != 0)
-                    result.error = "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+                    result.error = "unknown option " + shownWord("-" + std::string(1, static_cast<char>(optopt)));
                 else
                     result.error = unknownOption(argv[optind - 1]);
                 return result;
         }
     }
     if (optind < argc) {
-        result.error = "unexpected argument '" + std::string(argv[optind]) + "'";
+        result.error = "unexpected argument " + shownWord(argv[optind]);
         return result;
     }
     if (options.daily) {

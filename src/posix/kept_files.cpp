@@ -288,7 +288,9 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
     try {
         makeFolders(folder_);
         FolderLock folder(folder_);
-        int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        // O_NONBLOCK: a FIFO in its place, which nobody reads, is refused at once, not waited on.
+        int fd =
+            open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0600);
         struct stat status {};
         if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
             int error = fd < 0 ? errno : EINVAL;
