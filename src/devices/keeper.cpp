@@ -47,9 +47,10 @@ KeptReading faulty(std::string why) { return {std::nullopt, std::move(why), std:
 
 }  // namespace
 
-std::string puzzleTimeText(const TimeOfDay& time) {
+std::string puzzleTimeText(const TimeOfDay& time, char separator) {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", time.hours, time.minutes, time.seconds, time.hundredths);
+    std::snprintf(text, sizeof text, "%02d%c%02d%c%02d.%02d", time.hours, separator, time.minutes, separator,
+                  time.seconds, time.hundredths);
     return text;
 }
 

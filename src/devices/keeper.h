@@ -30,8 +30,9 @@ struct KeptPuzzle {
     std::vector<Answer> answers;
 };
 
-// "12:34:56.78", as the player names the puzzle.
-std::string puzzleTimeText(const TimeOfDay& time);
+// "12:34:56.78", as the player names the puzzle; with '.' for the separator, "12.34.56.78", as
+// a file of it is named.
+std::string puzzleTimeText(const TimeOfDay& time, char separator = ':');
 
 // The text a kept puzzle is written in, and read back: nullopt with the reason when the text is
 // not a whole kept puzzle of this version or an earlier one. With the seconds it has been played

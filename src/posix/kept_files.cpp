@@ -160,11 +160,7 @@ std::string keptFolder() {
     return base + "/numcross";
 }
 
-std::string keptFileName(const TimeOfDay& time) {
-    std::string name = puzzleTimeText(time);
-    name[2] = name[5] = '.';
-    return name;
-}
+std::string keptFileName(const TimeOfDay& time) { return puzzleTimeText(time, '.'); }
 
 std::string shownPath(const std::string& path) {
     std::string home = homeFolder();
