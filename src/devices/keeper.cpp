@@ -115,4 +115,13 @@ KeptReading readKept(std::string_view text) {
     return faulty("cut short");
 }
 
+KeptReading readKeptAs(std::string_view text, const TimeOfDay& time, const KeptCheck& check) {
+    KeptReading reading = readKept(text);
+    if (reading.kept && reading.kept->time != time)
+        reading.fault = "it is the puzzle of " + puzzleTimeText(reading.kept->time);
+    if (reading.fault.empty()) reading.fault = check(*reading.kept);
+    if (!reading.fault.empty()) reading.kept.reset();
+    return reading;
+}
+
 }  // namespace numcross
