@@ -20,7 +20,8 @@ struct Options {
     }
     std::string printer = "numcross.prn";
     bool print = false;
-    FrontEnd frontEnd = FrontEnd::chosen;  // as asked: chosen, terminal or window
+    // As asked: chosen, terminal or window.
+    FrontEnd frontEnd = FrontEnd::chosen;
     std::string font;                // the window's screen font; empty: the console-data font
     std::string screenshot;          // a PNG of the first screen of play is written there instead of playing
     bool mute = false;               // the tunes keep their time in silence
