@@ -12,7 +12,7 @@ namespace {
 TEST(ChooseFrontEnd, TheTerminalFirstThenAWindowWhereADisplayIsNamed) {
     struct Case {
         const char* what;
-        FrontEnd asked;  // by --terminal or --window
+        FrontEnd asked;       // by --terminal or --window
         Surroundings around;  // terminal, display named, window built
         FrontEnd frontEnd;
         const char* error;  // the start of it; empty when there is something to play in
