@@ -120,7 +120,6 @@ clean:
 # node of its own does not look for.
 WEB_CONFIGURED = $(WEB_TREE)/numcross-configured
 web:
-	@rm -rf $(WEB_BUILD)/.cmake  # where the tree was before it left the site
 	@if [ ! -f '$(WEB_CONFIGURED)' ]; then \
 	    echo "emcmake cmake -S . -B $(WEB_TREE) -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release -DNUMCROSS_SITE=$(abspath $(WEB_BUILD))"; \
 	    $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_TREE) -DNUMCROSS_WEB=ON -DCMAKE_BUILD_TYPE=Release \

@@ -14,11 +14,15 @@ work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
-for tool in Xvfb xdotool cc pkg-config; do
+for tool in Xvfb xdotool cc c++ pkg-config; do
     command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 1; }
 done
 # shellcheck disable=SC2046
 cc -O2 -o "$work/sdl_blink" "$here/sdl_blink.c" $(pkg-config --cflags --libs sdl2)
+# The same program as a C++ program is one: with the C++ library that every C++ program maps.
+# shellcheck disable=SC2046
+c++ -O2 -x c++ -o "$work/sdl_blink_cxx" "$here/sdl_blink.c" $(pkg-config --cflags --libs sdl2) \
+    -Wl,--no-as-needed -lstdc++ -Wl,--as-needed
 
 exec {displayfd}<> <(:)
 Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -46,8 +50,14 @@ start() {  # classname command...
     sleep 3  # the game's start-up pauses; then it waits for a key, blinking
 }
 
-game_kb=() floor_kb=()
+game_kb=() floor_kb=() cxx_kb=()
 for run in $(seq "$runs"); do
+    start sdl_blink "$work/sdl_blink_cxx"
+    cxx=$started
+    read -r cxx_rss _ < <(resident "$cxx")
+    cxx_kb+=("$cxx_rss")
+    kill "$cxx"
+    wait "$cxx" 2>/dev/null || true
     start sdl_blink "$work/sdl_blink"
     floor=$started
     start numcross "$binary" --window --mute --seed-time 12:34:56.78 --printer "$work/printer.prn"
@@ -69,4 +79,5 @@ done
 least() { printf "%s\n" "$@" | sort -n | head -1; }
 median() { printf "%s\n" "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "numcross --window: least $(least "${game_kb[@]}") kB, median $(median "${game_kb[@]}") kB;" \
-    "bare SDL2 window: least $(least "${floor_kb[@]}") kB, median $(median "${floor_kb[@]}") kB"
+    "bare SDL2 window: least $(least "${floor_kb[@]}") kB, median $(median "${floor_kb[@]}") kB;" \
+    "the same as a C++ program: least $(least "${cxx_kb[@]}") kB, median $(median "${cxx_kb[@]}") kB"

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The POSIX services of the front ends: the clock, and natively the wake-up pipe, the printer
+# The POSIX services of the front ends: the clock, and natively the wake-up pipe, the font file, the printer
 # file, the standard error capture, the signals that end the game and the safe replacement of a
 # file (screenshots). The page has the clock only.
 # Defines: numcross_posix and natively numcross_loaded (the libraries loaded by name at run time,
@@ -14,7 +14,7 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(numcross_loaded PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
-add_library(numcross_posix STATIC src/posix/clock.cpp)
+add_library(numcross_posix STATIC src/posix/clock.cpp src/posix/font_file.cpp)  # the font: the page's icon tool's too
 if(NOT EMSCRIPTEN)
   target_sources(numcross_posix PRIVATE
     src/posix/file_replace.cpp src/posix/kept_files.cpp src/posix/printer_file.cpp src/posix/printout_sheet.cpp

@@ -12,7 +12,6 @@ target_link_libraries(numcross_terminal_text PUBLIC numcross_core)
 
 set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
-set(NUMCROSS_TERMINAL ON)
 add_library(numcross_terminal STATIC src/terminal/terminal.cpp)
 target_include_directories(numcross_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(numcross_terminal PUBLIC numcross_terminal_text numcross_posix PRIVATE ${CURSES_LIBRARIES})

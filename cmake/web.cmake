@@ -16,8 +16,6 @@ if(NOT EXISTS ${NUMCROSS_CONSOLE_FONT})
   message(FATAL_ERROR "${NUMCROSS_CONSOLE_FONT} is missing: install the console-data package")
 endif()
 
-set(NUMCROSS_WEB ON)
-
 # The browser's devices and the page's main, on the core, the renderer and the clock.
 add_executable(numcross_web src/web/web_main.cpp src/web/browser.cpp src/web/page_keeper.cpp)
 target_link_libraries(numcross_web PRIVATE numcross_render numcross_posix numcross_core)
@@ -60,7 +58,7 @@ add_custom_command(OUTPUT ${NUMCROSS_SITE}/LICENSE.txt
 # node makes the PNG.
 find_program(NODE_EXECUTABLE NAMES node nodejs REQUIRED)
 add_executable(numcross_web_icon src/render/write_icon.cpp)
-target_link_libraries(numcross_web_icon PRIVATE numcross_render numcross_core)
+target_link_libraries(numcross_web_icon PRIVATE numcross_render numcross_posix numcross_core)
 set_target_properties(numcross_web_icon PROPERTIES SUFFIX .js)
 target_link_options(numcross_web_icon PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 set(ICON_OUTPUTS)
@@ -78,8 +76,14 @@ endforeach()
 set(SITE_OUTPUTS ${PAGE_OUTPUTS} ${ICON_OUTPUTS} ${NUMCROSS_SITE}/default8x16.psf
                  ${NUMCROSS_SITE}/default8x16.psf.copyright.txt ${NUMCROSS_SITE}/GPL-2.txt ${NUMCROSS_SITE}/LICENSE.txt)
 # The service worker last, its cache named by a hash of everything else in the site.
+set(SITE_NAMES numcross.js numcross.wasm)
+foreach(output ${SITE_OUTPUTS})
+  get_filename_component(name ${output} NAME)
+  list(APPEND SITE_NAMES ${name})
+endforeach()
 add_custom_command(OUTPUT ${NUMCROSS_SITE}/sw.js
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs worker ${NUMCROSS_SITE} ${CMAKE_SOURCE_DIR}/src/web/sw.js
+          ${SITE_NAMES}
   DEPENDS ${SITE_OUTPUTS} numcross_web $<TARGET_FILE:numcross_web> ${CMAKE_SOURCE_DIR}/src/web/sw.js
           ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs
   COMMENT "Naming the service worker's cache by the site's files" VERBATIM)

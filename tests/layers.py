@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Keeps the layers of src/ standing: every #include "folder/file" points down the house.
+"""Keeps the layers of src/ standing: every #include "folder/file" points down the house, and
+every #include <header> is one its folder may see.
 
 Usage: tests/layers.py [path/to/src]
 
 A folder is the directory of a file under src/ (src/terminal/terminal.cpp is in "terminal"). Each
 folder may include only the folders listed for it below, all of which come before it in the
-list, so the arrows run one way. Fails naming every include that points elsewhere, every folder
-the list does not know, and every circle of folders that include each other.
+list, so the arrows run one way. Every folder may include the C++ standard library; any other
+<header> (the system's, a library's) only where HEADERS lets it. Fails naming every include that
+points elsewhere, every folder the list does not know, and every circle of folders that include
+each other.
 """
 
 import re
 import sys
+from fnmatch import fnmatch
 from pathlib import Path
 
 # From the bottom up: a folder, and the folders beneath it that it may include.
@@ -21,7 +25,7 @@ HOUSE = [
     ("base", []),  # plain types shared by the devices and the console; no OS
     ("devices", ["base"]),  # the device interfaces and the devices with no OS in them
     ("console", ["base", "devices"]),  # the text screen, keys, sound, printer and time
-    ("render", ["base", "loaded"]),  # the cell buffer as pixels (the PNG writer may load libpng)
+    ("render", ["base"]),  # the cell buffer as pixels
     ("game", ["base", "devices", "console"]),  # the state every phase shares
     ("puzzle", PHASE_GROUND),
     ("numberlist", PHASE_GROUND + ["puzzle"]),
@@ -29,7 +33,7 @@ HOUSE = [
     ("output", PHASE_GROUND + ["puzzle", "numberlist", "play"]),
     ("shell", PHASE_GROUND + ["puzzle", "numberlist", "play", "output"]),  # the running order
     # The front ends, each a room of its own over the core; none includes another.
-    ("posix", ["base", "devices", "loaded"]),  # the clock, the wake-up pipe, the printer file, the signals
+    ("posix", ["base", "devices", "render", "loaded"]),  # the clock, the wake-up pipe, the font and printer files, the signals
     ("alsa", ["base", "devices", "loaded"]),  # the sound through ALSA, libasound loaded at the first tune
     ("terminal", ["base", "devices", "render", "posix"]),  # the terminal over terminfo
     ("sdl", ["base", "devices", "render", "posix"]),  # the window and the sound over SDL2
@@ -37,21 +41,92 @@ HOUSE = [
     ("app", None),  # main, its options and the choice of front end: may include every folder below
 ]
 
+# The C++20 standard library, with the C library in its C++ form: what every folder may include.
+STANDARD = set("""
+    algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex concepts
+    condition_variable coroutine deque exception execution filesystem format forward_list fstream
+    functional future initializer_list iomanip ios iosfwd iostream istream iterator latch limits
+    list locale map memory memory_resource mutex new numbers numeric optional ostream queue random
+    ranges ratio regex scoped_allocator semaphore set shared_mutex source_location span sstream
+    stack stdexcept stop_token streambuf string string_view syncstream system_error thread tuple
+    type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector
+    version
+    cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal cstdarg
+    cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype
+""".split())
+
+# The system's own interfaces: POSIX and the Linux and C library headers of the same kind.
+POSIX = ["unistd.h", "fcntl.h", "poll.h", "signal.h", "termios.h", "dirent.h", "pwd.h", "limits.h",
+         "langinfo.h", "pthread.h", "dlfcn.h", "time.h", "sys/*.h"]
+
+# Beyond the standard library, the headers that each folder may include; a pattern is matched
+# as a file name pattern. A folder that is not here sees the standard library only: the core
+# (base up to shell) has no OS and no library in it.
+HEADERS = {
+    # The renderer's one library: zlib, to unpack a gzipped font (not in the page's build, whose
+    # font comes unpacked). Its file reading is posix's.
+    "render": ["zlib.h"],
+    # The clock, the wake-up pipe, the font file, the printer file and its sheets, the signals
+    # (and the sanitizer's hook that a signal's exit runs), the kept puzzles' folder.
+    "posix": POSIX + ["sanitizer/common_interface_defs.h"] + [
+        "cairo/*.h",  # cairo is loaded by name; its headers, where installed, check our declarations
+    ],
+    "loaded": ["dlfcn.h"],  # the one place that opens a library by name
+    "alsa": ["alsa/*.h"],  # libasound is loaded by name; its headers, where installed, check ours
+    "terminal": POSIX + ["curses.h", "term.h"],
+    "sdl": POSIX + ["SDL.h", "SDL_*.h", "X11/*.h"],
+    "web": ["emscripten.h", "emscripten/*.h"],
+    "app": POSIX + ["getopt.h", "sysexits.h"],
+}
+
+# Files that are a library or a program of their own beside their folder's, each with what it
+# may see beyond its folder's rows: (its folders, its headers).
+FILES = {
+    # The tone player's thread, in the native build only (numcross_tone_player): it keeps the
+    # process's signals away from its thread.
+    "devices/tone_player.cpp": ([], ["pthread.h"]),
+    # PNG encoding (numcross_png): libpng loaded by name, its header checking our declarations.
+    "render/png.cpp": (["loaded"], ["png.h"]),
+    # The icon's writer, a program of the build that reads the font file.
+    "render/write_icon.cpp": (["posix"], []),
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
+
+
+def sources(src):
+    """Yields (path, its name under src, its folder) for each C++ file under src."""
+    for path in sorted(src.rglob("*")):
+        if path.suffix in (".h", ".cpp") and path.is_file():
+            yield path, path.relative_to(src).as_posix(), path.parent.relative_to(src).as_posix()
 
 
 def includes(src):
     """Yields (file, line number, including folder, included folder) for each include of a folder."""
-    for path in sorted(src.rglob("*")):
-        if path.suffix not in (".h", ".cpp") or not path.is_file():
-            continue
-        folder = path.parent.relative_to(src).as_posix()
+    for path, _, folder in sources(src):
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             match = INCLUDE.match(line)
             if match and "/" in match.group(1):
                 target = match.group(1).rsplit("/", 1)[0]
                 if target != folder:
                     yield path.relative_to(src.parent).as_posix(), number, folder, target
+
+
+def header_faults(src):
+    """A line for each <header> that its file's folder may not include."""
+    faults = []
+    for path, name, folder in sources(src):
+        allowed = HEADERS.get(folder, []) + FILES.get(name, ([], []))[1]
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = SYSTEM_INCLUDE.match(line)
+            if not match:
+                continue
+            header = match.group(1)
+            if header in STANDARD or any(fnmatch(header, pattern) for pattern in allowed):
+                continue
+            faults.append(f"src/{name}:{number}: {folder} includes <{header}>, which it may not see")
+    return faults
 
 
 def circles(graph):
@@ -81,6 +156,9 @@ def check(src):
     place = {name: i for i, (name, _) in enumerate(HOUSE)}
     faults, graph, unknown = [], {}, set()
     for file, number, folder, target in includes(src):
+        own = FILES.get(file.split("/", 1)[1], ([], []))[0]
+        if target in own:
+            continue
         graph.setdefault(folder, set()).add(target)
         graph.setdefault(target, set())
         for name in (folder, target):
@@ -98,7 +176,7 @@ def check(src):
         faults.append(f'{file}:{number}: {folder} includes "{target}/", {way}')
     for cycle in circles(graph):
         faults.append("a circle of includes: " + " -> ".join(cycle + [cycle[0]]))
-    return faults
+    return faults + header_faults(src)
 
 
 def main():
@@ -109,7 +187,7 @@ def main():
     if faults:
         print(f"layers: {len(faults)} fault(s) in the includes of {src}", file=sys.stderr)
         return 1
-    print(f"layers: every include of {src} points down")
+    print(f"layers: every include of {src} points down and sees only what it may")
     return 0
 
 

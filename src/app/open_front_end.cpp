@@ -9,6 +9,7 @@
 #include "config.h"
 #include "devices/headless.h"
 #include "devices/silent_tone.h"
+#include "posix/font_file.h"
 #include "terminal/terminal_front_end.h"
 
 #if NUMCROSS_SDL  // the one switch of front ends
@@ -63,7 +64,7 @@ ToneOpener toneOpener(bool mute) {
 
 }  // namespace
 
-Font screenFont(const std::string& path) { return path.empty() ? Font::console() : Font::fromFile(path); }
+Font screenFont(const std::string& path) { return path.empty() ? consoleFont() : readFont(path); }
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 namespace numcross {
 
-// Safe in a signal handler. Whoever may be asleep in a wait must also be woken (see the wake-up
-// pipe of the platform's devices): this only records the request.
+// Safe in a signal handler. Whoever may be asleep in a wait must also be woken (the front ends'
+// wake-up pipe, posix/wakeup.h): this only records the request.
 void requestEnd(int signalNumber);
 int endRequested();  // the signal that asked the program to end, or 0
 

@@ -32,9 +32,10 @@ inline constexpr double forever = std::numeric_limits<double>::infinity();
 // How many keys are held that the game has not read yet: what is typed beyond them is dropped.
 inline constexpr std::size_t typeAheadLimit = 256;
 
-// The keyboard of the active front end. Its wait is the only place where the program's time
-// passes: the device sleeps (in the kernel, or in its window system's event wait) and services
-// what it must meanwhile (a repaint, a blink), so a game that waits for a key does not wake.
+// The keyboard of the active front end. Its wait is where the program's time passes (but for a
+// printer's stall, which the printer port spends in slices of its own: see PrinterPort): the
+// device sleeps (in the kernel, or in its window system's event wait) and services what it must
+// meanwhile (a repaint, a blink), so a game that waits for a key does not wake.
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
@@ -74,9 +75,10 @@ private:
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
-    // Hands the device what it takes of the bytes, waiting at most maxWait seconds for it to take
-    // any; returns how many it took (0 when it took none in that time, or a signal came). What it
-    // took has reached the device. A device that cannot print throws PrinterFailure.
+    // Hands the device what it takes of the bytes, waiting (asleep, keys unread) at most maxWait
+    // seconds for it to take any, so the console gives it short slices; returns how many it took
+    // (0 when it took none in that time, or a signal came). What it took has reached the device.
+    // A device that cannot print throws PrinterFailure.
     virtual std::size_t send(std::string_view bytes, double maxWait) = 0;
     // A printout is to begin: the device becomes its own until endPrintout (a file that other
     // programs print to is locked against them), so that the printout lands whole. False when it

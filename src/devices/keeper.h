@@ -71,13 +71,6 @@ public:
     virtual void solved(const KeptPuzzle& kept) { forget(kept.time); }
 };
 
-// Keeps nothing.
-class NoKeeper : public PuzzleKeeper {
-public:
-    void keep(const KeptPuzzle&) override {}
-    void forget(const TimeOfDay&) override {}
-};
-
 // The headless keeper: what would be kept, in memory.
 class KeeperLog : public PuzzleKeeper {
 public:

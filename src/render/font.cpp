@@ -9,14 +9,9 @@
 #include <zlib.h>
 #endif
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,15 +23,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A PSF font of 512 glyphs of 8 x 16 dots with its Unicode table is some 10 KB: a file larger
-// than this, packed or unpacked, is not a font of the text screen.
-constexpr std::size_t maxFontBytes = std::size_t{1} << 20;
 const std::string tooLarge = "larger than 1 MB, too large for a font";
 
 bool isGzip(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
 
 #if NUMCROSS_FONT_GZIP
-// Unpacks at most maxFontBytes: a file that unpacks to more is refused when it reaches the
+// Unpacks at most Font::maxFileBytes: a file that unpacks to more is refused when it reaches the
 // limit, so a small file that would unpack to gigabytes never takes more than that.
 Bytes gunzip(std::span<const std::uint8_t> bytes) {
     z_stream stream{};
@@ -51,7 +43,7 @@ Bytes gunzip(std::span<const std::uint8_t> bytes) {
         stream.avail_out = sizeof chunk;
         status = inflate(&stream, Z_NO_FLUSH);
         std::size_t produced = sizeof chunk - stream.avail_out;
-        if (out.size() + produced > maxFontBytes) {
+        if (out.size() + produced > Font::maxFileBytes) {
             inflateEnd(&stream);
             throw FontError("the compressed font unpacks to more than 1 MB, too large for a font");
         }
@@ -168,7 +160,7 @@ Parsed parseVersion2(const Bytes& b) {
 }  // namespace
 
 Font Font::fromBytes(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > maxFontBytes) throw FontError("the font is " + tooLarge);
+    if (bytes.size() > Font::maxFileBytes) throw FontError("the font is " + tooLarge);
     Bytes b = isGzip(bytes) ? gunzip(bytes) : Bytes(bytes.begin(), bytes.end());
     Parsed p;
     if (b.size() >= 2 && b[0] == 0x36 && b[1] == 0x04)
@@ -204,68 +196,6 @@ Font Font::fromBytes(std::span<const std::uint8_t> bytes) {
                         " of the 256 characters of code page 437 (the first: " + first + ")");
     }
     return font;
-}
-
-namespace {
-
-std::string kindOfFile(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
-// The bytes of a regular file, at most maxFontBytes of them. Opened without waiting (a FIFO
-// with no writer would hold the open) and looked at before a byte is read, so that a directory,
-// a device that never ends or a FIFO is refused, never read.
-Bytes readFontFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throw FontError("cannot open the font " + path + ": " + std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat status {};
-    if (fstat(fd, &status) != 0) throw FontError(path + ": " + std::strerror(errno));
-    if (!S_ISREG(status.st_mode)) throw FontError(path + ": " + kindOfFile(status.st_mode) + ", not a font file");
-    if (static_cast<std::uintmax_t>(status.st_size) > maxFontBytes) throw FontError(path + ": the file is " + tooLarge);
-    // One byte more than the file's size, to see a file that grew; never more than the limit and one.
-    Bytes bytes(static_cast<std::size_t>(status.st_size) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled > maxFontBytes) break;
-            bytes.resize(std::min(2 * filled, maxFontBytes + 1));
-        }
-        ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw FontError(path + ": cannot read it: " + std::strerror(errno));
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    if (filled > maxFontBytes) throw FontError(path + ": the file is " + tooLarge);
-    bytes.resize(filled);
-    return bytes;
-}
-
-}  // namespace
-
-Font Font::fromFile(const std::string& path) {
-    Bytes bytes = readFontFile(path);
-    try {
-        return fromBytes(bytes);
-    } catch (const FontError& e) {
-        throw FontError(path + ": " + e.what());
-    }
-}
-
-Font Font::console(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0 && errno == ENOENT)
-        throw FontError("the screen font " + path + " is missing: install the package console-data");
-    return fromFile(path);
 }
 
 }  // namespace numcross

@@ -157,12 +157,6 @@ Picture scaleNearest(const Picture& picture, int width, int height) {
     return scaled;
 }
 
-Picture scaleToShow(const Picture& picture, int width, int height) {
-    Picture scaled(std::max(width, 0), std::max(height, 0));
-    scaleToShow(picture, scaled);
-    return scaled;
-}
-
 void scaleToShow(const Picture& from, Picture& to) {
     if (from.width > 0 && from.height > 0 && to.width > 0 && to.height > 0)
         drawForTheEye(from, to, {0, 0, to.width, to.height});
@@ -187,14 +181,6 @@ Rect shownPart(const Picture& from, Rect where, Rect source) {
     auto [left, right] = shownSpan(from.width, where.width, source.x, source.x + source.width);
     auto [top, bottom] = shownSpan(from.height, where.height, source.y, source.y + source.height);
     return {where.x + left, where.y + top, right - left, bottom - top};
-}
-
-const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled) {
-    Rect drawn = drawnSize(picture, shownWidth, shownHeight);
-    if (drawn.width == picture.width && drawn.height == picture.height) return picture;
-    if (scaled.width != drawn.width || scaled.height != drawn.height) scaled = Picture(drawn.width, drawn.height);
-    scaleToShow(picture, scaled);
-    return scaled;
 }
 
 Picture letterboxed(const Picture& picture, int windowWidth, int windowHeight) {

@@ -44,9 +44,8 @@ Picture scaleNearest(const Picture& picture, int width, int height);
 // Scaling for the eye, each axis on its own. Where the picture is shown smaller than it is, each
 // pixel is the mean of the source pixels it covers, those at its edges by the part it covers, so
 // that no row or column of dots is lost; where it is shown as large or larger, each pixel takes
-// the source pixel under its centre, so that the dots stay sharp and square. The second form
-// draws into `to` at the size it has, reusing its memory.
-Picture scaleToShow(const Picture& picture, int width, int height);
+// the source pixel under its centre, so that the dots stay sharp and square. Draws into `to` at
+// the size it has, reusing its memory.
 void scaleToShow(const Picture& from, Picture& to);
 
 // Only the pixels of `part` (a rectangle of `to`) of `from` scaled so into the rectangle `where`
@@ -60,9 +59,6 @@ Rect shownPart(const Picture& from, Rect where, Rect source);
 // the picture shrinks (drawn with scaleToShow), its own where it grows, for a display to stretch
 // with nearest scaling. Either way no display has to shrink it.
 Rect drawnSize(const Picture& picture, int shownWidth, int shownHeight);
-// The picture drawn so: itself where it is shown as large or larger both ways, else `scaled`,
-// made that size (its memory reused) and drawn with scaleToShow.
-const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled);
 
 // What a window of this size shows: the picture scaled into fitFourByThree with scaleToShow,
 // black around it.

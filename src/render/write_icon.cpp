@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/font_file.h"
 #include "render/icon.h"
 #if NUMCROSS_ICON_PNG
 #include "render/png.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
                          iconSize, narrowIconSize);
             return 2;
         }
-        Picture icon = renderIconOfSize(fontPath ? Font::fromFile(*fontPath) : Font::console(), size);
+        Picture icon = renderIconOfSize(fontPath ? readFont(*fontPath) : consoleFont(), size);
         bool written;
         if (svg) {
             std::string text = svgOfPicture(icon);

@@ -3,10 +3,10 @@
 // write_icon drew, and the service worker, which is given a hash of every other file of the site
 // (so that any change to the site, at the same version too, is a new cache) and each file's own.
 //   node site_files.mjs png RGBA_FILE SIZE PNG_FILE
-//   node site_files.mjs worker SITE_DIR TEMPLATE
+//   node site_files.mjs worker SITE_DIR TEMPLATE [FILE...]
 import { createHash } from "node:crypto";
 import { deflateSync } from "node:zlib";
-import { readFileSync, readdirSync, writeFileSync, renameSync } from "node:fs";
+import { readFileSync, readdirSync, rmSync, writeFileSync, renameSync } from "node:fs";
 import { join } from "node:path";
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
@@ -53,8 +53,14 @@ if (what === "png") {
   const [rgbaFile, size, pngFile] = rest;
   writeWhole(pngFile, png(readFileSync(rgbaFile), Number(size)));
 } else if (what === "worker") {
-  const [site, template] = rest;
-  const names = readdirSync(site).filter((name) => name !== "sw.js" && !name.endsWith(".part")).sort();
+  // The site is the files named (the build names them: anything else in its folder is left from
+  // an earlier build, a file the site no longer has, and goes, so that it is neither hosted nor
+  // cached), or else every file of the folder.
+  const [site, template, ...listed] = rest;
+  const present = readdirSync(site).filter((name) => name !== "sw.js" && !name.endsWith(".part"));
+  const names = (listed.length > 0 ? [...listed] : present).sort();
+  for (const name of present)
+    if (!names.includes(name)) rmSync(join(site, name), { recursive: true, force: true });
   const whole = createHash("sha256");
   const files = {};
   for (const name of names) {
@@ -67,6 +73,6 @@ if (what === "png") {
     .replace("@FILES@", JSON.stringify({ "./": files["index.html"], ...files }));
   writeWhole(join(site, "sw.js"), worker);
 } else {
-  console.error("usage: site_files.mjs png RGBA_FILE SIZE PNG_FILE | worker SITE_DIR TEMPLATE");
+  console.error("usage: site_files.mjs png RGBA_FILE SIZE PNG_FILE | worker SITE_DIR TEMPLATE [FILE...]");
   process.exit(2);
 }

@@ -18,6 +18,13 @@
 
 namespace numcross::testing {
 
+// The picture scaled for the eye to this size, as a display shows it.
+inline Picture scaleToShow(const Picture& picture, int width, int height) {
+    Picture scaled(std::max(width, 0), std::max(height, 0));
+    numcross::scaleToShow(picture, scaled);
+    return scaled;
+}
+
 // A cell's dots, a line of nine bits each (bit 8 the leftmost), as the renderer draws them.
 using GlyphDots = std::array<std::uint16_t, cellLines>;
 

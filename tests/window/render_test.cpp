@@ -21,6 +21,7 @@
 #include "files.h"
 #include "glyph_reading.h"
 #include "harness.h"
+#include "posix/font_file.h"
 #include "render/icon.h"
 #include "render/png.h"
 #include "render/renderer.h"
@@ -29,6 +30,16 @@ namespace numcross::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The picture drawn as the page draws it for a canvas shown at this size: itself where it is
+// shown as large or larger both ways, else `scaled`, made the drawn size and scaled for the eye.
+const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeight, Picture& scaled) {
+    Rect drawn = drawnSize(picture, shownWidth, shownHeight);
+    if (drawn.width == picture.width && drawn.height == picture.height) return picture;
+    if (scaled.width != drawn.width || scaled.height != drawn.height) scaled = Picture(drawn.width, drawn.height);
+    scaleToShow(picture, scaled);
+    return scaled;
+}
 using Bytes = std::vector<std::uint8_t>;
 
 // ---- Hand-made fonts ----
@@ -139,7 +150,7 @@ const Font& testFont() {
 
 std::optional<Font> realFont() {
     if (!fs::exists(consoleFontPath)) return std::nullopt;
-    return Font::console();
+    return consoleFont();
 }
 
 // ---- The font loader ----
@@ -159,8 +170,8 @@ TEST(FontLoader, ReadsCompressedFontsFromMemoryAndFromFiles) {
     writeFile(dir / "plain.psf", plain);
     writeFile(dir / "packed.psf.gz", gzipped(plain));
     expectTestGlyphs(Font::fromBytes(gzipped(plain)));
-    expectTestGlyphs(Font::fromFile(dir / "plain.psf"));
-    expectTestGlyphs(Font::console(dir / "packed.psf.gz"));
+    expectTestGlyphs(readFont(dir / "plain.psf"));
+    expectTestGlyphs(consoleFont(dir / "packed.psf.gz"));
 }
 
 TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
@@ -246,7 +257,7 @@ TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         try {
-            Font font = Font::fromFile(c.path);
+            Font font = readFont(c.path);
             if (c.reason)
                 ADD_FAILURE() << "loaded";
             else
@@ -268,7 +279,7 @@ TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
 
 TEST(FontLoader, AMissingConsoleFontNamesThePackage) {
     try {
-        Font::console("/nonexistent/default8x16.psf.gz");
+        consoleFont("/nonexistent/default8x16.psf.gz");
         FAIL() << "loaded";
     } catch (const FontError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/default8x16.psf.gz"), std::string::npos) << e.what();

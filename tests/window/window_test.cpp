@@ -15,6 +15,7 @@
 
 #include "glyph_reading.h"
 #include "harness.h"
+#include "posix/font_file.h"
 #include "render/palette.h"
 #include "render/renderer.h"
 
@@ -392,7 +393,7 @@ TEST_F(WindowTest, AClosedWindowGivesItsCloseKeyOnceAfterEveryWait) {
 TEST(WindowShownSmaller, TheStartScreenReadsRightInTheSmallestWindows) {
     if (!std::filesystem::exists(consoleFontPath)) GTEST_SKIP() << consoleFontPath << " is not installed";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Font font = Font::console();
+    Font font = consoleFont();
     GameRun run;
     run.start();
     const Screen& screen = run.screen();
