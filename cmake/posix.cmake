@@ -5,7 +5,7 @@
 # Defines: numcross_posix and natively numcross_loaded (the libraries loaded by name at run time,
 #          ALSA, cairo and libpng: found with dlopen and dlsym, their functions typed from their
 #          headers where those are installed).
-# Reads:   EMSCRIPTEN.
+# Reads:   EMSCRIPTEN; natively the target numcross_render (the font file's reader).
 # Needs:   no package beyond the C library.
 if(NOT EMSCRIPTEN)
   add_library(numcross_loaded STATIC src/loaded/loaded_library.cpp)
@@ -22,5 +22,6 @@ if(NOT EMSCRIPTEN)
 endif()
 target_link_libraries(numcross_posix PUBLIC numcross_core)
 if(NOT EMSCRIPTEN)
-  target_link_libraries(numcross_posix PRIVATE numcross_loaded)
+  # The font file hands its bytes to the renderer's font.
+  target_link_libraries(numcross_posix PRIVATE numcross_loaded numcross_render)
 endif()

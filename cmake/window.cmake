@@ -9,7 +9,7 @@
 #          (ON or OFF, for config.h) and NUMCROSS_SOUND (what --version says of the sound).
 # Reads:   NUMCROSS_GENERATED (config.h's folder), NUMCROSS_UNIT_TESTS and BUILD_TESTING; the
 #          targets numcross_render (its property NUMCROSS_FONT_GZIP), numcross_tone_player and
-#          numcross_posix, and numcross_png where it is defined (the renderer's tests).
+#          numcross_posix.
 # Needs:   libsdl2-dev, and zlib1g-dev for the renderer's gzip.
 find_package(SDL2 CONFIG QUIET)
 get_target_property(font_gzip numcross_render NUMCROSS_FONT_GZIP)
@@ -54,17 +54,10 @@ if(NUMCROSS_SDL)
   target_link_libraries(numcross_sdl_loader PUBLIC numcross_render PRIVATE numcross_posix ${CMAKE_DL_LIBS})
 endif()
 
-if(NUMCROSS_UNIT_TESTS AND (TARGET numcross_png OR NUMCROSS_SDL))
-  add_executable(numcross_window_tests)
+if(NUMCROSS_UNIT_TESTS AND NUMCROSS_SDL)
+  add_executable(numcross_window_tests tests/sdl/sdl_tone_test.cpp tests/sdl/window_test.cpp)
   numcross_gtest(numcross_window_tests)
-  if(TARGET numcross_png)
-    target_sources(numcross_window_tests PRIVATE tests/window/render_test.cpp)
-    target_link_libraries(numcross_window_tests PRIVATE numcross_png numcross_posix PNG::PNG)
-  endif()
-  if(NUMCROSS_SDL)
-    target_sources(numcross_window_tests PRIVATE tests/window/sdl_tone_test.cpp tests/window/window_test.cpp)
-    target_link_libraries(numcross_window_tests PRIVATE numcross_sdl_devices)
-  endif()
+  target_link_libraries(numcross_window_tests PRIVATE numcross_sdl_devices)
 endif()
 
 if(BUILD_TESTING AND NUMCROSS_SDL)
