@@ -14,10 +14,10 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(numcross_loaded PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
-add_library(numcross_posix STATIC src/posix/clock.cpp)
+add_library(numcross_posix STATIC src/posix/clock.cpp src/posix/font_file.cpp)  # the font: the page's icon tool's too
 if(NOT EMSCRIPTEN)
   target_sources(numcross_posix PRIVATE
-    src/posix/file_replace.cpp src/posix/font_file.cpp src/posix/kept_files.cpp src/posix/printer_file.cpp src/posix/printout_sheet.cpp
+    src/posix/file_replace.cpp src/posix/kept_files.cpp src/posix/printer_file.cpp src/posix/printout_sheet.cpp
     src/posix/sheet_pdf.cpp src/posix/signals.cpp src/posix/stderr_capture.cpp src/posix/wakeup.cpp)
 endif()
 target_link_libraries(numcross_posix PUBLIC numcross_core)

@@ -23,7 +23,7 @@ endif()
 message(STATUS "window and sound: ${NUMCROSS_SOUND}")
 
 if(NUMCROSS_SDL)
-  # The rest of the program reaches it through src/sdl/front_end.h alone: the window and the
+  # The rest of the program reaches it through src/sdl/sdl_module.h alone: the window and the
   # sound (numcross_sdl_devices, which the tests link as they are) in the module, and the loader
   # in the program. The module is linked with its own copy of the game's code, position
   # independent for it, and exports its entry alone (cmake/sdl_module.map): nothing of it is bound
@@ -35,7 +35,7 @@ if(NUMCROSS_SDL)
               src/sdl/opening_watch.cpp)
   set_target_properties(numcross_sdl_devices PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_link_libraries(numcross_sdl_devices PUBLIC numcross_tone_player numcross_render numcross_posix SDL2::SDL2)
-  add_library(numcross_sdl MODULE src/sdl/front_end.cpp)
+  add_library(numcross_sdl MODULE src/sdl/sdl_module.cpp)
   target_include_directories(numcross_sdl PRIVATE ${NUMCROSS_GENERATED})
   target_link_libraries(numcross_sdl PRIVATE numcross_sdl_devices)
   target_link_options(numcross_sdl PRIVATE "LINKER:--version-script=${CMAKE_SOURCE_DIR}/cmake/sdl_module.map"

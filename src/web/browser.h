@@ -9,7 +9,7 @@
 
 #include "devices/devices.h"
 #include "devices/escape_folder.h"
-#include "devices/front_end.h"
+#include "devices/front_end_devices.h"
 #include "render/font.h"
 #include "render/picture.h"
 

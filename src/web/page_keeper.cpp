@@ -15,13 +15,6 @@ void numcross_page_set_aside(const char* time, const char* why);
 
 namespace numcross {
 
-namespace {
-
-// More than any game's answers: a larger item is not one of ours.
-constexpr int largestKept = 1 << 20;
-
-}  // namespace
-
 void PageKeeper::keep(const KeptPuzzle& kept) {
     numcross_page_keep(puzzleTimeText(kept.time).c_str(), keptText(kept).c_str());
 }
@@ -34,7 +27,7 @@ std::optional<KeptPuzzle> keptOnPage(const TimeOfDay& time) {
     for (;;) {  // the length first when the buffer is short, then the text
         int length = numcross_page_kept(name.c_str(), text.data(), static_cast<int>(text.size()));
         if (length < 0) return std::nullopt;
-        if (length > largestKept) {
+        if (static_cast<std::size_t>(length) > largestKept) {
             numcross_page_set_aside(name.c_str(), "too large");
             return std::nullopt;
         }
@@ -44,14 +37,9 @@ std::optional<KeptPuzzle> keptOnPage(const TimeOfDay& time) {
         }
         text.assign(static_cast<std::size_t>(length) + 1, '\0');
     }
-    KeptReading reading = readKept(text);
-    std::string fault = reading.fault;
-    if (reading.kept && puzzleTimeText(reading.kept->time) != name)
-        fault = "it is the puzzle of " + puzzleTimeText(reading.kept->time);
-    if (fault.empty()) fault = replayFault(*reading.kept);
-    if (fault.empty()) return reading.kept;
-    numcross_page_set_aside(name.c_str(), fault.c_str());
-    return std::nullopt;
+    KeptReading reading = readKeptAs(text, time, replayFault);
+    if (!reading.kept) numcross_page_set_aside(name.c_str(), reading.fault.c_str());
+    return reading.kept;
 }
 
 }  // namespace numcross

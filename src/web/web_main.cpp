@@ -3,12 +3,12 @@
 // played on the page's devices, and played on from where it stood when the page keeps it. The page
 // starts it once its font is loaded; a file that is no font is the page's to report, as a font that
 // could not be fetched is.
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "devices/keeper.h"
 #include "posix/clock.h"
 #include "shell/program.h"
 #include "shell/resume.h"
@@ -26,13 +26,6 @@ namespace {
 
 using namespace numcross;
 
-std::string timeText(const TimeOfDay& time, char separator) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d%c%02d%c%02d.%02d", time.hours, separator, time.minutes, separator,
-                  time.seconds, time.hundredths);
-    return text;
-}
-
 // The asked time, or the time of day when none is asked or the asked one is not a time; the page
 // is told which and says so under the screen.
 TimeOfDay puzzleTime() {
@@ -41,7 +34,7 @@ TimeOfDay puzzleTime() {
     std::optional<TimeOfDay> time;
     if (length >= 0 && length < static_cast<int>(sizeof asked)) time = parseTimeOfDay(asked);
     TimeOfDay chosen = time ? *time : SystemClock().timeOfDay();
-    numcross_page_puzzle(timeText(chosen, ':').c_str(), length >= 0 && !time ? asked : nullptr);
+    numcross_page_puzzle(puzzleTimeText(chosen).c_str(), length >= 0 && !time ? asked : nullptr);
     return chosen;
 }
 
@@ -52,7 +45,7 @@ int main() {
     try {
         TimeOfDay time = puzzleTime();
         SystemClock clock(time);
-        BrowserPrinter printer("numcross-" + timeText(time, '.') + ".prn");
+        BrowserPrinter printer("numcross-" + puzzleTimeText(time, '.') + ".prn");
         std::optional<Font> font;
         try {
             font = pageFont();

@@ -254,7 +254,7 @@ TEST(KeptFiles, ADamagedFileIsSetAsideAndTheNextOneFound) {
         {"of another version", [&](const std::string& p) { writeFile(p, "numcross kept puzzle 7\n" + good); },
          "kept by another version (numcross kept puzzle 7)"},
         {"of another time", [&](const std::string& p) { writeFile(p, keptText(keptEarly)); },
-         "it keeps another time's puzzle"},
+         "it is the puzzle of 07:05:09.31"},
         {"answers that do not replay", [&](const std::string& p) { writeFile(p, good); }, "no replay"},
         {"too large", [&](const std::string& p) { writeFile(p, std::string(2 << 20, 'x')); }, "too large"},
     };
