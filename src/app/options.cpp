@@ -15,7 +15,8 @@ const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "                [--daily[=YYYY-MM-DD]] [--printer PATH] [--mute]\n"
     "                [--resume | --afresh] [--no-mouse]\n"
-    "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
+    "       numcross --print [--seed-time HH:MM:SS.CC]... [--daily[=YYYY-MM-DD]]\n"
+    "                [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --stats | --help | --version\n"
     "\n"
@@ -40,8 +41,8 @@ const char* const usageText =
     "                   each answer, in $XDG_STATE_HOME/numcross (by default\n"
     "                   ~/.local/state/numcross), until it is solved or shown.\n"
     "                   With none kept, the window plays a new puzzle\n"
-    "  --afresh         start the kept puzzle of --seed-time over: its file is set\n"
-    "                   aside with .old added to its name\n"
+    "  --afresh         start the kept puzzle of --seed-time (or --daily) over: its\n"
+    "                   file is set aside with .old added to its name\n"
     "  --no-mouse       no clicks in the terminal: its own text selection stays\n"
     "  --stats          show how many puzzles were solved, the fewest guesses and\n"
     "                   the median time played, and exit\n"
@@ -235,7 +236,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
     if (options.afresh &&
         (options.resume || options.seedTimes.empty() || options.print || !options.screenshot.empty())) {
         // Only a game of a time that may be kept starts over; --resume plays on instead.
-        result.error = "--afresh goes with --seed-time in a game, and not with --resume";
+        result.error = "--afresh goes with --seed-time or --daily in a game, and not with --resume";
         return result;
     }
     bool playing = !options.print && !options.help && !options.version && !options.stats;

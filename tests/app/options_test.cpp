@@ -81,9 +81,10 @@ TEST(ParseOptions, CommandLines) {
         {{"--screenshot"}, "", "option '--screenshot' needs a value"},
         {{"--w"}, "printer numcross.prn window", ""},
         {{"--afresh", "--seed-time=7:05:03"}, "seed 7:5:3.0 printer numcross.prn afresh", ""},
-        {{"--afresh"}, "", "--afresh goes with --seed-time in a game, and not with --resume"},
-        {{"--afresh", "--resume", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time in a game"},
-        {{"--afresh", "--print", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time in a game"},
+        {{"--afresh", "--daily=2027-01-03"}, "seed 0:4:26.95 printer numcross.prn afresh", ""},
+        {{"--afresh"}, "", "--afresh goes with --seed-time or --daily in a game, and not with --resume"},
+        {{"--afresh", "--resume", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time or --daily in a game"},
+        {{"--afresh", "--print", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time or --daily in a game"},
         {{"--resume", "--seed-time=7:05:03"}, "seed 7:5:3.0 printer numcross.prn resume", ""},
         {{"--stats"}, "printer numcross.prn stats", ""},
         {{"--stats", "--printer", "-"}, "printer - stats", ""},  // no game: no screen to tear
