@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page's figures beside a bare canvas page (bench/peer_page.html), in the headless chromium
 // of the machine through tests/web's playwright-core:
-// - the first key of a visit to its picture: from the keydown event to the first task after the
-//   frame that shows the changed screen (a fresh browser context for each visit, so each key is a
-//   first one), of the game, the bare canvas and two of the ways to blink below;
+// - the first key of a visit to its picture, measured alike in every page: from the keydown
+//   event's own time stamp to the first animation frame after the key's task first drew on a
+//   canvas, the frame that shows it (a fresh browser context for each visit, so each key is a
+//   first one), of the game, the bare canvas and the ways to blink below;
 // - the processor time of all of chromium's processes (the browser's process tree, from
 //   /proc/PID/stat) while the page waits for a key, its blink only, as a share of one core, after
 //   the first key (a new screen drawn, the audio made) on a visit of its own each round;
@@ -92,49 +93,53 @@ async function newContext(browser, options = {}) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// In the page before its own scripts: the time of each keydown, and the time of the first frame
-// after the count of screens shown has passed the one it had at the key.
+// In the page before its own scripts, the same in every page: the keydown event's time stamp,
+// the first drawing on any canvas after it, and the first animation frame after that drawing.
 const timing = () => {
   window.keyAt = null;
-  window.pictureAt = null;
-  window.addEventListener("keydown", () => {
-    window.keyAt = performance.now();
-    const shown = window.shownCount();
+  window.drawnAt = null;
+  window.frameAt = null;
+  const drawing = CanvasRenderingContext2D.prototype;
+  for (const name of ["putImageData", "drawImage", "fillRect", "clearRect", "fillText"]) {
+    const draw = drawing[name];
+    drawing[name] = function (...args) {
+      if (window.keyAt !== null && window.drawnAt === null) window.drawnAt = performance.now();
+      return draw.apply(this, args);
+    };
+  }
+  window.addEventListener("keydown", (event) => {
+    if (window.keyAt !== null) return;
+    window.keyAt = event.timeStamp;
     const frame = () => {
-      if (window.shownCount() === shown) return requestAnimationFrame(frame);
-      // The frame's callbacks run before it is painted and committed: the first task after it
-      // is the first the page can tell it by. One of the highest priority comes before whatever
-      // the page had queued meanwhile (a timer, a message), which the frame does not wait for.
-      if (window.scheduler?.postTask) scheduler.postTask(() => (window.pictureAt = performance.now()), { priority: "user-blocking" });
-      else {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => (window.pictureAt = performance.now());
-        channel.port2.postMessage(null);
-      }
+      if (window.drawnAt === null) return requestAnimationFrame(frame);
+      window.frameAt = performance.now();
     };
     requestAnimationFrame(frame);
   }, { capture: true });
 };
 
-const ms = (v) => v.toFixed(1);
+const ms = (v) => v.toFixed(2);
 const spread = (values, show) => `${show(median(values))} (${show(Math.min(...values))} to ${show(Math.max(...values))})`;
 
-// The first key of each visit, each in a fresh browser context.
-async function firstKeys(browser, url, shownCount, ready) {
-  const keyTimes = [];
+// The first key of each visit, each in a fresh browser context: to its frame, and to its drawing.
+async function firstKeys(browser, url, ready) {
+  const keyTimes = [], drawTimes = [];
   for (let visit = 0; visit < visits; visit++) {
     const context = await newContext(browser);
     const page = await context.newPage();
-    await page.addInitScript(`window.shownCount = ${shownCount}; (${timing})();`);
+    await page.addInitScript(`(${timing})();`);
     await page.goto(url);
     await page.waitForFunction(ready, null, { timeout: 20000 });
     await page.waitForTimeout(300);
     await page.keyboard.press("n");
-    await page.waitForFunction(() => window.pictureAt !== null, null, { timeout: 10000 });
-    keyTimes.push(await page.evaluate(() => window.pictureAt - window.keyAt));
+    await page.waitForFunction(() => window.frameAt !== null, null, { timeout: 10000 });
+    const { frame, drawn } = await page.evaluate(() => ({ frame: window.frameAt - window.keyAt, drawn: window.drawnAt - window.keyAt }));
+    keyTimes.push(frame);
+    drawTimes.push(drawn);
     await context.close();
   }
-  return `first key to picture ${ms(Math.min(...keyTimes))} ms min, ${ms(median(keyTimes))} median, ${ms(Math.max(...keyTimes))} max (${visits} visits)`;
+  return `first key to its frame ${ms(Math.min(...keyTimes))} ms least, ${ms(median(keyTimes))} median, ${ms(Math.max(...keyTimes))} greatest ` +
+    `(to its first drawing ${ms(Math.min(...drawTimes))} least, ${ms(median(drawTimes))} median; ${visits} visits)`;
 }
 
 // The processor time of a page that waits, in a context of its own, after its first key when it
@@ -169,14 +174,18 @@ const browser = await chromium.launch({
 });
 try {
   console.log(`page figures (headless chromium, software compositing, 1024 x 800):`);
-  const gameReady = () => window.NumcrossPage && numcross.stats().waiting && numcross.stats().keyWaits >= 1;
+  const gameReady = () => {
+    const seen = window.NumcrossPage?.seen();
+    return seen?.waiting && seen.stats.keyWaits >= 1;
+  };
   const gameUrl = game.origin + "?t=12:34:56.78";
-  console.log(`numcross page: ${await firstKeys(browser, gameUrl, "() => window.NumcrossPage?.seen().stats.shows ?? 0", gameReady)}`);
-  console.log(`a bare canvas page (bench/peer_page.html): ${await firstKeys(browser, peer.origin + "peer_page.html", "() => window.shows ?? 0", () => window.shows >= 1)}`);
-  // What a blink costs the first key: the compositor's animations keep it drawing every frame, so
-  // that the key's picture waits for the next; with nothing to draw it starts one at once.
-  for (const way of ["animation", "timer-class"])
-    console.log(`blink_ways.html?way=${way}: ${await firstKeys(browser, `${peer.origin}blink_ways.html?way=${way}`, "() => window.shows ?? 0", () => window.shows >= 1)}`);
+  console.log(`numcross page: ${await firstKeys(browser, gameUrl, gameReady)}`);
+  console.log(`a bare canvas page (bench/peer_page.html): ${await firstKeys(browser, peer.origin + "peer_page.html", () => window.shows >= 1)}`);
+  // What a blink costs the first key: a compositor's animation keeps the browser making a frame
+  // every frame, so that the key's frame waits for its turn; between a timer's edges nothing is
+  // drawn and the key's frame starts at once.
+  for (const way of ["animation", "timer-opacity"])
+    console.log(`blink_ways.html?way=${way}: ${await firstKeys(browser, `${peer.origin}blink_ways.html?way=${way}`, () => window.ready)}`);
 
   const pages = [
     { name: "numcross page", url: gameUrl, ready: gameReady, key: "n" },

@@ -5,7 +5,7 @@
 # Defines: numcross_posix and natively numcross_loaded (the libraries loaded by name at run time,
 #          ALSA, cairo and libpng: found with dlopen and dlsym, their functions typed from their
 #          headers where those are installed).
-# Reads:   EMSCRIPTEN.
+# Reads:   EMSCRIPTEN; natively the target numcross_render (the font file's reader).
 # Needs:   no package beyond the C library.
 if(NOT EMSCRIPTEN)
   add_library(numcross_loaded STATIC src/loaded/loaded_library.cpp)
@@ -14,13 +14,14 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(numcross_loaded PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
-add_library(numcross_posix STATIC src/posix/clock.cpp)
+add_library(numcross_posix STATIC src/posix/clock.cpp src/posix/font_file.cpp)  # the font: the page's icon tool's too
 if(NOT EMSCRIPTEN)
   target_sources(numcross_posix PRIVATE
-    src/posix/file_replace.cpp src/posix/font_file.cpp src/posix/kept_files.cpp src/posix/printer_file.cpp src/posix/printout_sheet.cpp
+    src/posix/file_replace.cpp src/posix/kept_files.cpp src/posix/printer_file.cpp src/posix/printout_sheet.cpp
     src/posix/sheet_pdf.cpp src/posix/signals.cpp src/posix/stderr_capture.cpp src/posix/wakeup.cpp)
 endif()
 target_link_libraries(numcross_posix PUBLIC numcross_core)
 if(NOT EMSCRIPTEN)
-  target_link_libraries(numcross_posix PRIVATE numcross_loaded)
+  # The font file hands its bytes to the renderer's font.
+  target_link_libraries(numcross_posix PRIVATE numcross_loaded numcross_render)
 endif()

@@ -53,18 +53,19 @@ add_custom_command(OUTPUT ${NUMCROSS_SITE}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${NUMCROSS_SITE}/LICENSE.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
 
-# The icons of an installed page, drawn by the game's own renderer: a small tool of the same build
-# run under node draws the dots, node makes the PNG.
+# The icons of an installed page, drawn by the game's own renderer: the icon tool of the native
+# build (src/render/write_icon.cpp), built here without PNG and run under node, draws the dots;
+# node makes the PNG.
 find_program(NODE_EXECUTABLE NAMES node nodejs REQUIRED)
-add_executable(numcross_web_icon src/web/write_icon.cpp)
-target_link_libraries(numcross_web_icon PRIVATE numcross_render numcross_core)
+add_executable(numcross_web_icon src/render/write_icon.cpp)
+target_link_libraries(numcross_web_icon PRIVATE numcross_render numcross_posix numcross_core)
 set_target_properties(numcross_web_icon PROPERTIES SUFFIX .js)
 target_link_options(numcross_web_icon PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 set(ICON_OUTPUTS)
 foreach(size 192 512)
   add_custom_command(OUTPUT ${NUMCROSS_SITE}/icon-${size}.png
-    COMMAND ${NODE_EXECUTABLE} $<TARGET_FILE:numcross_web_icon> ${NUMCROSS_SITE}/default8x16.psf ${size}
-            ${CMAKE_CURRENT_BINARY_DIR}/icon-${size}.rgba
+    COMMAND ${NODE_EXECUTABLE} $<TARGET_FILE:numcross_web_icon> --font ${NUMCROSS_SITE}/default8x16.psf
+            ${CMAKE_CURRENT_BINARY_DIR}/icon-${size}.rgba ${size}
     COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs png ${CMAKE_CURRENT_BINARY_DIR}/icon-${size}.rgba
             ${size} ${NUMCROSS_SITE}/icon-${size}.png
     DEPENDS numcross_web_icon ${NUMCROSS_SITE}/default8x16.psf ${CMAKE_SOURCE_DIR}/src/web/site_files.mjs

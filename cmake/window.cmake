@@ -9,7 +9,7 @@
 #          (ON or OFF, for config.h) and NUMCROSS_SOUND (what --version says of the sound).
 # Reads:   NUMCROSS_GENERATED (config.h's folder), NUMCROSS_UNIT_TESTS and BUILD_TESTING; the
 #          targets numcross_render (its property NUMCROSS_FONT_GZIP), numcross_tone_player and
-#          numcross_posix, and numcross_png where it is defined (the renderer's tests).
+#          numcross_posix.
 # Needs:   libsdl2-dev, and zlib1g-dev for the renderer's gzip.
 find_package(SDL2 CONFIG QUIET)
 get_target_property(font_gzip numcross_render NUMCROSS_FONT_GZIP)
@@ -23,7 +23,7 @@ endif()
 message(STATUS "window and sound: ${NUMCROSS_SOUND}")
 
 if(NUMCROSS_SDL)
-  # The rest of the program reaches it through src/sdl/front_end.h alone: the window and the
+  # The rest of the program reaches it through src/sdl/sdl_module.h alone: the window and the
   # sound (numcross_sdl_devices, which the tests link as they are) in the module, and the loader
   # in the program. The module is linked with its own copy of the game's code, position
   # independent for it, and exports its entry alone (cmake/sdl_module.map): nothing of it is bound
@@ -35,7 +35,7 @@ if(NUMCROSS_SDL)
               src/sdl/opening_watch.cpp)
   set_target_properties(numcross_sdl_devices PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_link_libraries(numcross_sdl_devices PUBLIC numcross_tone_player numcross_render numcross_posix SDL2::SDL2)
-  add_library(numcross_sdl MODULE src/sdl/front_end.cpp)
+  add_library(numcross_sdl MODULE src/sdl/sdl_module.cpp)
   target_include_directories(numcross_sdl PRIVATE ${NUMCROSS_GENERATED})
   target_link_libraries(numcross_sdl PRIVATE numcross_sdl_devices)
   target_link_options(numcross_sdl PRIVATE "LINKER:--version-script=${CMAKE_SOURCE_DIR}/cmake/sdl_module.map"
@@ -54,17 +54,10 @@ if(NUMCROSS_SDL)
   target_link_libraries(numcross_sdl_loader PUBLIC numcross_render PRIVATE numcross_posix ${CMAKE_DL_LIBS})
 endif()
 
-if(NUMCROSS_UNIT_TESTS AND (TARGET numcross_png OR NUMCROSS_SDL))
-  add_executable(numcross_window_tests)
+if(NUMCROSS_UNIT_TESTS AND NUMCROSS_SDL)
+  add_executable(numcross_window_tests tests/sdl/sdl_tone_test.cpp tests/sdl/window_test.cpp)
   numcross_gtest(numcross_window_tests)
-  if(TARGET numcross_png)
-    target_sources(numcross_window_tests PRIVATE tests/window/render_test.cpp)
-    target_link_libraries(numcross_window_tests PRIVATE numcross_png numcross_posix PNG::PNG)
-  endif()
-  if(NUMCROSS_SDL)
-    target_sources(numcross_window_tests PRIVATE tests/window/sdl_tone_test.cpp tests/window/window_test.cpp)
-    target_link_libraries(numcross_window_tests PRIVATE numcross_sdl_devices)
-  endif()
+  target_link_libraries(numcross_window_tests PRIVATE numcross_sdl_devices)
 endif()
 
 if(BUILD_TESTING AND NUMCROSS_SDL)

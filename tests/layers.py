@@ -37,7 +37,7 @@ HOUSE = [
     ("alsa", ["base", "devices", "loaded"]),  # the sound through ALSA, libasound loaded at the first tune
     ("terminal", ["base", "devices", "render", "posix"]),  # the terminal over terminfo
     ("sdl", ["base", "devices", "render", "posix"]),  # the window and the sound over SDL2
-    ("web", PHASE_GROUND + ["puzzle", "render", "shell", "posix"]),  # the browser's devices, the page's main (the day's puzzle)
+    ("web", PHASE_GROUND + ["puzzle", "numberlist", "render", "shell", "posix"]),  # the browser's devices and the page's main
     ("app", None),  # main, its options and the choice of front end: may include every folder below
 ]
 

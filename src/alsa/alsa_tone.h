@@ -5,7 +5,7 @@
 // to the tone that the fallback opens, SDL2's.
 #pragma once
 
-#include "devices/front_end.h"
+#include "devices/front_end_devices.h"
 #include "devices/tone_player.h"
 
 namespace numcross {

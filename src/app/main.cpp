@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// numcross: the number crossword puzzle. Reads the command line, picks the devices and runs the
-// game; every way the game ends comes back here, so the terminal is always restored.
+// numcross: the number crossword puzzle. Reads the command line, opens the front end chosen, plays
+// or prints, and reports; every way the game ends comes back here, so the terminal is always restored.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sysexits.h>
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -20,15 +19,13 @@
 #include <utility>
 
 #include "app/cell_dump.h"
-#include "app/front_end.h"
+#include "app/front_end_choice.h"
 #include "app/open_front_end.h"
 #include "app/options.h"
 #include "app/puzzle_report.h"
 #include "app/screenshot.h"
 #include "config.h"
 #include "console/console.h"
-#include "devices/headless.h"
-#include "devices/silent_tone.h"
 #include "game/game.h"
 #include "posix/clock.h"
 #include "posix/file_replace.h"
@@ -97,11 +94,8 @@ int printOnly(const Options& options) {
     if (times.empty()) times.emplace_back();
     for (const std::optional<TimeOfDay>& time : times) {
         SystemClock clock(time);
-        NullDisplay display;
-        VirtualClock noTime;
-        ScriptedKeyboard noKeys(noTime);
-        SilentTone tone;
-        Console console({display, noKeys, tone, printer, clock});
+        std::unique_ptr<FrontEndDevices> batch = openFrontEnd(FrontEnd::batch, clock, options);
+        Console console({batch->display(), batch->keyboard(), batch->tone(), printer, clock});
         console.setFailuresOnScreen(false);
         Game game(console);
         try {
@@ -120,11 +114,10 @@ Display& shownOn(Display& device, std::optional<CellDumpDisplay>& dump) {
     return dump.emplace(device, path);
 }
 
-// Plays one game in the front end that `open` opens, on the clock and the printer file beside
-// it, kept in `files` (and played on from `resumed`, when given); says how the game ended once
-// the front end is closed, and returns the exit status.
-int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, const Options& options,
-           KeptFiles& files, const std::optional<KeptPuzzle>& resumed) {
+// Plays one game in the front end of that kind, on the clock and the printer file beside it, kept
+// in `files` (and played on from `resumed`, when given); says how the game ended once the front
+// end is closed, and returns the exit status.
+int playIn(FrontEnd kind, const Options& options, KeptFiles& files, const std::optional<KeptPuzzle>& resumed) {
     SystemClock clock(resumed ? std::optional<TimeOfDay>(resumed->time) : options.seedTime());
     FilePrinter printer(options.printer);
     PuzzleReport report(clock, printer, options.printer, files, resumed);
@@ -133,7 +126,7 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
     {
         std::unique_ptr<FrontEndDevices> frontEnd;
         try {
-            frontEnd = open(clock);
+            frontEnd = openFrontEnd(kind, clock, options);
         } catch (const std::runtime_error& error) {  // the front end cannot run the game
             std::cerr << "numcross: " << error.what() << "\n";
             return 2;
@@ -156,12 +149,8 @@ int playIn(const std::function<std::unique_ptr<FrontEndDevices>(Clock&)>& open, 
     return finish(end, options);
 }
 
-int play(const Options& options) {
-    FrontEndChoice choice = chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess(windowBuilt));
-    if (!choice.error.empty()) {
-        std::cerr << "numcross: " << choice.error << "\n";
-        return 2;
-    }
+// A game in the terminal or the window.
+int play(FrontEnd kind, const Options& options) {
     // The puzzle is taken for this game before anything is drawn: a kept puzzle of the time asked
     // for is played on (or, with --afresh, set aside), and one held by another game is left to it.
     KeptFiles files(keptFolder());
@@ -194,14 +183,10 @@ int play(const Options& options) {
             else
                 std::cerr << "numcross: no puzzle is kept (in " << shownPath(keptFolder()) << ")\n";
             // A window started from the desktop's "play on" has nobody to read that: a new puzzle.
-            if (!(choice.frontEnd == FrontEnd::window && !options.seedTime())) return 2;
+            if (!(kind == FrontEnd::window && !options.seedTime())) return 2;
         }
     }
-    if (choice.frontEnd == FrontEnd::window)
-        return playIn([&](Clock& clock) { return openWindow(clock, options.font, options.mute); }, options, files,
-                      resumed);
-    return playIn([&](Clock& clock) { return openTerminal(clock, options.mute, !options.noMouse); }, options, files,
-                  resumed);
+    return playIn(kind, options, files, resumed);
 }
 
 int run(int argc, char** argv) {
@@ -222,8 +207,16 @@ int run(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     wakeup::open();  // before a handler can post to it
     installSignalHandlers(options.printer == "-");
-    if (!options.screenshot.empty()) return writeScreenshot(options);
-    return options.print ? printOnly(options) : play(options);
+    FrontEndChoice choice = chooseFrontEnd(options, surroundingsOfThisProcess(windowBuilt));
+    if (!choice.error.empty()) {
+        std::cerr << "numcross: " << choice.error << "\n";
+        return 2;
+    }
+    switch (choice.frontEnd) {
+        case FrontEnd::headless: return writeScreenshot(options);
+        case FrontEnd::batch: return printOnly(options);
+        default: return play(choice.frontEnd, options);
+    }
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 
 #include "alsa/alsa_tone.h"
 #include "config.h"
+#include "devices/headless.h"
 #include "devices/silent_tone.h"
 #include "posix/font_file.h"
-#include "terminal/front_end.h"
+#include "terminal/terminal_front_end.h"
 
 #if NUMCROSS_SDL  // the one switch of front ends
-#include "sdl/front_end.h"
+#include "sdl/sdl_module.h"
 
 namespace numcross {
 const bool windowBuilt = true;
@@ -63,14 +64,37 @@ ToneOpener toneOpener(bool mute) {
 
 }  // namespace
 
-std::unique_ptr<FrontEndDevices> openTerminal(Clock& clock, bool mute, bool mouse) {
-    return std::make_unique<TerminalFrontEnd>(clock, toneOpener(mute), mouse);
-}
-
 Font screenFont(const std::string& path) { return path.empty() ? consoleFont() : readFont(path); }
 
-std::unique_ptr<FrontEndDevices> openWindow(Clock& clock, const std::string& fontPath, bool mute) {
-    return openBuiltWindow(clock, screenFont(fontPath), toneOpener(mute));
+namespace {
+
+// --print's front end: a run that only prints, whose console has a screen nobody looks at and no
+// keys to wait for; the printer and the clock are the program's, beside it.
+class BatchFrontEnd final : public FrontEndDevices {
+public:
+    Display& display() override { return display_; }
+    Keyboard& keyboard() override { return noKeys_; }
+    ToneGenerator& tone() override { return tone_; }
+
+private:
+    NullDisplay display_;
+    VirtualClock noTime_;
+    ScriptedKeyboard noKeys_{noTime_};
+    SilentTone tone_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEndDevices> openFrontEnd(FrontEnd kind, Clock& clock, const Options& options) {
+    switch (kind) {
+        case FrontEnd::terminal:
+            return std::make_unique<TerminalFrontEnd>(clock, toneOpener(options.mute), !options.noMouse);
+        case FrontEnd::window: return openBuiltWindow(clock, screenFont(options.font), toneOpener(options.mute));
+        case FrontEnd::batch: return std::make_unique<BatchFrontEnd>();
+        case FrontEnd::chosen:
+        case FrontEnd::headless: break;
+    }
+    throw std::logic_error("no front end of that kind is opened");
 }
 
 }  // namespace numcross

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The front ends this program is built with, opened by name: the one place that knows whether
-// the window and the sound are there. The rest of the program plays on what these give.
+// The front ends this program is built with, opened by their kind: the one place that knows
+// whether the window and the sound are there. The rest of the program plays on what they give.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "devices/front_end.h"
+#include "app/front_end_choice.h"
+#include "app/options.h"
+#include "devices/front_end_devices.h"
 #include "render/font.h"
 
 namespace numcross {
@@ -18,11 +20,12 @@ std::string soundBuiltIn();  // "ALSA, SDL2 2.26.5" (the version built against),
 // The screen font of --font, or the console-data font when none is named; throws FontError.
 Font screenFont(const std::string& path);
 
-// The terminal, or the window in the font of --font, their deadlines on that clock; each with its
-// tunes through ALSA or SDL2's audio, loaded at the first tune, or in silence when muted. Throws
-// std::runtime_error (one line) when the front end cannot run the game; the window is asked for
-// only where it is built.
-std::unique_ptr<FrontEndDevices> openTerminal(Clock& clock, bool mute, bool mouse = true);
-std::unique_ptr<FrontEndDevices> openWindow(Clock& clock, const std::string& fontPath, bool mute);
+// The devices of the front end chosen, their deadlines on that clock: the terminal (with clicks
+// unless --no-mouse), the window in the font of --font, each with its tunes through ALSA or SDL2's
+// audio, loaded at the first tune, or in silence with --mute; or the batch of --print, which has
+// no screen to look at and no keys, and is silent. Throws std::runtime_error (one line) when the
+// front end cannot run the game. The headless set of --screenshot is not opened here: it keeps its
+// own virtual clock (HeadlessDevices).
+std::unique_ptr<FrontEndDevices> openFrontEnd(FrontEnd kind, Clock& clock, const Options& options);
 
 }  // namespace numcross

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "base/quoted.h"
 #include "puzzle/daily.h"
 
 namespace numcross {
@@ -14,7 +15,8 @@ const char* const usageText =
     "usage: numcross [--window | --terminal] [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "                [--daily[=YYYY-MM-DD]] [--printer PATH] [--mute]\n"
     "                [--resume | --afresh] [--no-mouse]\n"
-    "       numcross --print [--seed-time HH:MM:SS.CC]... [--printer PATH]\n"
+    "       numcross --print [--seed-time HH:MM:SS.CC]... [--daily[=YYYY-MM-DD]]\n"
+    "                [--printer PATH]\n"
     "       numcross --screenshot FILE.png [--font PSF] [--seed-time HH:MM:SS.CC]\n"
     "       numcross --stats | --help | --version\n"
     "\n"
@@ -39,8 +41,8 @@ const char* const usageText =
     "                   each answer, in $XDG_STATE_HOME/numcross (by default\n"
     "                   ~/.local/state/numcross), until it is solved or shown.\n"
     "                   With none kept, the window plays a new puzzle\n"
-    "  --afresh         start the kept puzzle of --seed-time over: its file is set\n"
-    "                   aside with .old added to its name\n"
+    "  --afresh         start the kept puzzle of --seed-time (or --daily) over: its\n"
+    "                   file is set aside with .old added to its name\n"
     "  --no-mouse       no clicks in the terminal: its own text selection stays\n"
     "  --stats          show how many puzzles were solved, the fewest guesses and\n"
     "                   the median time played, and exit\n"
@@ -109,18 +111,25 @@ std::string longName(int code) {
     return {};
 }
 
+// A word of the command line as a message shows it: in single quotes, or where it holds control
+// characters (a stray escape sequence pasted in), escaped, so that the terminal is not driven.
+std::string shownWord(const std::string& word) {
+    std::string quoted = quotedText(word, std::string::npos);
+    return quoted == word ? "'" + word + "'" : quotedText(word);
+}
+
 // getopt_long, told to keep quiet, says only that a word was wrong; this says how.
 std::string unknownOption(const std::string& word) {
     std::string name = word.substr(0, word.find('='));
-    if (name.rfind("--", 0) != 0) return "unknown option '" + name + "'";
+    if (name.rfind("--", 0) != 0) return "unknown option " + shownWord(name);
     std::string matches;
     int count = 0;
     for (const option* o = longOptions; o->name != nullptr; ++o) {
         if (std::string(o->name).rfind(name.substr(2), 0) != 0) continue;
         matches += (count++ ? ", --" : " --") + std::string(o->name);
     }
-    if (count > 1) return "option '" + name + "' is ambiguous; it could be" + matches;
-    return "unknown option '" + name + "'";
+    if (count > 1) return "option " + shownWord(name) + " is ambiguous; it could be" + matches;
+    return "unknown option " + shownWord(name);
 }
 
 }  // namespace
@@ -145,8 +154,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
                 if (auto time = parseTimeOfDay(optarg)) {
                     options.seedTimes.push_back(*time);
                 } else {
-                    result.error =
-                        "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not '" + std::string(optarg) + "'";
+                    result.error = "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not " + shownWord(optarg);
                     return result;
                 }
                 break;
@@ -189,7 +197,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
                 } else if (auto date = parseDate(optarg)) {
                     options.daily = *date;
                 } else {
-                    result.error = "--daily wants a date YYYY-MM-DD, not '" + std::string(optarg) + "'";
+                    result.error = "--daily wants a date YYYY-MM-DD, not " + shownWord(optarg);
                     return result;
                 }
                 break;
@@ -198,14 +206,14 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
                 if (!longName(optopt).empty())
                     result.error = "option '" + longName(optopt) + "' takes no value";
                 else if (optopt != 0)
-                    result.error = "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+                    result.error = "unknown option " + shownWord("-" + std::string(1, static_cast<char>(optopt)));
                 else
                     result.error = unknownOption(argv[optind - 1]);
                 return result;
         }
     }
     if (optind < argc) {
-        result.error = "unexpected argument '" + std::string(argv[optind]) + "'";
+        result.error = "unexpected argument " + shownWord(argv[optind]);
         return result;
     }
     if (options.daily) {
@@ -228,7 +236,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
     if (options.afresh &&
         (options.resume || options.seedTimes.empty() || options.print || !options.screenshot.empty())) {
         // Only a game of a time that may be kept starts over; --resume plays on instead.
-        result.error = "--afresh goes with --seed-time in a game, and not with --resume";
+        result.error = "--afresh goes with --seed-time or --daily in a game, and not with --resume";
         return result;
     }
     bool playing = !options.print && !options.help && !options.version && !options.stats;

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/front_end_choice.h"
 #include "console/random.h"
 #include "puzzle/daily.h"
 
 namespace numcross {
-
-// Where the game is played: a terminal, a window, or where the start finds one.
-enum class FrontEnd { chosen, terminal, window };
 
 struct Options {
     std::vector<TimeOfDay> seedTimes;  // in the order given; more than one only with --print
@@ -22,6 +20,7 @@ struct Options {
     }
     std::string printer = "numcross.prn";
     bool print = false;
+    // As asked: chosen, terminal or window.
     FrontEnd frontEnd = FrontEnd::chosen;
     std::string font;                // the window's screen font; empty: the console-data font
     std::string screenshot;          // a PNG of the first screen of play is written there instead of playing

@@ -72,7 +72,13 @@ TimeOfDay PuzzleReport::timeOfDay() {
 }
 
 std::size_t PuzzleReport::send(std::string_view bytes, double maxWait) {
-    std::size_t taken = printer_.send(bytes, maxWait);
+    std::size_t taken = 0;
+    try {
+        taken = printer_.send(bytes, maxWait);
+    } catch (const PrinterFailure&) {
+        printing_ = false;  // a printout that failed is not one F5 printed
+        throw;
+    }
     if (taken > 0) printed_ = true;
     return taken;
 }

@@ -10,7 +10,6 @@ namespace numcross {
 
 namespace {
 
-constexpr std::size_t typeAheadLimit = 256;
 constexpr int printerWidth = 80;
 
 // A printer that takes no byte for this long is off line or not there: the printer operation

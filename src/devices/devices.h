@@ -29,6 +29,9 @@ public:
 // A deadline that never comes: the wait ends only for input or a signal.
 inline constexpr double forever = std::numeric_limits<double>::infinity();
 
+// How many keys are held that the game has not read yet: what is typed beyond them is dropped.
+inline constexpr std::size_t typeAheadLimit = 256;
+
 // The keyboard of the active front end. Its wait is where the program's time passes (but for a
 // printer's stall, which the printer port spends in slices of its own: see PrinterPort): the
 // device sleeps (in the kernel, or in its window system's event wait) and services what it must

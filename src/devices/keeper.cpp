@@ -47,9 +47,10 @@ KeptReading faulty(std::string why) { return {std::nullopt, std::move(why), std:
 
 }  // namespace
 
-std::string puzzleTimeText(const TimeOfDay& time) {
+std::string puzzleTimeText(const TimeOfDay& time, char separator) {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", time.hours, time.minutes, time.seconds, time.hundredths);
+    std::snprintf(text, sizeof text, "%02d%c%02d%c%02d.%02d", time.hours, separator, time.minutes, separator,
+                  time.seconds, time.hundredths);
     return text;
 }
 
@@ -112,6 +113,15 @@ KeptReading readKept(std::string_view text) {
         kept.answers.push_back(answer);
     }
     return faulty("cut short");
+}
+
+KeptReading readKeptAs(std::string_view text, const TimeOfDay& time, const KeptCheck& check) {
+    KeptReading reading = readKept(text);
+    if (reading.kept && reading.kept->time != time)
+        reading.fault = "it is the puzzle of " + puzzleTimeText(reading.kept->time);
+    if (reading.fault.empty()) reading.fault = check(*reading.kept);
+    if (!reading.fault.empty()) reading.kept.reset();
+    return reading;
 }
 
 }  // namespace numcross

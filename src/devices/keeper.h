@@ -3,6 +3,8 @@
 // in, and the device that keeps them (a folder of files natively, a log in tests).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +32,9 @@ struct KeptPuzzle {
     std::vector<Answer> answers;
 };
 
-// "12:34:56.78", as the player names the puzzle.
-std::string puzzleTimeText(const TimeOfDay& time);
+// "12:34:56.78", as the player names the puzzle; with '.' for the separator, "12.34.56.78", as
+// a file of it is named.
+std::string puzzleTimeText(const TimeOfDay& time, char separator = ':');
 
 // The text a kept puzzle is written in, and read back: nullopt with the reason when the text is
 // not a whole kept puzzle of this version or an earlier one. With the seconds it has been played
@@ -44,6 +47,18 @@ struct KeptReading {
     std::optional<long> secondsPlayed;  // where the text counts them
 };
 KeptReading readKept(std::string_view text);
+
+// More than any game's answers: a larger text is not one of ours, and is not read.
+inline constexpr std::size_t largestKept = 1 << 20;
+
+// What a kept puzzle's answers are checked with before they are played on (their replay): why
+// they do not play on, or empty.
+using KeptCheck = std::function<std::string(const KeptPuzzle&)>;
+
+// The text kept under the name of that puzzle's time, read as readKept reads it, and faulty too
+// when it keeps the puzzle of another time or `check` finds a fault in its answers; `kept` is
+// set only when the puzzle plays on.
+KeptReading readKeptAs(std::string_view text, const TimeOfDay& time, const KeptCheck& check);
 
 // Where the game reports its answers. keep is called after each answer with all of them; forget
 // once the puzzle is over (every number placed, or the solution shown); solved, in place of

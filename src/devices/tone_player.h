@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "devices/devices.h"
-#include "devices/front_end.h"
+#include "devices/front_end_devices.h"
 
 namespace numcross {
 

@@ -24,9 +24,6 @@ namespace numcross {
 
 namespace {
 
-// More than any game's answers: a larger file is not one of ours.
-constexpr off_t largestKept = 1 << 20;
-
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0') return home;
@@ -77,7 +74,7 @@ std::optional<std::string> readWhole(const std::string& path, std::string& why) 
     std::string text;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         why = "not a regular file";  // replaced since it was looked at
-    } else if (status.st_size > largestKept) {
+    } else if (static_cast<std::size_t>(status.st_size) > largestKept) {
         why = "too large";
     } else {
         char buffer[4096];
@@ -85,7 +82,7 @@ std::optional<std::string> readWhole(const std::string& path, std::string& why) 
             ssize_t got = read(fd, buffer, sizeof buffer);
             if (got > 0) {
                 text.append(buffer, static_cast<std::size_t>(got));
-                if (text.size() > static_cast<std::size_t>(largestKept)) {
+                if (text.size() > largestKept) {
                     why = "too large";
                     break;
                 }
@@ -150,11 +147,7 @@ std::string keptFolder() {
     return base + "/numcross";
 }
 
-std::string keptFileName(const TimeOfDay& time) {
-    std::string name = puzzleTimeText(time);
-    name[2] = name[5] = '.';
-    return name;
-}
+std::string keptFileName(const TimeOfDay& time) { return puzzleTimeText(time, '.'); }
 
 std::string shownPath(const std::string& path) {
     std::string home = homeFolder();
@@ -271,7 +264,9 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
     try {
         makeFolders(folder_);
         FolderLock folder(folder_);
-        int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        // O_NONBLOCK: a FIFO in its place, which nobody reads, is refused at once, not waited on.
+        int fd =
+            open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0600);
         struct stat status {};
         if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
             int error = fd < 0 ? errno : EINVAL;
@@ -355,7 +350,7 @@ bool KeptFiles::putInOrder(const TimeOfDay& time, bool first) {
     return first;
 }
 
-std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const Check& fault,
+std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const KeptCheck& fault,
                                           std::vector<std::string>& notes) {
     // Tries one name: the puzzle, claimed, when it plays on.
     bool stop = false;
@@ -369,16 +364,12 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const C
             return std::nullopt;
         }
         std::string why;
-        std::optional<KeptPuzzle> kept;
         KeptReading reading;
         if (std::optional<std::string> text = readWhole(path, why)) {
-            reading = readKept(*text);
+            reading = readKeptAs(*text, named, fault);
             why = reading.fault;
-            if (reading.kept && keptFileName(reading.kept->time) != name) why = "it keeps another time's puzzle";
-            if (why.empty()) why = fault(*reading.kept);
-            if (why.empty()) kept = reading.kept;
         }
-        if (kept) {
+        if (const std::optional<KeptPuzzle>& kept = reading.kept) {
             playedBefore_ = reading.secondsPlayed.value_or(0);
             onDisk_ = playedFrom_ = kept->answers.size();
             ordered_ = kept->time;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,8 +63,8 @@ public:
     // play on is renamed with ".bad" added, and `notes` gets a line that says so; the next one is
     // then tried. The puzzle found is claimed; where a puzzle is held by another game the search
     // stops there, and heldElsewhere() names it.
-    using Check = std::function<std::string(const KeptPuzzle&)>;
-    std::optional<KeptPuzzle> find(std::optional<TimeOfDay> time, const Check& fault, std::vector<std::string>& notes);
+    std::optional<KeptPuzzle> find(std::optional<TimeOfDay> time, const KeptCheck& fault,
+                                   std::vector<std::string>& notes);
     std::optional<TimeOfDay> heldElsewhere() const { return elsewhere_; }
 
     // Sets the kept file of that time aside whole, under ".old" added to its name (never over an

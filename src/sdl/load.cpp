@@ -11,7 +11,7 @@
 #include "base/end_request.h"
 #include "config.h"
 #include "posix/wakeup.h"
-#include "sdl/front_end.h"
+#include "sdl/sdl_module.h"
 
 namespace numcross {
 

@@ -33,7 +33,6 @@ void leaveSdl() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-constexpr std::size_t typeAheadLimit = 256;
 constexpr int smallestWidth = 320, smallestHeight = 240;
 constexpr double noticeTime = 5;  // seconds a notice stays in the title
 

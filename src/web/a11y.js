@@ -13,17 +13,14 @@ window.NumcrossScreenText = (() => {
   const live = document.getElementById("announce");
   const part = (id) => section.querySelector("#" + id);
 
-  // The 40-column play screen: the number list's four panel columns (the first entry, the last,
-  // the field's first screen column, its width and where the list cursor stands in it), the
-  // board's 15 x 15 cells from row 4, column 26, the readout, the guess count and the message line.
-  const panel = [
-    { first: 1, last: 20, field: 1, width: 4, cursor: 1 },
-    { first: 21, last: 40, field: 5, width: 5, cursor: 6 },
-    { first: 41, last: 60, field: 10, width: 6, cursor: 11 },
-    { first: 61, last: 78, field: 16, width: 8, cursor: 17 },
-  ];
-  const panelTop = 4;
-  const board = { row: 4, column: 26, size: 15 };
+  // The 40-column play screen, in the layout the game tells (page.js): the number list's panel
+  // columns (the first entry, the last, the field's first screen column, its width and where the
+  // list cursor stands in it) from its top row, the board's cells and the solved grid's; then
+  // the readout, the guess count and the message line.
+  let panel = [];
+  let panelTop = 0;
+  let board = null;
+  let solution = null;
   const usedColour = 5;  // an entry placed on the board is shown in magenta
   const brown = 6;       // a black square's background
 
@@ -48,10 +45,9 @@ window.NumcrossScreenText = (() => {
     return line.trim().replace(/\s+/g, " ");
   };
   const isPlayScreen = () =>
-    screen.width === 40 && text(1, 1, 40) === "NUMBER CROSSWORD PUZZLE" && text(3, 1, 24) === "NUMBER LIST";
+    board !== null && screen.width === 40 && text(1, 1, 40) === "NUMBER CROSSWORD PUZZLE" && text(3, 1, 24) === "NUMBER LIST";
   // After F1: "SOLUTION" over the list, and the solved grid left of the board.
-  const isSolutionScreen = () => screen.width === 40 && text(3, 1, 24) === "SOLUTION";
-  const solution = { row: 4, column: 4, size: 15 };
+  const isSolutionScreen = () => solution !== null && screen.width === 40 && text(3, 1, 24) === "SOLUTION";
 
   function entries() {
     const list = [];
@@ -212,6 +208,10 @@ window.NumcrossScreenText = (() => {
     gameScreen.focus();
   });
   return {
+    layout(told) {
+      ({ panel, panelTop, board, solution } = told);
+    },
+
     // Every screen the game shows: a new guess count is noted as it comes, for it may be
     // written after the answer's tune has started.
     shown(cells, rows, columns, width, cursor) {

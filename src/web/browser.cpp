@@ -8,10 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/cp437.h"
 #include "devices/page_keys.h"
+#include "numberlist/slots.h"
+#include "puzzle/board_view.h"
 #include "render/blink.h"
 #include "render/renderer.h"
 
@@ -19,6 +22,7 @@ namespace numcross {
 
 // The page's functions (src/web/library.js).
 extern "C" {
+void numcross_page_layout(const int* values, int count);
 void numcross_page_show_cells(const std::uint8_t* cells, int rows, int columns, int width, int cursorRow,
                               int cursorColumn, int cursorVisible);
 void numcross_page_picture(int variant, const std::uint8_t* rgba, int width, int height, const int* changed,
@@ -152,6 +156,28 @@ void drawPictures(Shown& s, bool whole) {
 // The page calls this when the size it shows the screen at changes (a resize, a zoom).
 extern "C" EMSCRIPTEN_KEEPALIVE void numcrossDrawAgain() {
     if (shown) drawPictures(*shown, true);
+}
+
+// The page reads the screen too (its words for a screen reader, the label under a press, the
+// magnified view), with the layout the game draws it in: the picture's geometry in its dots, the
+// grids' places and the number list's columns, in the order library.js reads them.
+BrowserScreen::BrowserScreen(Font font) : font_(std::move(font)) {
+    std::vector<int> layout{pictureWidth,
+                            pictureHeight,
+                            borderDots,
+                            borderLines,
+                            textDots,
+                            cellLines,
+                            theBoard.originRow(),
+                            theBoard.originCol(),
+                            solutionGrid.originRow(),
+                            solutionGrid.originCol(),
+                            gridSize,
+                            panelTopRow};
+    for (const PanelColumn& column : PanelColumns)
+        layout.insert(layout.end(), {column.firstEntry, column.lastEntry, column.fieldColumn,
+                                     static_cast<int>(std::string_view(column.format).size()), column.cursorColumn});
+    numcross_page_layout(layout.data(), static_cast<int>(layout.size()));
 }
 
 void BrowserScreen::show(const Screen& screen) {

@@ -9,7 +9,7 @@
 
 #include "devices/devices.h"
 #include "devices/escape_folder.h"
-#include "devices/front_end.h"
+#include "devices/front_end_devices.h"
 #include "render/font.h"
 #include "render/picture.h"
 
@@ -21,7 +21,7 @@ namespace numcross {
 // again when that size changes.
 class BrowserScreen : public Display {
 public:
-    explicit BrowserScreen(Font font) : font_(std::move(font)) {}
+    explicit BrowserScreen(Font font);  // tells the page the screen's layout
     void show(const Screen& screen) override;
 
 private:

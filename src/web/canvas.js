@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The screen's picture: the canvas the game draws on, with small pieces over the parts of it that
-// blink (blinked by the browser's compositor, so that a waiting game and its page sleep), and the
-// device pixels the screen covers, which the game draws its pictures for. page.js makes it.
+// blink (shown and hidden at the blink's edges, so that a waiting game sleeps and its page wakes
+// only there), and the device pixels the screen covers, which the game draws its pictures for.
+// page.js makes it.
 "use strict";
 
 window.NumcrossCanvas = (screen) => {
@@ -13,33 +14,59 @@ window.NumcrossCanvas = (screen) => {
   // The screen's picture with text and cursor on is the canvas; over each area of it that blinks
   // lies a piece of each picture the area shows as it blinks, stacked: the cursor off and the text
   // off, the text off, then, in a group that the text's blink hides, the cursor off and both on.
-  // A blink is an opacity animation of a piece above the one it hides: the compositor runs it, with
-  // no task and no timer on the page's thread, from frame 0 at the page's start, and it repaints
-  // only the pieces, never the whole screen.
-  const squareWave = [{ opacity: 1 }, { opacity: 1, offset: 0.5 }, { opacity: 0, offset: 0.5 }, { opacity: 0 }];
+  // A blink hides a piece above the one it covers for the second half of each period, counted in
+  // frames from the page's start: a timer at each edge sets the pieces' opacity, which the
+  // compositor applies without drawing them again. (An animation would need no timer, but it keeps
+  // the browser making a frame every frame, so that a key's picture would wait for the next
+  // frame's turn, up to a whole frame; between the edges this way nothing is drawn, and the
+  // frame of a key's picture begins at once.)
   let blinkTiming = null;  // the half periods in frames, and the frames a second
   let areas = [];  // { x, y, width, height, cursor, text, pieces: canvases by variant, on: the group }
   let pendingAreas = [];
-  function blinkWith(element, halfFrames) {
-    const animation = element.animate(squareWave, { duration: (2 * halfFrames * 1000) / blinkTiming.framesPerSecond, iterations: Infinity });
-    animation.startTime = timelineStart;
+  let blinkTimer = null;
+  let heldAt = null;  // the frame a test holds the blink at
+  const frameAt = (time) => ((time - timelineStart) * blinkTiming.framesPerSecond) / 1000;
+  const timeOf = (frame) => timelineStart + (frame * 1000) / blinkTiming.framesPerSecond;
+  const halvesBy = (frame, half) => Math.floor(frame / half + 1e-6);  // never early by a rounding
+  function showBlinkAt(frame) {
+    const shown = (half) => halvesBy(frame, half) % 2 === 0;
+    const cursorOn = shown(blinkTiming.cursor), textOn = shown(blinkTiming.text);
+    for (const area of areas) {
+      if (area.cursor) for (const variant of [0, 2]) if (area.pieces[variant]) area.pieces[variant].style.opacity = cursorOn ? "" : "0";
+      if (area.text) area.on.style.opacity = textOn ? "" : "0";
+    }
+  }
+  // At each edge, the state of the half periods it is in; then until the next edge of a blink
+  // the areas have.
+  function blinkEdge() {
+    blinkTimer = null;
+    const frame = frameAt(performance.now());
+    showBlinkAt(frame);
+    const halves = [];
+    if (areas.some((area) => area.cursor)) halves.push(blinkTiming.cursor);
+    if (areas.some((area) => area.text)) halves.push(blinkTiming.text);
+    if (halves.length === 0) return;
+    const next = Math.min(...halves.map((half) => (halvesBy(frame, half) + 1) * half));
+    blinkTimer = setTimeout(blinkEdge, Math.max(0, timeOf(next) - performance.now()));
   }
   // Where the player asks for reduced motion nothing blinks: the pieces on top, the cursor shown
-  // and the text in its foreground, stand still (and the compositor has nothing to run).
+  // and the text in its foreground, stand still (and no timer runs).
   const still = matchMedia("(prefers-reduced-motion: reduce)");
   still.addEventListener("change", () => {
     stopBlinking();
     startBlinking();
   });
   function stopBlinking() {
-    for (const area of areas) for (const element of [...area.pieces, area.on]) element?.getAnimations().forEach((animation) => animation.cancel());
+    clearTimeout(blinkTimer);
+    blinkTimer = null;
+    for (const area of areas) for (const element of [...area.pieces, area.on]) if (element) element.style.opacity = "";
   }
   function startBlinking() {
+    clearTimeout(blinkTimer);
+    blinkTimer = null;
     if (!blinkTiming || still.matches) return;
-    for (const area of areas) {
-      if (area.cursor) for (const variant of [0, 2]) if (area.pieces[variant]) blinkWith(area.pieces[variant], blinkTiming.cursor);
-      if (area.text) blinkWith(area.on, blinkTiming.text);
-    }
+    if (heldAt !== null) showBlinkAt(heldAt);
+    else blinkEdge();
   }
   // The pieces of an area, placed in the picture's pixels as shares of the screen's box. Areas of
   // the same sizes and kinds as those there (the cursor moved to another cell) keep their pieces
@@ -59,8 +86,6 @@ window.NumcrossCanvas = (screen) => {
       });
       return;
     }
-    // A piece taken off the page keeps its animation, which the page's thread would then tick
-    // at every frame: it ends with the piece.
     stopBlinking();
     areas = list.map((area) => {
       const box = document.createElement("div");
@@ -158,5 +183,11 @@ window.NumcrossCanvas = (screen) => {
     },
 
     shows: () => shows,
+    blinking: () => blinkTimer !== null,
+    // For the tests: the blink held at a frame from the page's start, or going on (null).
+    holdBlinkAt(frame) {
+      heldAt = frame;
+      startBlinking();
+    },
   };
 };

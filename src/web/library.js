@@ -3,6 +3,21 @@
 // into numcross.js with --js-library. Each reads its arguments out of the game's memory and
 // hands them to window.NumcrossPage (page.js), the page's own behaviour.
 mergeInto(LibraryManager.library, {
+  // The screen's layout, once: the picture's geometry in its dots, the board's and the solution's
+  // places and size, the number list's top row, then each of its columns (its first entry, its
+  // last, its field's first screen column and width, and the list cursor's column in it).
+  numcross_page_layout: function (values, count) {
+    const v = HEAP32.slice(values >> 2, (values >> 2) + count);
+    const panel = [];
+    for (let at = 12; at + 5 <= count; at += 5) panel.push({ first: v[at], last: v[at + 1], field: v[at + 2], width: v[at + 3], cursor: v[at + 4] });
+    NumcrossPage.layout({
+      picture: { width: v[0], height: v[1], left: v[2], top: v[3], textWidth: v[4], rowDots: v[5] },
+      board: { row: v[6], column: v[7], size: v[10] },
+      solution: { row: v[8], column: v[9], size: v[10] },
+      panelTop: v[11],
+      panel,
+    });
+  },
   // The cells as rows x columns of (character, foreground, background), and the cursor.
   numcross_page_show_cells: function (cells, rows, columns, width, row, column, visible) {
     NumcrossPage.showCells(HEAPU8.slice(cells, cells + rows * columns * 3), rows, columns, width, row, column, visible);

@@ -7,11 +7,11 @@
 "use strict";
 
 window.NumcrossMagnifier = (screen, pressAt) => {
-  // The picture's geometry in its dots: 756 x 420, the 25 rows of 16 dots and the 720 dots of
-  // columns starting 10 dots down and 18 in.
-  const picture = { width: 756, height: 420, left: 18, top: 10, textWidth: 720, rowDots: 16 };
+  // The screen's layout as the game tells it: the picture's geometry in its dots, the board's
+  // place, and the number list's rows and columns (its top row to its last, its first column to
+  // the end of its last field).
+  let picture = null, board = null, list = null;
   const span = 15;  // cells each way
-  const board = { row: 4, column: 26 };
   const source = screen.querySelector("canvas");
   const view = document.getElementById("magnified");
   const narrow = matchMedia("(orientation: portrait)");
@@ -23,13 +23,14 @@ window.NumcrossMagnifier = (screen, pressAt) => {
   }
   // The cells shown: the board where the cursor is on it, or the list around the cursor.
   function areaFor(cursor) {
-    if (cursor.column >= board.column && cursor.row >= board.row && cursor.row < board.row + span) return board;
-    if (cursor.column > 23 || cursor.row < 4 || cursor.row > 23) return area;
+    if (cursor.column >= board.column && cursor.row >= board.row && cursor.row < board.row + board.size) return board;
+    if (cursor.column > list.right || cursor.row < list.top || cursor.row > list.bottom) return area;
     const clamp = (value, low, high) => Math.min(high, Math.max(low, value));
-    return { row: clamp(cursor.row - 7, 4, 23 - span + 1), column: clamp(cursor.column - 7, 1, 23 - span + 1) };
+    const half = (span - 1) / 2;
+    return { row: clamp(cursor.row - half, list.top, list.bottom - span + 1), column: clamp(cursor.column - half, list.left, list.right - span + 1) };
   }
   function draw() {
-    const on = shown() && area !== null && source.width > 0;
+    const on = shown() && picture !== null && area !== null && source.width > 0;
     view.hidden = !on;
     if (!on) return;
     const box = view.getBoundingClientRect();
@@ -60,10 +61,21 @@ window.NumcrossMagnifier = (screen, pressAt) => {
   new ResizeObserver(draw).observe(screen);
 
   return {
+    layout(told) {
+      picture = told.picture;
+      board = told.board;
+      const columns = told.panel;
+      list = {
+        top: told.panelTop,
+        bottom: Math.max(...columns.map((c) => told.panelTop + c.last - c.first)),
+        left: Math.min(...columns.map((c) => c.field)),
+        right: Math.max(...columns.map((c) => c.field + c.width - 1)),
+      };
+    },
     // A picture was drawn for these cells: the view follows the cursor.
     drawn(screenWidth, cursor) {
       width = screenWidth;
-      if (screenWidth === 40) area = areaFor(cursor);
+      if (screenWidth === 40 && board) area = areaFor(cursor);
       draw();
     },
   };

@@ -17,15 +17,16 @@
   let cellColumns = 0;
   let cursor = { row: 1, column: 1, visible: false };
   let screenWidth = 40;
+  let layout = null;  // the screen's layout, as the game tells it (library.js)
 
   // The function key whose label on the screen ("F1-DISPLAY SOLUTION", "F9-QUIT") is under a
-  // point given in millionths of the screen's box, or null. The picture is 756 x 420 dots, its
-  // 25 rows of 16 dots and 720 dots of columns starting 10 dots down and 18 in.
+  // point given in millionths of the screen's box, or null.
   const labels = [["F1-DISPLAY SOLUTION", "F1"], ["F9-QUIT", "F9"]];
   function labelAt(x, y) {
-    if (!cells) return null;
-    const row = Math.floor(((y / 1e6) * 420 - 10) / 16);
-    const column = Math.floor(((x / 1e6) * 756 - 18) / (720 / screenWidth));
+    if (!cells || !layout) return null;
+    const { width, height, left, top, textWidth, rowDots } = layout.picture;
+    const row = Math.floor(((y / 1e6) * height - top) / rowDots);
+    const column = Math.floor(((x / 1e6) * width - left) / (textWidth / screenWidth));
     if (row < 0 || row >= cellRows || column < 0 || column >= screenWidth) return null;
     let line = "";
     for (let c = 0; c < screenWidth; c++) line += String.fromCharCode(cells[(row * cellColumns + c) * 3]);
@@ -130,6 +131,12 @@
   window.NumcrossPage = {
     font: null,
 
+    layout(told) {
+      layout = told;
+      NumcrossScreenText.layout(told);
+      magnifier.layout(told);
+    },
+
     showCells(bytes, rows, columns, width, row, column, visible) {
       cells = bytes;
       cellRows = rows;
@@ -171,8 +178,11 @@
       const item = document.createElement("li");
       item.textContent = name;
       const again = lendingLink("download", () => file, { download: name });
+      // The same lines as text for a person's editor: UTF-8, LF ends (the game's own conversion).
+      const textName = name.replace(/\.prn$/, "") + ".txt";
+      const text = lendingLink("text", () => new Blob([lines], { type: "text/plain;charset=utf-8" }), { download: textName });
       const print = lendingLink("print", () => printPage(name, lines), { target: "_blank", rel: "noopener" });
-      item.append(again, print);
+      item.append(again, text, print);
       document.getElementById("printouts").append(item);
     },
 
@@ -243,9 +253,10 @@
     const { waiting, ...stats } = keys.seen();
     return {
       cells, cellRows, cellColumns, screenWidth, cursor, stats: { shows: picture.shows(), ...stats }, printouts,
-      waiting, ended: keys.ended(), ...audio.seen(),
+      waiting, ended: keys.ended(), blinking: picture.blinking(), ...audio.seen(),
     };
   };
+  window.NumcrossPage.holdBlinkAt = picture.holdBlinkAt;
 
   // ---- Start ----
 

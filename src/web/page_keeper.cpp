@@ -25,9 +25,6 @@ namespace numcross {
 
 namespace {
 
-// More than any game's answers or any record: a larger item is not one of ours.
-constexpr int largestItem = 1 << 20;
-
 // An item of the storage read through one of the page's functions: its length first when the
 // buffer is short, then its text; nothing where there is none, or where it is too large (and
 // then tooLarge says so).
@@ -37,7 +34,7 @@ std::optional<std::string> pageItem(ItemReader read, const char* name, bool* too
     for (;;) {
         int length = read(name, text.data(), static_cast<int>(text.size()));
         if (length < 0) return std::nullopt;
-        if (length > largestItem) {
+        if (static_cast<std::size_t>(length) > largestKept) {  // no game's answers, no record
             if (tooLarge) *tooLarge = true;
             return std::nullopt;
         }
@@ -99,14 +96,9 @@ KeptReading keptOnPage(const TimeOfDay& time) {
     std::optional<std::string> text = pageItem(numcross_page_kept, name.c_str(), &tooLarge);
     if (tooLarge) numcross_page_set_aside(name.c_str(), "too large");
     if (!text) return {};
-    KeptReading reading = readKept(*text);
-    std::string fault = reading.fault;
-    if (reading.kept && puzzleTimeText(reading.kept->time) != name)
-        fault = "it is the puzzle of " + puzzleTimeText(reading.kept->time);
-    if (fault.empty()) fault = replayFault(*reading.kept);
-    if (fault.empty()) return reading;
-    numcross_page_set_aside(name.c_str(), fault.c_str());
-    return {};
+    KeptReading reading = readKeptAs(*text, time, replayFault);
+    if (!reading.kept) numcross_page_set_aside(name.c_str(), reading.fault.c_str());
+    return reading;
 }
 
 }  // namespace numcross

@@ -20,8 +20,10 @@ window.numcross = {
   },
   stats() {
     const seen = NumcrossPage.seen();
-    return { ...seen.stats, waiting: seen.waiting, ended: seen.ended, muted: seen.muted, sounding: seen.sounding };
+    return { ...seen.stats, waiting: seen.waiting, ended: seen.ended, muted: seen.muted, sounding: seen.sounding, blinking: seen.blinking };
   },
+  // The blink held at a frame from the page's start (70 a second), or going on again (null).
+  holdBlinkAt: (frame) => NumcrossPage.holdBlinkAt(frame),
   tunes: () => NumcrossPage.seen().tunes.map((tune) => tune.map((sound) => sound.slice())),
   printouts: () => NumcrossPage.seen().printouts.map((p) => ({ name: p.name, bytes: Array.from(p.bytes) })),
 };

@@ -4,7 +4,6 @@
 // devices, and played on from where it stood when the page keeps it. The page
 // starts it once its font is loaded; a file that is no font is the page's to report, as a font that
 // could not be fetched is.
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -30,13 +29,6 @@ void numcross_page_ended(const char* failure);
 namespace {
 
 using namespace numcross;
-
-std::string timeText(const TimeOfDay& time, char separator) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d%c%02d%c%02d.%02d", time.hours, separator, time.minutes, separator,
-                  time.seconds, time.hundredths);
-    return text;
-}
 
 // The puzzle asked for: its time, and the date when it is the puzzle of the day.
 struct Asked {
@@ -74,7 +66,7 @@ Asked puzzleTime() {
         if (!day) day = dateOfDay(static_cast<long>(std::time(nullptr) / 86400));
         chosen = {dailyPuzzleTime(daysSinceEpoch(*day)), dateText(*day)};
     }
-    numcross_page_puzzle(timeText(chosen.time, ':').c_str(), refused ? refused->c_str() : nullptr,
+    numcross_page_puzzle(puzzleTimeText(chosen.time).c_str(), refused ? refused->c_str() : nullptr,
                          chosen.daily.empty() ? nullptr : chosen.daily.c_str());
     return chosen;
 }
@@ -87,7 +79,7 @@ int main() {
         Asked asked = puzzleTime();
         TimeOfDay time = asked.time;
         SystemClock clock(time);
-        BrowserPrinter printer("numcross-" + timeText(time, '.') + ".prn");
+        BrowserPrinter printer("numcross-" + puzzleTimeText(time, '.') + ".prn");
         std::optional<Font> font;
         try {
             font = pageFont();

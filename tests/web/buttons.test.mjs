@@ -88,10 +88,10 @@ for (const { label, context } of [
 }
 
 check("under reduced motion nothing blinks: the cursor shown, the blinking text in its foreground", async ({ page }) => {
-  const animated = () => page.evaluate(() => document.getAnimations().length);
-  assert.equal(await animated(), 0, "animations under reduced motion");
+  const blinking = () => page.evaluate(() => numcross.stats().blinking);
+  assert.equal(await blinking(), false, "a blink under reduced motion");
   await keys(page, "n");  // the cursor to the board, its pieces made anew
-  assert.equal(await animated(), 0, "animations after a key");
+  assert.equal(await blinking(), false, "a blink after a key");
   // The topmost piece of each area is the picture with both on, wholly shown.
   const tops = await page.evaluate(() => Array.from(document.querySelectorAll("#screen .blinks > div"), (box) => {
     const top = box.lastElementChild.lastElementChild;
@@ -101,5 +101,6 @@ check("under reduced motion nothing blinks: the cursor shown, the blinking text 
   for (const top of tops) assert.deepEqual(top, ["0", "1", "1"]);
   // Asked for motion again, it blinks.
   await page.emulateMedia({ reducedMotion: "no-preference" });
-  await page.waitForFunction(() => document.getAnimations().length > 0);
+  await page.waitForFunction(() => numcross.stats().blinking);
+  await page.waitForFunction(() => Array.from(document.querySelectorAll('#screen .blinks canvas[data-variant="0"]')).some((piece) => getComputedStyle(piece).opacity === "0"));
 }, { context: { reducedMotion: "reduce" } });

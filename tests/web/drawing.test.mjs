@@ -251,21 +251,29 @@ for (const { label, pressed } of [
     assert.deepStrictEqual(after.stats.wakeups - before.stats.wakeups, 0, "game wake-ups");
     assert.deepStrictEqual(after.stats.waits - before.stats.waits, 0, "game waits");
     assert.deepStrictEqual(after.stats.shows - before.stats.shows, 0, "screens shown");
-    // The cursor blinks all the same, as an animation that the compositor runs.
-    const blinking = await page.evaluate(() =>
-      document.getAnimations().filter((a) => a.playState === "running" && a.effect.getComputedTiming().duration > 200).length);
-    assert.ok(blinking >= 1, "the cursor does not blink");
+    // The cursor blinks all the same, a timer at each edge setting its pieces' opacity.
+    assert.ok(after.stats.blinking, "the cursor does not blink");
   });
 }
 
-// The screen at a frame of its blink (the animations held there), as a picture of its box.
+// Between the blink's edges a waiting page makes no frames, so that a key's frame begins at once
+// rather than at the turn of the next one (an animation, even of a piece that stands still, has
+// the browser make a frame every frame). Chromium's trace counts the frames begun in a second:
+// the blink's 8.75 edges take two each; a busy machine makes fewer frames, never more.
+check("a waiting page begins frames only at the blink's edges", async ({ page }) => {
+  await keys(page, "n");
+  const browser = page.context().browser();
+  await browser.startTracing(page, { categories: ["cc"] });
+  await page.waitForTimeout(1000);
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  const frames = events.filter((event) => event.name === "Scheduler::BeginImplFrame").length;
+  assert.ok(frames < 40, `${frames} frames begun in a second`);
+  assert.ok((await page.evaluate(() => numcross.stats())).blinking, "the cursor does not blink");
+});
+
+// The screen at a frame of its blink (the blink held there), as a picture of its box.
 async function screenAtFrame(page, frame) {
-  await page.evaluate((ms) => {
-    for (const animation of document.getAnimations()) {
-      animation.pause();
-      animation.currentTime = ms % animation.effect.getComputedTiming().duration;
-    }
-  }, (frame * 1000) / 70 + 1);
+  await page.evaluate((frame) => numcross.holdBlinkAt(frame), frame);
   const box = await page.locator("#screen").boundingBox();
   return { box, png: await page.screenshot({ clip: box }) };
 }
@@ -290,7 +298,7 @@ async function differingBox(page, a, b) {
   }, [a.png.toString("base64"), b.png.toString("base64")]);
 }
 
-check("the cursor blinks in its cell alone, and only small pieces over it are animated", async ({ page }) => {
+check("the cursor blinks in its cell alone, and only small pieces over it blink", async ({ page }) => {
   const cursor = (await page.evaluate(() => numcross.cells())).cursor;
   assert.deepStrictEqual(cursor.visible, true, "the cursor's visibility");
   const on = await screenAtFrame(page, 0), off = await screenAtFrame(page, 8), onAgain = await screenAtFrame(page, 16);
@@ -305,11 +313,13 @@ check("the cursor blinks in its cell alone, and only small pieces over it are an
     `the blink changed ${JSON.stringify(box)}, the cursor's cell is ${JSON.stringify(cell)}`);
   assert.deepStrictEqual((await differingBox(page, on, onAgain)).box, null, "the screen a period later");
   // Every element that blinks is a small piece, none of them the whole screen.
-  const animated = await page.evaluate(() => document.getAnimations().map((a) => {
-    const r = a.effect.target.getBoundingClientRect(), s = document.getElementById("screen").getBoundingClientRect();
+  await page.evaluate(() => numcross.holdBlinkAt(8));  // the cursor's half off
+  const blinking = await page.evaluate(() => Array.from(document.querySelectorAll("#screen .blinks *"), (element) => {
+    if (getComputedStyle(element).opacity !== "0") return null;
+    const r = element.getBoundingClientRect(), s = document.getElementById("screen").getBoundingClientRect();
     return (r.width * r.height) / (s.width * s.height);
-  }));
-  assert.ok(animated.length >= 1 && animated.every((share) => share < 0.01), `animated shares of the screen: ${animated}`);
+  }).filter((share) => share !== null));
+  assert.ok(blinking.length >= 1 && blinking.every((share) => share < 0.01), `blinking shares of the screen: ${blinking}`);
 });
 
 

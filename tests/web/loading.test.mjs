@@ -27,7 +27,8 @@ for (const { pressed, then } of [
     const downloads = [];
     page.on("download", (download) => downloads.push(download));
     for (const key of pressed) await page.keyboard.press(key);
-    assert.ok(await page.evaluate(() => window.numcross !== undefined && numcross.stats().waits === 0), "the game started too soon");
+    const before = await page.evaluate(() => ({ hook: window.numcross !== undefined, waits: window.NumcrossPage ? numcross.stats().waits : 0 }));
+    assert.deepStrictEqual(before, { hook: true, waits: 0 }, "the game started too soon");
     program.release();
     await then(page, downloads);
   }, { before: program.before, started: false });

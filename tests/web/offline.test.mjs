@@ -264,8 +264,11 @@ ownCheck("the site holds no test hook, and links the licences of the game and it
     await until(page, () => window.NumcrossPage?.seen().waiting, null, { what: "the game's first wait" });
     assert.equal(await page.evaluate(() => typeof window.numcross), "undefined", "the tests' hook on the hosted page");
     const links = await page.locator("#licences a").evaluateAll((all) => all.map((a) => ({ text: a.textContent, href: a.href })));
-    assert.deepStrictEqual(links.map((link) => link.text), ["MIT licence", "GPL-2"], "the licences' links");
-    for (const [link, words] of [[links[0], "Permission is hereby granted"], [links[1], "GNU"]]) {
+    // The font's copyright names the GPL by its path on a Debian system, which a hosted site has
+    // not: the licence's own text is linked beside it.
+    assert.deepStrictEqual(links.map((link) => link.text), ["MIT licence", "GPL-2", "its copyright"], "the licences' links");
+    for (const [link, words] of [[links[0], "Permission is hereby granted"], [links[1], "GNU GENERAL PUBLIC LICENSE"],
+      [links[2], "Console Data"]]) {
       const answer = await page.request.get(link.href);
       assert.deepStrictEqual([answer.status(), answer.headers()["content-type"]], [200, "text/plain; charset=utf-8"], `${link.href}'s answer`);
       assert.ok((await answer.text()).includes(words), `${link.href} holds no "${words}"`);

@@ -9,6 +9,7 @@ import {
   exampleTime, wholeGameTime, printoutFixture, startScreenFixture, site, origin, browser, newContext, serveSite, sourceDir, nativeBinary,
 } from "./page.mjs";
 import { readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
 
 check("the start screen has the headless console's cells", async ({ page }) => {
   const dump = await cellDump(page);
@@ -51,7 +52,7 @@ check("a placed number is a MATCH, a misplaced one NO GOOD with a guess counted"
   ], "the tunes of MATCH and NO GOOD");
 });
 
-check("F5 downloads the printout at once, byte for byte, and lists it with a print page", async ({ page, context }) => {
+check("F5 downloads the printout at once, byte for byte, and lists it with its text form and a print page", async ({ page, context }) => {
   await page.evaluate(() => (window.notReloaded = true));
   const download = page.waitForEvent("download");
   let popups = 0;
@@ -68,6 +69,14 @@ check("F5 downloads the printout at once, byte for byte, and lists it with a pri
   const again = page.waitForEvent("download");
   await page.locator("#printouts a", { hasText: "download" }).click();
   assert.ok(Buffer.compare(readFileSync(await (await again).path()), printoutFixture) === 0, "the listed download");
+
+  // The text form: the same lines as the exact printout read as code page 437, with LF ends.
+  const textForm = page.waitForEvent("download");
+  await page.locator("#printouts a", { hasText: "text" }).click();
+  const textFile = await textForm;
+  assert.deepStrictEqual(textFile.suggestedFilename(), "numcross-12.34.56.78.txt", "the text form's name");
+  const decoded = execFileSync("iconv", ["-f", "CP437", "-t", "UTF-8"], { input: printoutFixture }).toString("utf8").replaceAll("\r\n", "\n");
+  assert.deepStrictEqual(readFileSync(await textFile.path(), "utf8"), decoded, "the text form");
 
   const opened = context.waitForEvent("page");
   await page.locator("#printouts a", { hasText: "print" }).click();

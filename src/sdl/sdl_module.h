@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "devices/front_end.h"
+#include "devices/front_end_devices.h"
 #include "render/font.h"
 
 namespace numcross {

@@ -81,12 +81,21 @@ TEST(ParseOptions, CommandLines) {
         {{"--screenshot"}, "", "option '--screenshot' needs a value"},
         {{"--w"}, "printer numcross.prn window", ""},
         {{"--afresh", "--seed-time=7:05:03"}, "seed 7:5:3.0 printer numcross.prn afresh", ""},
-        {{"--afresh"}, "", "--afresh goes with --seed-time in a game, and not with --resume"},
-        {{"--afresh", "--resume", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time in a game"},
-        {{"--afresh", "--print", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time in a game"},
+        {{"--afresh", "--daily=2027-01-03"}, "seed 0:4:26.95 printer numcross.prn afresh", ""},
+        {{"--afresh"}, "", "--afresh goes with --seed-time or --daily in a game, and not with --resume"},
+        {{"--afresh", "--resume", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time or --daily in a game"},
+        {{"--afresh", "--print", "--seed-time=7:05:03"}, "", "--afresh goes with --seed-time or --daily in a game"},
         {{"--resume", "--seed-time=7:05:03"}, "seed 7:5:3.0 printer numcross.prn resume", ""},
         {{"--stats"}, "printer numcross.prn stats", ""},
         {{"--stats", "--printer", "-"}, "printer - stats", ""},  // no game: no screen to tear
+        // a control character in a word would drive the terminal the message goes to: escaped
+        {{"--daily=\x1b[2J\a"}, "", "--daily wants a date YYYY-MM-DD, not \"\\e[2J\\a\""},
+        {{"--seed-time", "1:2\x9b\x33"},
+         "",
+         "--seed-time wants a time of day HH:MM:SS or HH:MM:SS.CC, not \"1:2\\x9b3\""},
+        {{"--bog\x1b]0;x\a"}, "", "unknown option \"--bog\\e]0;x\\a\""},
+        {{"-\x1b"}, "", "unknown option \"-\\e\""},
+        {{"\rpuzzle"}, "", "unexpected argument \"\\rpuzzle\""},
     };
     for (const Case& c : cases) {
         std::string line;

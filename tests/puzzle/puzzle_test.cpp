@@ -1,113 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Puzzle construction and the number list panel on the headless console: the puzzles that the
-// reference model (tests/reference/puzzle_model.py) gives for a table of times of day, the screen
-// while the puzzle is made, the panel, what holds for every time of day, number extraction on
-// grids made here, and the function keys pressed during construction.
+// Puzzle construction on the headless console: the puzzles that the reference model
+// (tests/reference/puzzle_model.py) gives for a table of times of day, the screen while the puzzle
+// is made, what holds for every time of day, number extraction on grids made here, and the
+// function keys pressed during construction.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "harness.h"
-#include "numberlist/panel.h"
+#include "construction.h"
 #include "puzzle/board.h"
 #include "puzzle/extract.h"
 #include "puzzle/starter.h"
 
-namespace numcross {
-
-// Readable cells in failure messages.
-static void PrintTo(const Cell& cell, std::ostream* out) {
-    *out << "'" << static_cast<char>(cell.character) << "' " << static_cast<int>(cell.foreground) << " on "
-         << static_cast<int>(cell.background);
-}
-
-namespace testing {
+namespace numcross::testing {
 namespace {
-
-// ---- The reference puzzles ----
-
-struct ReferencePuzzle {
-    std::string name;  // the time of day as the fixture writes it
-    TimeOfDay time;
-    GridData grid;
-    int starterColumn = 0, starterFirstRow = 0, starterLastRow = 0, starterValue = 0, starterIndex = 0;
-    int secondRevealColumn = 0;
-    std::vector<int> numbers;  // sorted; numbers[0] is entry 1
-};
-
-struct ReferenceFile {
-    std::vector<ReferencePuzzle> puzzles;
-    std::string error;  // empty when the file was read in full
-};
-
-ReferenceFile readReferencePuzzles() {
-    ReferenceFile file;
-    std::ifstream in(std::string(NUMCROSS_FIXTURES) + "/puzzles.txt");
-    if (!in) {
-        file.error = "cannot open puzzles.txt";
-        return file;
-    }
-    // The words of every line but the comments, in one stream.
-    std::string line, words;
-    while (std::getline(in, line))
-        if (!line.starts_with(";")) words += line + "\n";
-    std::istringstream tokens(words);
-
-    auto fail = [&](const std::string& why) {
-        file.error = why + " (puzzle " + std::to_string(file.puzzles.size() + 1) + ")";
-        return file;
-    };
-    auto expectWord = [&](const char* word) {
-        std::string w;
-        return static_cast<bool>(tokens >> w) && w == word;
-    };
-    std::string word;
-    while (tokens >> word) {
-        if (word != "time") return fail("expected 'time', found '" + word + "'");
-        ReferencePuzzle p;
-        tokens >> p.name;
-        TimeOfDay& t = p.time;
-        if (std::sscanf(p.name.c_str(), "%d:%d:%d.%d", &t.hours, &t.minutes, &t.seconds, &t.hundredths) != 4)
-            return fail("bad time " + p.name);
-        std::string skipped;
-        if (!expectWord("seconds") || !(tokens >> skipped) || !expectWord("seed") || !(tokens >> skipped))
-            return fail("bad seconds line");
-        if (!expectWord("grid")) return fail("no grid");
-        for (int r = 1; r <= gridSize; ++r) {
-            for (int c = 1; c <= gridSize; ++c) {
-                std::string cell;
-                tokens >> cell;
-                if (cell != "#" && (cell.size() != 1 || cell[0] < '1' || cell[0] > '9')) return fail("bad grid cell");
-                p.grid(r, c) = cell == "#" ? 0 : cell[0] - '0';
-            }
-        }
-        if (!expectWord("starter") || !expectWord("column") || !(tokens >> p.starterColumn) || !expectWord("rows") ||
-            !(tokens >> p.starterFirstRow >> p.starterLastRow) || !expectWord("value") || !(tokens >> p.starterValue) ||
-            !expectWord("index") || !(tokens >> p.starterIndex))
-            return fail("bad starter line");
-        if (!expectWord("second-reveal") || !expectWord("column") || !(tokens >> p.secondRevealColumn))
-            return fail("bad second-reveal line");
-        if (!expectWord("numbers")) return fail("no numbers");
-        while (tokens >> word && word != "end") p.numbers.push_back(std::stoi(word));
-        if (word != "end" || p.numbers.size() != 78) return fail("expected 78 numbers and 'end'");
-        file.puzzles.push_back(p);
-    }
-    if (file.puzzles.empty()) file.error = "no puzzles";
-    return file;
-}
-
-const ReferenceFile& reference() {
-    static const ReferenceFile file = readReferencePuzzles();
-    return file;
-}
 
 // The grid as the fixture writes it, one row a line, so that a difference shows where it is.
 std::string gridText(const GridData& grid) {
@@ -136,46 +47,6 @@ int downRunValue(const GridData& grid, int column, int first, int last) {
 
 // ---- Screen helpers ----
 
-struct PanelField {
-    int row, column, width;
-};
-
-// Where the panel shows entry i: four panel columns of 20, each with a wider field.
-PanelField panelField(int i) {
-    if (i <= 20) return {i + 3, 1, 4};
-    if (i <= 40) return {i - 17, 5, 5};
-    if (i <= 60) return {i - 37, 10, 6};
-    return {i - 57, 16, 8};
-}
-
-std::string rightAligned(int value, int width) {
-    std::string digits = std::to_string(value);
-    return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
-}
-
-void put(Screen& screen, int row, int column, std::string_view text, int foreground, int background) {
-    for (char c : text) {
-        screen.at(row, column++) = {static_cast<unsigned char>(c), static_cast<unsigned char>(foreground),
-                                    static_cast<unsigned char>(background)};
-    }
-}
-
-// Expects the screen of the run to be `expected` cell by cell (40 columns); reports the first few
-// differences.
-void expectScreen(const GameRun& run, const Screen& expected) {
-    int differences = 0;
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int column = 1; column <= 40; ++column) {
-            if (run.cell(row, column) == expected.at(row, column)) continue;
-            ADD_FAILURE() << "row " << row << ", column " << column << ": "
-                          << ::testing::PrintToString(run.cell(row, column)) << ", expected "
-                          << ::testing::PrintToString(expected.at(row, column)) << "\n  row    [" << run.text(row)
-                          << "]\n  wanted [" << expected.text(row) << "]";
-            if (++differences == 4) return;
-        }
-    }
-}
-
 void expectColoured(const GameRun& run, int row, int column, std::string_view text, int foreground, int background) {
     for (std::size_t k = 0; k < text.size(); ++k) {
         Cell expected{static_cast<unsigned char>(text[k]), static_cast<unsigned char>(foreground),
@@ -188,12 +59,6 @@ void expectColoured(const GameRun& run, int row, int column, std::string_view te
 
 bool makingPuzzle(const GameRun& run) { return run.text(21, 28, 11) == "PLEASE WAIT"; }
 bool legendShown(const GameRun& run) { return run.text(25, 1, 39) == commandLegend; }
-bool starterMarked(const GameRun& run) {
-    const auto& used = run.game.NumberList.used;
-    return std::find(used.begin(), used.end(), 1) != used.end();
-}
-// The panel's last step leaves the cursor behind the cleared message line; nothing before does.
-bool panelDrawn(const GameRun& run) { return run.screen().cursorRow == 24 && run.screen().cursorColumn == 20; }
 // Inside the sort, once its first pass has brought the smallest number to entry 1.
 bool sortUnderway(const GameRun& run) {
     const auto& list = run.game.NumberList;
@@ -201,13 +66,6 @@ bool sortUnderway(const GameRun& run) {
     return list.count == 78 && run.console.events().trap(5) == Trap::off &&
            list.value[1] == *std::min_element(first, last);
 }
-
-struct StoppedRun : GameRun {
-    StoppedRun(TimeOfDay time, std::function<bool(const GameRun&)> at) : GameRun(time) {
-        keys().stopWhen([this, at] { return at(*this); });
-        start();
-    }
-};
 
 // =====================================================================================
 // The whole construction against the reference model.
@@ -289,65 +147,6 @@ TEST(ConstructionScreen, TheStarterRevealsOnlyItsDigitsAndTheLegend) {
         EXPECT_EQ(after.screen().cursorColumn, 40);
         EXPECT_EQ(after.screen().foreground, 7);
         EXPECT_EQ(after.screen().background, 0);
-    }
-}
-
-// =====================================================================================
-// The number list panel.
-
-TEST(NumberListPanel, ClearsTheNoticesAndShowsTheSortedNumbersWithTheStarterInMagenta) {
-    ASSERT_EQ(reference().error, "") << "tests/fixtures/puzzles.txt";
-    for (const ReferencePuzzle& p : reference().puzzles) {
-        SCOPED_TRACE(p.name);
-        StoppedRun before(p.time, starterMarked);
-        StoppedRun after(p.time, panelDrawn);
-        Screen expected = before.screen();
-        put(expected, 20, 26, std::string(15, ' '), 0, 0);
-        put(expected, 21, 28, std::string(12, ' '), 0, 0);
-        put(expected, 3, 7, "NUMBER LIST", 4, 0);
-        for (int i = 1; i <= 78; ++i) {
-            PanelField f = panelField(i);
-            int value = p.numbers[static_cast<std::size_t>(i - 1)];
-            put(expected, f.row, f.column, rightAligned(value, f.width), i == p.starterIndex ? 5 : 3, 0);
-        }
-        put(expected, 24, 1, std::string(19, ' '), 3, 0);
-        // Rows 22 and 23 of the fourth panel column are left as they were, legend included.
-        expectScreen(after, expected);
-        EXPECT_EQ(after.screen().foreground, 3);
-        EXPECT_EQ(after.screen().background, 0);
-    }
-}
-
-TEST(NumberListPanel, ARedrawDrawsEntriesOneToTheGivenOneAndClearsTheMessageLineInItsColour) {
-    const int starterEntry = 28;  // at the example time
-    for (int last : {1, starterEntry, 30, 61, 78}) {
-        SCOPED_TRACE("redraw up to " + std::to_string(last));
-        GameRun run;
-        run.start();
-        ASSERT_EQ(run.game.NumberList.used[starterEntry], 1);
-        // Dots over the panel and a message, so that whatever the redraw leaves alone shows.
-        run.until([&] {
-            Console& con = run.console;
-            con.setColor(2, 0, 0);
-            for (int row = 4; row <= 23; ++row) {
-                con.locate(row, 1);
-                con.printText(std::string(row <= 21 ? 23 : 15, '.'));
-            }
-            con.locate(24, 1);
-            con.printText("MESSAGE LINE TEXT..");
-        });
-        Screen expected = run.screen();
-        run.until([&] { redrawNumberList(run.game, last); });
-
-        for (int i = 1; i <= last; ++i) {
-            PanelField f = panelField(i);
-            put(expected, f.row, f.column, rightAligned(run.game.NumberList.value[i], f.width),
-                i == starterEntry ? 5 : 3, 0);
-        }
-        int lastColour = last == starterEntry ? 5 : 3;
-        put(expected, 24, 1, std::string(19, ' '), lastColour, 0);
-        expectScreen(run, expected);
-        EXPECT_EQ(run.screen().foreground, lastColour);
     }
 }
 
@@ -548,5 +347,4 @@ TEST(ConstructionKeys, F1DuringTheSortLeavesTheListUnfinishedUnshownAndUnmarked)
 }
 
 }  // namespace
-}  // namespace testing
-}  // namespace numcross
+}  // namespace numcross::testing

@@ -112,5 +112,19 @@ TEST_F(PuzzleReportTest, APrintoutIsCountedWhenItHadBytes) {
     EXPECT_EQ(told.back().second, "printed to standard output");
 }
 
+// A printer that fails after the first lines of a printout (a PDF that cannot be written at its
+// last line, a full disk) printed nothing whole: the line after the game must not count it.
+TEST_F(PuzzleReportTest, APrintoutThatFailsIsNotCounted) {
+    PuzzleReport r(clock, printer_, "-", files, std::nullopt);
+    r.showOn(show);
+    printer_.failAfter(3, "Device I/O error");
+    ASSERT_TRUE(r.beginPrintout(1));
+    r.send("ABC", 1);
+    EXPECT_THROW(r.send("D", 1), PrinterFailure);
+    r.endPrintout();  // the way out ends the printout that failed
+    EXPECT_EQ(r.printouts(), 0);
+    EXPECT_EQ(told.back().second, "");
+}
+
 }  // namespace
 }  // namespace numcross::testing

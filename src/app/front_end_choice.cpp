@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "app/front_end.h"
+#include "app/front_end_choice.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "app/options.h"
 
 namespace numcross {
 
@@ -18,8 +20,10 @@ bool named(const char* variable) {
 
 }  // namespace
 
-FrontEndChoice chooseFrontEnd(FrontEnd asked, const Surroundings& around) {
-    switch (asked) {
+FrontEndChoice chooseFrontEnd(const Options& options, const Surroundings& around) {
+    if (!options.screenshot.empty()) return {FrontEnd::headless, {}};
+    if (options.print) return {FrontEnd::batch, {}};
+    switch (options.frontEnd) {
         case FrontEnd::terminal:
             if (!around.terminal)
                 return {FrontEnd::terminal, "--terminal: standard input and output must be a terminal"};
@@ -27,7 +31,9 @@ FrontEndChoice chooseFrontEnd(FrontEnd asked, const Surroundings& around) {
         case FrontEnd::window:
             if (!around.windowBuilt) return {FrontEnd::window, std::string("--window: ") + notBuilt};
             return {FrontEnd::window, {}};
-        case FrontEnd::chosen: break;
+        case FrontEnd::chosen:
+        case FrontEnd::batch:  // never asked for by name
+        case FrontEnd::headless: break;
     }
     if (around.terminal) return {FrontEnd::terminal, {}};
     if (around.displayNamed && around.windowBuilt) return {FrontEnd::window, {}};

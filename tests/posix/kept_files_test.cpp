@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -253,7 +254,7 @@ TEST(KeptFiles, ADamagedFileIsSetAsideAndTheNextOneFound) {
         {"of another version", [&](const std::string& p) { writeFile(p, "numcross kept puzzle 7\n" + good); },
          "kept by another version (numcross kept puzzle 7)"},
         {"of another time", [&](const std::string& p) { writeFile(p, keptText(keptEarly)); },
-         "it keeps another time's puzzle"},
+         "it is the puzzle of 07:05:09.31"},
         {"answers that do not replay", [&](const std::string& p) { writeFile(p, good); }, "no replay"},
         {"too large", [&](const std::string& p) { writeFile(p, std::string(2 << 20, 'x')); }, "too large"},
     };
@@ -337,6 +338,28 @@ TEST(KeptFiles, ASolvedPuzzleIsRecordedAndCounted) {
     std::ofstream(temp / "solved", std::ios::app) << "00:00:00.00 7 3700\n";
     EXPECT_NE(solvedStats(temp.path).find("4 puzzles solved; the fewest guesses 0"), std::string::npos);
     EXPECT_NE(solvedStats(temp.path).find("the median time 25 min"), std::string::npos) << solvedStats(temp.path);
+}
+
+// A record of solved puzzles that is a FIFO nobody reads would hold the game at its last match,
+// its keys and F9 gone, while an open for writing waited for a reader: it is passed by, said in
+// a note. The solve runs in a child of its own, so that a wait ends as a failure, not a hang.
+TEST(KeptFiles, ASolvedRecordThatIsAFifoHoldsNothingUp) {
+    TempDir temp;
+    ASSERT_EQ(mkfifo((temp / "solved").c_str(), 0600), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);  // a guard against a wait for ever, far above any solve's time
+        KeptFiles files(temp.path);
+        files.solved({late, {{26, Answer::Way::across, 1, 1, Answer::Outcome::match}}});
+        bool noted = files.notes().size() == 1 && files.notes()[0].find("the record of solved puzzles") == 0;
+        _exit(noted ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the solve waited for a reader of the FIFO";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "no note of the record that lacks it";
+    EXPECT_TRUE(std::filesystem::is_fifo(temp / "solved"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "devices/front_end.h"
+#include "devices/front_end_devices.h"
 #include "posix/stderr_capture.h"
 #include "terminal/terminal.h"
 

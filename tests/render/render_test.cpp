@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The screen as pixels: the font loader, the colours and dots of a cell, the blink of text and
-// cursor, the 4:3 rectangle, scaling, PNG screenshots, the icon and the game's own start screen.
+// The screen as pixels: the font read from bytes, the colours and dots of a cell, the blink of text and
+// cursor, the 4:3 rectangle, scaling, the icon and the game's own start screen.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -21,9 +18,9 @@
 #include "files.h"
 #include "glyph_reading.h"
 #include "harness.h"
+#include "test_fonts.h"
 #include "posix/font_file.h"
 #include "render/icon.h"
-#include "render/png.h"
 #include "render/renderer.h"
 
 namespace numcross::testing {
@@ -40,116 +37,14 @@ const Picture& drawnToShow(const Picture& picture, int shownWidth, int shownHeig
     scaleToShow(picture, scaled);
     return scaled;
 }
-using Bytes = std::vector<std::uint8_t>;
-
-// ---- Hand-made fonts ----
-
-constexpr unsigned char fullBlock = 0xDB;
-
-// The glyph a test font has for a character: the blanks (NUL is one) are empty, the full block
-// full, every other one a pattern of its own with the eighth column set on every other line.
-Font::Glyph testGlyph(int character) {
-    Font::Glyph glyph{};
-    if (character == 0 || character == ' ') return glyph;
-    for (int line = 0; line < Font::glyphHeight; ++line) {
-        glyph[line] = character == fullBlock ? 0xFF : static_cast<std::uint8_t>(character * 7 + line * 29 + 1);
-    }
-    return glyph;
-}
-
-void put16(Bytes& b, unsigned v) {
-    b.insert(b.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
-}
-void put32(Bytes& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void putUtf8(Bytes& b, char32_t c) {
-    if (c < 0x80) {
-        b.push_back(static_cast<std::uint8_t>(c));
-    } else if (c < 0x800) {
-        b.insert(b.end(), {static_cast<std::uint8_t>(0xC0 | (c >> 6)), static_cast<std::uint8_t>(0x80 | (c & 0x3F))});
-    } else {
-        b.insert(b.end(),
-                 {static_cast<std::uint8_t>(0xE0 | (c >> 12)), static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)),
-                  static_cast<std::uint8_t>(0x80 | (c & 0x3F))});
-    }
-}
-
-struct FontShape {
-    int version = 1;
-    bool table = false;  // with a table the glyphs stand in reverse order, glyph n holding byte 255 - n
-    int width = 8, height = 16, glyphs = 256;
-};
-
-// A PSF file of the test glyphs. The table also gives one glyph a sequence that names another
-// character: a loader that took sequences for single characters would find the wrong glyph.
-Bytes makeFont(FontShape shape) {
-    Bytes b;
-    auto characterOf = [&](int glyph) { return shape.table ? 255 - glyph : glyph; };
-    if (shape.version == 1) {
-        b = {0x36, 0x04, static_cast<std::uint8_t>(shape.table ? 0x02 : 0x00), static_cast<std::uint8_t>(shape.height)};
-    } else {
-        b = {0x72, 0xB5, 0x4A, 0x86};
-        put32(b, 0);
-        put32(b, 32);
-        put32(b, shape.table ? 1 : 0);
-        put32(b, static_cast<std::uint32_t>(shape.glyphs));
-        put32(b, static_cast<std::uint32_t>(shape.height * ((shape.width + 7) / 8)));
-        put32(b, static_cast<std::uint32_t>(shape.height));
-        put32(b, static_cast<std::uint32_t>(shape.width));
-    }
-    for (int glyph = 0; glyph < shape.glyphs; ++glyph) {
-        Font::Glyph lines = testGlyph(characterOf(glyph));
-        for (int line = 0; line < shape.height; ++line) {
-            for (int byte = 0; byte < (shape.width + 7) / 8; ++byte) b.push_back(byte == 0 ? lines[line % 16] : 0);
-        }
-    }
-    if (!shape.table) return b;
-    for (int glyph = 0; glyph < shape.glyphs; ++glyph) {
-        char32_t c = cp437ToUnicode(static_cast<unsigned char>(characterOf(glyph)));
-        bool decoy = characterOf(glyph) == 'B';  // comes before the glyph of 'A'
-        if (shape.version == 1) {
-            put16(b, static_cast<unsigned>(c));
-            if (decoy) put16(b, 0xFFFE), put16(b, 'A'), put16(b, 0x0301);
-            put16(b, 0xFFFF);
-        } else {
-            putUtf8(b, c);
-            if (decoy) b.push_back(0xFE), putUtf8(b, 'A'), putUtf8(b, 0x0301);
-            b.push_back(0xFF);
-        }
-    }
-    return b;
-}
-
-Bytes gzipped(const Bytes& plain) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&stream, plain.size()) + 32);
-    stream.next_in = const_cast<Bytef*>(plain.data());
-    stream.avail_in = static_cast<uInt>(plain.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-void expectTestGlyphs(const Font& font) {
-    for (int c = 0; c < 256; ++c) EXPECT_EQ(font.glyph(static_cast<unsigned char>(c)), testGlyph(c)) << "byte " << c;
-}
-
 const Font& testFont() {
     static const Font font = Font::fromBytes(makeFont({}));
     return font;
 }
 
+// The installed console font, where it is there and this build reads it (it is gzipped).
 std::optional<Font> realFont() {
-    if (!fs::exists(consoleFontPath)) return std::nullopt;
+    if (!NUMCROSS_FONT_GZIP || !fs::exists(consoleFontPath)) return std::nullopt;
     return consoleFont();
 }
 
@@ -164,21 +59,19 @@ TEST(FontLoader, FindsEachCharacterThroughTheUnicodeTableOrByItsNumber) {
     }
 }
 
-TEST(FontLoader, ReadsCompressedFontsFromMemoryAndFromFiles) {
-    TempDir dir;
-    Bytes plain = makeFont({.version = 2, .table = true});
-    writeFile(dir / "plain.psf", plain);
-    writeFile(dir / "packed.psf.gz", gzipped(plain));
-    expectTestGlyphs(Font::fromBytes(gzipped(plain)));
-    expectTestGlyphs(readFont(dir / "plain.psf"));
-    expectTestGlyphs(consoleFont(dir / "packed.psf.gz"));
+#if NUMCROSS_FONT_GZIP
+TEST(FontLoader, ReadsCompressedFontsFromMemory) {
+    expectTestGlyphs(Font::fromBytes(gzipped(makeFont({.version = 2, .table = true}))));
 }
+#endif
 
 TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
     Bytes cutShort = makeFont({});
     cutShort.resize(1000);
+#if NUMCROSS_FONT_GZIP
     Bytes brokenGzip = gzipped(makeFont({}));
     brokenGzip.resize(brokenGzip.size() / 2);
+#endif
     struct Case {
         const char* what;
         Bytes bytes;
@@ -188,7 +81,9 @@ TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
         {"9 x 16, version 2", makeFont({.version = 2, .width = 9}), "9 x 16 dots"},
         {"too few glyphs", makeFont({.version = 2, .glyphs = 128}), "has 128 glyphs; code page 437 needs 256"},
         {"cut short", cutShort, "cut short"},
+#if NUMCROSS_FONT_GZIP
         {"damaged compression", brokenGzip, "damaged or cut short"},
+#endif
         {"not a font", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a PC screen font"},
         {"empty", Bytes{}, "not a PC screen font"},
     };
@@ -203,93 +98,9 @@ TEST(FontLoader, RefusesWhatItCannotDrawWithAClearError) {
     }
 }
 
-// A font followed by 64 MB of zeros, packed to some 64 KB: a loader without a limit unpacks all.
-Bytes gzipBomb() {
-    Bytes font = makeFont({.version = 2, .table = true});
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    Bytes zeros(1 << 20), out, chunk(1 << 16);
-    auto pack = [&](const Bytes& in, int flush) {
-        stream.next_in = const_cast<Bytef*>(in.data());
-        stream.avail_in = static_cast<uInt>(in.size());
-        do {
-            stream.next_out = chunk.data();
-            stream.avail_out = static_cast<uInt>(chunk.size());
-            deflate(&stream, flush);
-            out.insert(out.end(), chunk.begin(), chunk.end() - stream.avail_out);
-        } while (stream.avail_out == 0);
-    };
-    pack(font, Z_NO_FLUSH);
-    for (int mb = 0; mb < 64; ++mb) pack(zeros, Z_NO_FLUSH);
-    pack({}, Z_FINISH);
-    deflateEnd(&stream);
-    return out;
-}
-
-TEST(FontLoader, TakesOnlyARegularFileOfAWholeFontAndSaysWhyNot) {
-    TempDir dir;
-    fs::create_directory(dir / "folder");
-    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-    Bytes cutShort = makeFont({.version = 2, .table = true});
-    cutShort.resize(cutShort.size() - 100);  // in the middle of the Unicode table
-    writeFile(dir / "cut.psf", cutShort);
-    writeFile(dir / "bomb.psf.gz", gzipBomb());
-    writeFile(dir / "huge.psf", Bytes((1 << 20) + 1, 0));
-    writeFile(dir / "no-glyphs.psf", makeFont({.version = 2, .table = true, .glyphs = 0}));
-    // Glyph n is character 255 - n: without the last two, NUL (drawn as a space) is there, 0x01 is not.
-    writeFile(dir / "no-smiley.psf", makeFont({.version = 2, .table = true, .glyphs = 254}));
-    writeFile(dir / "good.psf.gz", gzipped(makeFont({.version = 2, .table = true})));
-    struct Case {
-        std::string path;
-        const char* reason;  // nullptr: loads
-    } cases[] = {
-        {dir / "folder", "a directory, not a font file"},
-        {"/dev/zero", "a character device, not a font file"},  // opened, never read
-        {dir / "fifo", "a FIFO, not a font file"},             // no writer: the open must not wait for one
-        {dir / "bomb.psf.gz", "unpacks to more than 1 MB"},
-        {dir / "huge.psf", "larger than 1 MB"},
-        {dir / "no-glyphs.psf", "no glyph for 256 of the 256 characters of code page 437"},
-        {dir / "no-smiley.psf", "no glyph for 1 of the 256 characters of code page 437 (the first: 0x01, U+263A)"},
-        {dir / "cut.psf", "cut short"},
-        {dir / "no-such.psf", "No such file or directory"},
-        {dir / "good.psf.gz", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        try {
-            Font font = readFont(c.path);
-            if (c.reason)
-                ADD_FAILURE() << "loaded";
-            else
-                expectTestGlyphs(font);
-        } catch (const FontError& e) {
-            std::string message = e.what();
-            if (!c.reason) {
-                ADD_FAILURE() << message;
-                continue;
-            }
-            EXPECT_NE(message.find(c.path), std::string::npos) << message;
-            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "not a FontError: " << e.what();
-        }
-    }
-}
-
-TEST(FontLoader, AMissingConsoleFontNamesThePackage) {
-    try {
-        consoleFont("/nonexistent/default8x16.psf.gz");
-        FAIL() << "loaded";
-    } catch (const FontError& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent/default8x16.psf.gz"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("console-data"), std::string::npos) << e.what();
-    }
-}
-
 TEST(FontLoader, TheConsoleFontHasAGlyphForEveryCharacter) {
     std::optional<Font> font = realFont();
-    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed or not read by this build";
     for (int c = 0; c < 256; ++c) {
         bool blank = c == 0 || c == ' ' || c == 0xFF;
         EXPECT_EQ(font->glyph(static_cast<unsigned char>(c)) == Font::Glyph{}, blank) << "byte " << c;
@@ -682,7 +493,7 @@ TEST(ShownSmaller, NoColumnOfDotsIsLostAndAGrowingAxisStaysSharp) {
 // as its own glyph (nearest scaling read 3845 as "J045" at 480 x 360).
 TEST(ShownSmaller, EveryCellOfTheStartScreenReadsAsItsOwnGlyph) {
     std::optional<Font> font = realFont();
-    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed or not read by this build";
     GameRun run;
     run.start();
     const Screen& screen = run.screen();
@@ -694,28 +505,6 @@ TEST(ShownSmaller, EveryCellOfTheStartScreenReadsAsItsOwnGlyph) {
         EXPECT_TRUE(misread.empty()) << width << " x " << height << ": " << misread.size() << " cells misread, "
                                      << misread.front();
     }
-}
-
-std::optional<Picture> readPng(const std::vector<std::uint8_t>& bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    Picture picture(static_cast<int>(image.width), static_cast<int>(image.height));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return std::nullopt;
-    return picture;
-}
-
-TEST(Screenshot, APngReadsBackWithTheSamePixels) {
-    Picture picture = renderScreen(screenOfWidth(40), testFont(), 0);
-    picture.set(0, 0, brown);
-    picture.set(755, 419, yellow);
-    std::optional<Picture> back = readPng(encodePng(picture));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->width, picture.width);
-    EXPECT_EQ(back->height, picture.height);
-    EXPECT_EQ(back->rgba, picture.rgba);
-    EXPECT_THROW(encodePng(Picture{}), PngError);
 }
 
 TEST(Icon, ACornerOfTheBoardWithTheCursorInAnOpenCell) {
@@ -824,7 +613,7 @@ TEST(Icon, TheSvgHoldsEveryDotOfThePictureOnce) {
 
 TEST(StartScreen, ThePictureOfTheFirstWaitForAKey) {
     std::optional<Font> font = realFont();
-    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed";
+    if (!font) GTEST_SKIP() << consoleFontPath << " is not installed or not read by this build";
     GameRun run;
     run.start();
     const Screen& screen = run.screen();

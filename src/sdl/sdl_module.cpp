@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The module's side of src/sdl/front_end.h: its entry and the front end it hands out. Built into
+// The module's side of src/sdl/sdl_module.h: its entry and the front end it hands out. Built into
 // numcross-sdl.so only, with its own copy of the game's code, of which it exports nothing; the
 // wake-up pipe and the pending end are the program's, asked through what the entry is handed.
-#include "sdl/front_end.h"
+#include "sdl/sdl_module.h"
 
 #include <cstring>
 #include <string>
