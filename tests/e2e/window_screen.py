@@ -50,6 +50,10 @@ class WindowScreen:
         self.xvfb, number = start_xvfb(os.path.join(self.work, "xvfb.log"))
         self.env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
         self.env.update(DISPLAY=f":{number}", NUMCROSS_CELL_DUMP=self.dump)
+        # The puzzles the game keeps stay in a folder of this game's own: a game of a time that an
+        # earlier run kept (one stopped halfway) would play it on.
+        if os.environ.get("NUMCROSS_TEST_STATE") != "shared":
+            self.env["XDG_STATE_HOME"] = os.path.join(self.work, "state")
         self.game = subprocess.Popen([binary, "--window", *args], env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # search --sync gives up at the first error of the display's, so it is asked again.
