@@ -87,6 +87,8 @@ FILES = {
     "devices/tone_player.cpp": ([], ["pthread.h"]),
     # PNG encoding (numcross_png): libpng loaded by name, its header checking our declarations.
     "render/png.cpp": (["loaded"], ["png.h"]),
+    # The font's reader: zlib loaded by name at the first packed font.
+    "render/font.cpp": (["loaded"], []),
     # The icon's writer, a program of the build that reads the font file.
     "render/write_icon.cpp": (["posix"], []),
 }
