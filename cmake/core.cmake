@@ -4,7 +4,8 @@
 # web page, the tests and the benchmarks all build on it. Included by CMakeLists.txt for both.
 # Defines: numcross_core and numcross_render (with its property NUMCROSS_FONT_GZIP).
 # Reads:   EMSCRIPTEN.
-# Needs:   zlib1g-dev natively, for gzipped fonts (without it the renderer reads plain PSF only).
+# Needs:   zlib1g-dev natively, for gzipped fonts (without it the renderer reads plain PSF only);
+#          libz.so.1 at run time, loaded at the first gzipped font.
 add_library(numcross_core STATIC
   src/base/cp437.cpp src/base/end_request.cpp src/base/quoted.cpp src/base/screen.cpp src/base/time_of_day.cpp
   src/devices/escape_folder.cpp src/devices/headless.cpp src/devices/keeper.cpp src/devices/page_keys.cpp
@@ -28,8 +29,10 @@ if(NOT EMSCRIPTEN)
   find_package(ZLIB QUIET)
 endif()
 # NUMCROSS_FONT_GZIP on the target says to the files of the front ends whether it reads gzip.
+# zlib is loaded by name at the first packed font (numcross_loaded): its header alone is needed.
 if(ZLIB_FOUND)
-  target_link_libraries(numcross_render PRIVATE ZLIB::ZLIB)
+  target_include_directories(numcross_render PRIVATE ${ZLIB_INCLUDE_DIRS})
+  target_link_libraries(numcross_render PRIVATE numcross_loaded)
   set_target_properties(numcross_render PROPERTIES NUMCROSS_FONT_GZIP ON)
 else()
   target_compile_definitions(numcross_render PRIVATE NUMCROSS_FONT_GZIP=0)

@@ -14,7 +14,8 @@ set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
 add_library(numcross_terminal STATIC src/terminal/terminal.cpp)
 target_include_directories(numcross_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
-target_link_libraries(numcross_terminal PUBLIC numcross_terminal_text numcross_posix PRIVATE ${CURSES_LIBRARIES})
+# libtinfo is loaded by name when a terminal opens (numcross_loaded): its headers alone are needed.
+target_link_libraries(numcross_terminal PUBLIC numcross_terminal_text numcross_posix PRIVATE numcross_loaded)
 
 if(NUMCROSS_UNIT_TESTS)
   add_executable(numcross_terminal_tests

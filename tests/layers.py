@@ -35,7 +35,7 @@ HOUSE = [
     # The front ends, each a room of its own over the core; none includes another.
     ("posix", ["base", "devices", "render", "loaded"]),  # the clock, the wake-up pipe, the font and printer files, the signals
     ("alsa", ["base", "devices", "loaded"]),  # the sound through ALSA, libasound loaded at the first tune
-    ("terminal", ["base", "devices", "render", "posix"]),  # the terminal over terminfo
+    ("terminal", ["base", "devices", "render", "posix", "loaded"]),  # the terminal over terminfo, libtinfo loaded when it opens
     ("sdl", ["base", "devices", "render", "posix"]),  # the window and the sound over SDL2
     ("web", PHASE_GROUND + ["puzzle", "numberlist", "render", "shell", "posix"]),  # the browser's devices and the page's main
     ("app", None),  # main, its options and the choice of front end: may include every folder below
@@ -87,6 +87,8 @@ FILES = {
     "devices/tone_player.cpp": ([], ["pthread.h"]),
     # PNG encoding (numcross_png): libpng loaded by name, its header checking our declarations.
     "render/png.cpp": (["loaded"], ["png.h"]),
+    # The font's reader: zlib loaded by name at the first packed font.
+    "render/font.cpp": (["loaded"], []),
     # The icon's writer, a program of the build that reads the font file.
     "render/write_icon.cpp": (["posix"], []),
 }

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "base/cp437.h"
+#if NUMCROSS_FONT_GZIP
+#include "loaded/loaded_library.h"
+#endif
 
 namespace numcross {
 
@@ -28,11 +31,40 @@ const std::string tooLarge = "larger than 1 MB, too large for a font";
 bool isGzip(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
 
 #if NUMCROSS_FONT_GZIP
+// zlib is loaded by name at the first packed font read, so that a game that draws no pixels (the
+// terminal, --print, --version) never loads it; its functions have the types of its own header
+// (see loaded/loaded_library.h).
+struct ZLibrary {
+    decltype(&::inflateInit2_) inflateInit2_ = nullptr;
+    decltype(&::inflate) inflate = nullptr;
+    decltype(&::inflateEnd) inflateEnd = nullptr;
+};
+
+// The library of zlib's soname (libz.so.1), loaded once and kept.
+const ZLibrary& loadZlib() {
+    static std::string why;
+    static const ZLibrary* const loaded = []() -> const ZLibrary* {
+        static LoadedLibrary library({"libz.so.1"});
+        static ZLibrary z;
+        if (library.loaded() && NUMCROSS_FIND(library, z, inflateInit2_) && NUMCROSS_FIND(library, z, inflate) &&
+            NUMCROSS_FIND(library, z, inflateEnd))
+            return &z;
+        why = "cannot read the compressed font: cannot load zlib (" + library.failure() + ")";
+        return nullptr;
+    }();
+    if (loaded == nullptr) throw FontError(why);
+    return *loaded;
+}
+
 // Unpacks at most Font::maxFileBytes: a file that unpacks to more is refused when it reaches the
 // limit, so a small file that would unpack to gigabytes never takes more than that.
 Bytes gunzip(std::span<const std::uint8_t> bytes) {
+    const ZLibrary& z = loadZlib();
     z_stream stream{};
-    if (inflateInit2(&stream, 15 + 16) != Z_OK) throw FontError("cannot start reading the compressed font");
+    // inflateInit2 is a macro of the header over inflateInit2_, which checks the header's version
+    // and the stream's size against the library's.
+    if (z.inflateInit2_(&stream, 15 + 16, ZLIB_VERSION, static_cast<int>(sizeof stream)) != Z_OK)
+        throw FontError("cannot start reading the compressed font");
     Bytes out;
     std::uint8_t chunk[16384];
     stream.next_in = const_cast<Bytef*>(bytes.data());
@@ -41,16 +73,16 @@ Bytes gunzip(std::span<const std::uint8_t> bytes) {
     while (status == Z_OK) {
         stream.next_out = chunk;
         stream.avail_out = sizeof chunk;
-        status = inflate(&stream, Z_NO_FLUSH);
+        status = z.inflate(&stream, Z_NO_FLUSH);
         std::size_t produced = sizeof chunk - stream.avail_out;
         if (out.size() + produced > Font::maxFileBytes) {
-            inflateEnd(&stream);
+            z.inflateEnd(&stream);
             throw FontError("the compressed font unpacks to more than 1 MB, too large for a font");
         }
         out.insert(out.end(), chunk, chunk + produced);
         if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the input ended early
     }
-    inflateEnd(&stream);
+    z.inflateEnd(&stream);
     if (status != Z_STREAM_END) throw FontError("the compressed font is damaged or cut short");
     return out;
 }

@@ -20,6 +20,7 @@
 #include "base/end_request.h"
 #include "posix/signals.h"
 #include "posix/wakeup.h"
+#include "loaded/loaded_library.h"
 #include "terminal/text_frame.h"
 
 // Last: terminfo defines a macro for every capability's long name.
@@ -29,6 +30,42 @@
 namespace numcross {
 
 namespace {
+
+// libtinfo is loaded by name when a terminal is opened, so that --version, --help and --print
+// never map it; its functions have the types of its own header (see loaded/loaded_library.h).
+struct TermInfo {
+    decltype(&::setupterm) setupterm = nullptr;
+    decltype(&::set_curterm) set_curterm = nullptr;
+    decltype(&::del_curterm) del_curterm = nullptr;
+    decltype(&::tigetstr) tigetstr = nullptr;
+    decltype(&::tigetnum) tigetnum = nullptr;
+    decltype(&::tigetflag) tigetflag = nullptr;
+    decltype(&::tiparm) tiparm = nullptr;
+    decltype(&::tputs) tputs = nullptr;
+};
+
+#define NUMCROSS_TEXT_OF(value) #value
+#define NUMCROSS_TEXT(value) NUMCROSS_TEXT_OF(value)
+
+// The terminfo library of the build's ncurses (libtinfo.so.6, or libncurses.so.6 where ncurses is
+// not split), loaded once and kept.
+const TermInfo& terminfo() {
+    static std::string why;
+    static const TermInfo* const loaded = []() -> const TermInfo* {
+        static LoadedLibrary library({"libtinfo.so." NUMCROSS_TEXT(NCURSES_VERSION_MAJOR),
+                                      "libncurses.so." NUMCROSS_TEXT(NCURSES_VERSION_MAJOR)});
+        static TermInfo t;
+        if (library.loaded() && NUMCROSS_FIND(library, t, setupterm) && NUMCROSS_FIND(library, t, set_curterm) &&
+            NUMCROSS_FIND(library, t, del_curterm) && NUMCROSS_FIND(library, t, tigetstr) &&
+            NUMCROSS_FIND(library, t, tigetnum) && NUMCROSS_FIND(library, t, tigetflag) &&
+            NUMCROSS_FIND(library, t, tiparm) && NUMCROSS_FIND(library, t, tputs))
+            return &t;
+        why = "cannot open the terminal: cannot load libtinfo (" + library.failure() + ")";
+        return nullptr;
+    }();
+    if (loaded == nullptr) throw std::runtime_error(why);
+    return *loaded;
+}
 
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t continued = 0;
@@ -70,7 +107,7 @@ KeySequences terminalSequences() {
     };
     KeySequences sequences;
     for (const auto& [name, key] : capabilities) {
-        char* sequence = tigetstr(name);
+        char* sequence = terminfo().tigetstr(name);
         if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) sequences.emplace_back(sequence, key);
     }
     return sequences;
@@ -98,12 +135,12 @@ std::string expanded(const char* sequence) {
     std::string out;
     if (!capabilityGiven(sequence)) return out;
     expansion = &out;
-    tputs(sequence, 1, appendToExpansion);
+    terminfo().tputs(sequence, 1, appendToExpansion);
     expansion = nullptr;
     return out;
 }
 
-std::string capability(const char* name) { return expanded(tigetstr(name)); }
+std::string capability(const char* name) { return expanded(terminfo().tigetstr(name)); }
 
 bool directColorWanted() {
     const char* colorTerm = std::getenv("COLORTERM");
@@ -128,22 +165,22 @@ bool sameLook(const Screen& a, const Screen& b) {
 TerminalTraits traitsOfTerminal(bool monochrome) {
     TerminalTraits traits;
     traits.monochrome = monochrome;
-    traits.colors = tigetnum("colors");
+    traits.colors = terminfo().tigetnum("colors");
     // Terminals with 24-bit colour say so in the environment; their TERM names a 256-colour type.
     traits.directColor = directColorWanted();
     traits.unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-    traits.backColorErase = tigetflag("bce") > 0;
-    traits.autoMargins = tigetflag("am") > 0;
-    traits.eatNewlineGlitch = tigetflag("xenl") > 0;
-    std::string address = tigetstr("cup");
-    traits.cursorAddress = [address](int row, int column) { return expanded(tiparm(address.c_str(), row, column)); };
-    if (char* column = tigetstr("hpa"); capabilityGiven(column)) {
+    traits.backColorErase = terminfo().tigetflag("bce") > 0;
+    traits.autoMargins = terminfo().tigetflag("am") > 0;
+    traits.eatNewlineGlitch = terminfo().tigetflag("xenl") > 0;
+    std::string address = terminfo().tigetstr("cup");
+    traits.cursorAddress = [address](int row, int column) { return expanded(terminfo().tiparm(address.c_str(), row, column)); };
+    if (char* column = terminfo().tigetstr("hpa"); capabilityGiven(column)) {
         traits.columnAddress = [address = std::string(column)](int to) {
-            return expanded(tiparm(address.c_str(), to));
+            return expanded(terminfo().tiparm(address.c_str(), to));
         };
     }
-    if (char* right = tigetstr("cuf"); capabilityGiven(right)) {
-        traits.cursorRight = [move = std::string(right)](int count) { return expanded(tiparm(move.c_str(), count)); };
+    if (char* right = terminfo().tigetstr("cuf"); capabilityGiven(right)) {
+        traits.cursorRight = [move = std::string(right)](int count) { return expanded(terminfo().tiparm(move.c_str(), count)); };
     }
     traits.carriageReturn = capability("cr");
     traits.cursorLeft = capability("cub1");
@@ -152,7 +189,7 @@ TerminalTraits traitsOfTerminal(bool monochrome) {
     traits.showCursor = capability("cnorm");
     traits.enterLineDrawing = capability("smacs");
     traits.exitLineDrawing = capability("rmacs");
-    if (char* pairs = tigetstr("acsc"); capabilityGiven(pairs)) traits.lineDrawingChars = pairs;
+    if (char* pairs = terminfo().tigetstr("acsc"); capabilityGiven(pairs)) traits.lineDrawingChars = pairs;
     return traits;
 }
 
@@ -179,24 +216,24 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') throw std::runtime_error("cannot open the terminal: TERM is not set");
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+    if (terminfo().setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
         throw std::runtime_error(std::string("cannot open the terminal: unknown terminal type \"") + type + "\"");
     }
     auto refuse = [type](const std::string& why) {
-        del_curterm(cur_term);
+        terminfo().del_curterm(terminfo().set_curterm(nullptr));
         throw std::runtime_error(std::string("the terminal \"") + type + "\" " + why);
     };
     // Without colours, or where the player asks for none, the colours are drawn with attributes.
-    bool monochrome = tigetnum("colors") < 8 || !capabilityGiven(tigetstr("setaf")) || noColorWanted();
-    if (monochrome && !capabilityGiven(tigetstr("rev"))) {
+    bool monochrome = terminfo().tigetnum("colors") < 8 || !capabilityGiven(terminfo().tigetstr("setaf")) || noColorWanted();
+    if (monochrome && !capabilityGiven(terminfo().tigetstr("rev"))) {
         refuse("has neither colours nor reverse video: the game needs one of them to show its board");
     }
-    if (!capabilityGiven(tigetstr("cup")) || !capabilityGiven(tigetstr("clear"))) {
+    if (!capabilityGiven(terminfo().tigetstr("cup")) || !capabilityGiven(terminfo().tigetstr("clear"))) {
         refuse("cannot place its cursor: the game needs a terminal that can");
     }
     writer_.emplace(traitsOfTerminal(monochrome));
-    cursorShapeSet_ = capabilityGiven(tigetstr("Ss"));
-    mouseReports_ = mouse && capabilityGiven(tigetstr("kmous"));
+    cursorShapeSet_ = capabilityGiven(terminfo().tigetstr("Ss"));
+    mouseReports_ = mouse && capabilityGiven(terminfo().tigetstr("kmous"));
     decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences(), mouseReports_);
     modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     takeTerminal();
@@ -206,7 +243,7 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
 
 Terminal::~Terminal() {
     releaseTerminal();
-    del_curterm(cur_term);
+    terminfo().del_curterm(terminfo().set_curterm(nullptr));
 }
 
 void Terminal::takeTerminal() {
@@ -264,9 +301,9 @@ void Terminal::send(const std::string& bytes) {
 
 std::string Terminal::cursorShape(bool game) const {
     if (!cursorShapeSet_) return {};
-    if (game) return expanded(tiparm(tigetstr("Ss"), underlineCursorShape));
-    char* reset = tigetstr("Se");
-    return capabilityGiven(reset) ? expanded(reset) : expanded(tiparm(tigetstr("Ss"), 0));
+    if (game) return expanded(terminfo().tiparm(terminfo().tigetstr("Ss"), underlineCursorShape));
+    char* reset = terminfo().tigetstr("Se");
+    return capabilityGiven(reset) ? expanded(reset) : expanded(terminfo().tiparm(terminfo().tigetstr("Ss"), 0));
 }
 
 void Terminal::show(const Screen& screen) {
@@ -325,8 +362,8 @@ void Terminal::takeNewSize() {
         rows_ = size.ws_row;
         columns_ = size.ws_col;
     } else {
-        rows_ = std::max(tigetnum("lines"), 1);
-        columns_ = std::max(tigetnum("cols"), 1);
+        rows_ = std::max(terminfo().tigetnum("lines"), 1);
+        columns_ = std::max(terminfo().tigetnum("cols"), 1);
     }
     writer_->forget();
 }
