@@ -75,19 +75,27 @@ class WindowScreen:
         return subprocess.run(["xdotool", "getwindowname", self.window], env=self.env, capture_output=True,
                               text=True, timeout=20).stdout.rstrip("\n")
 
+    def xdotool(self, *arguments):
+        """xdotool on the window. A key or click that ends the game (F9) may close the window before
+        xdotool has sent all of it (the release): that window's BadWindow is no failure."""
+        done = subprocess.run(["xdotool", *arguments], env=self.env)
+        if done.returncode != 0:
+            try:
+                self.game.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                raise subprocess.CalledProcessError(done.returncode, done.args) from None
+
     def keys(self, *names):
         if names:
-            subprocess.run(["xdotool", "key", "--window", self.window, "--delay", "5",
-                            *[KEY_NAMES.get(n, n.lower() if len(n) == 1 else n) for n in names]],
-                           env=self.env, check=True)
+            self.xdotool("key", "--window", self.window, "--delay", "5",
+                         *[KEY_NAMES.get(n, n.lower() if len(n) == 1 else n) for n in names])
 
     def click(self, row, column):
         """A click of the first button in the middle of a screen cell of the window's first size,
         960 x 720: the picture's 756 x 420 dots (cells of 18 x 16 inside a border of 18 x 10) scaled."""
         x = round((18 + (column - 1) * 18 + 9) * 960 / 756)
         y = round((10 + (row - 1) * 16 + 8) * 720 / 420)
-        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"],
-                       env=self.env, check=True)
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
 
     def cursor(self):
         for _ in range(20):
