@@ -62,4 +62,14 @@ std::string cp437ToUtf8(std::string_view bytes) {
     return out;
 }
 
+void appendPrintoutText(std::string& out, unsigned char byte) {
+    if (byte == '\r') return;
+    if (byte < 0x80) {
+        out += static_cast<char>(byte);
+        return;
+    }
+    char encoded[4];
+    out.append(encoded, encodeUtf8(cp437ToUnicode(byte), encoded));
+}
+
 }  // namespace numcross

@@ -16,4 +16,8 @@ std::uint8_t encodeUtf8(char32_t c, char* out);
 
 std::string cp437ToUtf8(std::string_view bytes);
 
+// A printout's byte as text for a person, appended to out: code page 437 in UTF-8, its ASCII half
+// as it is (as iconv gives it), CR dropped so that lines end LF.
+void appendPrintoutText(std::string& out, unsigned char byte);
+
 }  // namespace numcross

@@ -121,16 +121,11 @@ std::size_t FilePrinter::sendText(std::string_view bytes, double maxWait) {
         unsent_.erase(0, sendBytes(unsent_, maxWait));
         return 0;
     }
-    // The same lines in UTF-8, ending LF: each byte is a character of code page 437, CR dropped.
+    // The same lines in UTF-8, ending LF.
     std::string text;
     std::vector<std::size_t> ends;  // where each byte's character ends in the text
     for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            text += cp437ToUtf8(std::string_view(&c, 1));
-        } else if (c != '\r') {
-            text += c;
-        }
+        appendPrintoutText(text, static_cast<unsigned char>(c));
         ends.push_back(text.size());
     }
     std::size_t written = text.empty() ? 0 : sendBytes(text, maxWait);

@@ -76,15 +76,10 @@ bool anyTextBlinks(const Screen& screen) {
     return false;
 }
 
-// The printout's lines as text for a page: CR LF ends a line, the rest is code page 437.
+// The printout's lines as text for a page, as a printer file ending .txt has them.
 std::string printoutLines(std::string_view bytes) {
     std::string lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t end = bytes.find("\r\n", at);
-        if (end == std::string_view::npos) end = bytes.size();
-        lines += cp437ToUtf8(bytes.substr(at, end - at)) + "\n";
-        at = end + 2;
-    }
+    for (char c : bytes) appendPrintoutText(lines, static_cast<unsigned char>(c));
     return lines;
 }
 
