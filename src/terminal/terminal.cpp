@@ -369,6 +369,8 @@ void Terminal::takeNewSize() {
 }
 
 void Terminal::pullInput(bool always) {
+    if (!always && !pullDue_ && ++readsSinceLook_ < readsPerLook) return;
+    readsSinceLook_ = 0;
     auto now = std::chrono::steady_clock::now();
     if (!always && !pullDue_ && now - lastPull_ < std::chrono::milliseconds(1)) return;
     lastPull_ = now;
@@ -396,8 +398,11 @@ std::optional<RawKey> Terminal::read() {
     serviceSignals();
     pullInput(false);
     for (;;) {
-        double now = clock_.now();
         std::optional<DecodedKey> decoded = decoder_.take();
+        // The game asks for keys thousands of times between waits and finds none: the clock is
+        // read only where a key was taken or a half-read one waits on it.
+        if (!decoded && !decoder_.deadline() && !escapes_.deadline()) return std::nullopt;
+        double now = clock_.now();
         if (!decoded) {
             decoder_.expire(now);
             decoded = decoder_.take();

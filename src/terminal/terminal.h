@@ -75,7 +75,10 @@ private:
     EscapeFolder escapes_;
     // Between waits the game looks for keys at nearly every step of its drawing, thousands of
     // times as it builds a puzzle: the terminal is asked once a millisecond then, as nobody types
-    // faster, and always after a wait, which is when keys come.
+    // faster, and always after a wait, which is when keys come. A step takes a fraction of a
+    // microsecond, so the clock is looked at only every readsPerLook-th time.
+    static constexpr int readsPerLook = 32;
+    int readsSinceLook_ = 0;
     std::chrono::steady_clock::time_point lastPull_{};
     bool pullDue_ = true;
 };
