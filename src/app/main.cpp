@@ -202,9 +202,12 @@ int run(int argc, char** argv) {
     if (options.version)
         return writeStandardOutput(
             ("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n" + copyrightText).c_str());
-    // The player's locale says how the terminal takes text; the command line, the help and the
-    // version are read and written the same in every one, and need not wait for it to load.
-    std::setlocale(LC_ALL, "");
+    // The player's locale says how the terminal takes text and in which language the system's
+    // reasons for a failure are given; the command line, the help and the version are read and
+    // written the same in every locale, and need not wait for it to load. Its other categories
+    // are never asked, but for the paper of a PDF, which that printer reads on its own.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     wakeup::open();  // before a handler can post to it
     installSignalHandlers(options.printer == "-");
     FrontEndChoice choice = chooseFrontEnd(options, surroundingsOfThisProcess(windowBuilt));

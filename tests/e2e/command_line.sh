@@ -115,4 +115,28 @@ for printer in "$work/missing/x" "$work"; do
     expect "--printer $printer: the reason is said ($(cat err))" \
         test "$(cat err)" = "numcross: the printer $printer: $reason"
 done
+
+# The system's reason is in the language of the player's messages, as LC_ALL, else LC_MESSAGES,
+# else LANG names it: a locale made here, found through LOCPATH, where the C library's own
+# translations are installed.
+if localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" 2>/dev/null; then
+    for environment in LANG=de_DE.UTF-8 "LANG=C LC_MESSAGES=de_DE.UTF-8" "LC_ALL=de_DE.UTF-8 LC_MESSAGES=C"; do
+        # shellcheck disable=SC2086 # the environment's words are its variables
+        reason=$(env -u LC_ALL -u LC_MESSAGES -u LANG LOCPATH="$work" $environment python3 -c \
+            'import errno, locale, os; locale.setlocale(locale.LC_ALL, ""); print(os.strerror(errno.ENOENT))')
+        if [ "$reason" = "No such file or directory" ]; then
+            echo "skipping the reason in German: the C library's translations are not installed"
+            break
+        fi
+        status=0
+        # shellcheck disable=SC2086
+        env -u LC_ALL -u LC_MESSAGES -u LANG LOCPATH="$work" $environment "$binary" --print \
+            --seed-time 12:34:56.78 --printer "$work/missing/x" </dev/null >out 2>err || status=$?
+        expect "with $environment: status 1 (got $status)" test "$status" = 1
+        expect "with $environment: the reason is in German ($(cat err))" \
+            test "$(cat err)" = "numcross: the printer $work/missing/x: $reason"
+    done
+else
+    echo "skipping the reason in German: localedef cannot make de_DE.UTF-8"
+fi
 finish

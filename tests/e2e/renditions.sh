@@ -50,13 +50,23 @@ for round in 1 2; do
 done
 expect "nothing is left beside sheet.pdf" test "$(ls -A | grep -c sheet.pdf)" = 1
 
-# Letter where LC_PAPER's locale has it: a locale made here, found through LOCPATH.
+# Letter where the paper's locale has it, as LC_ALL, else LC_PAPER, else LANG names it: a locale
+# made here, found through LOCPATH.
 if localedef -i en_US -f UTF-8 "$work/en_US.UTF-8" 2>/dev/null; then
-    status=0
-    env -u LC_ALL LOCPATH="$work" LC_PAPER=en_US.UTF-8 \
-        "$binary" --print --seed-time 12:34:56.78 --printer letter.pdf </dev/null >out 2>err || status=$?
-    expect "--printer letter.pdf in a Letter locale: exit 0 ($(cat err))" test "$status" = 0
-    check_pdf "letter.pdf" letter.pdf "612 x 792 pts (letter)"
+    while IFS='|' read -r environment paper; do
+        status=0
+        # shellcheck disable=SC2086 # the environment's words are its variables
+        env -u LC_ALL -u LC_PAPER -u LANG LOCPATH="$work" $environment \
+            "$binary" --print --seed-time 12:34:56.78 --printer paper.pdf </dev/null >out 2>err || status=$?
+        expect "--printer paper.pdf with $environment: exit 0 ($(cat err))" test "$status" = 0
+        check_pdf "paper.pdf with $environment" paper.pdf "$paper"
+    done <<'END'
+LC_PAPER=en_US.UTF-8|612 x 792 pts (letter)
+LANG=en_US.UTF-8|612 x 792 pts (letter)
+LC_ALL=en_US.UTF-8 LC_PAPER=C|612 x 792 pts (letter)
+LC_ALL=C LC_PAPER=en_US.UTF-8|595.276 x 841.89 pts (A4)
+LANG=en_US.UTF-8 LC_PAPER=C.UTF-8|595.276 x 841.89 pts (A4)
+END
 else
     echo "skipping Letter: localedef cannot make en_US.UTF-8"
 fi
