@@ -28,9 +28,4 @@ std::optional<RawKey> EscapeFolder::expire(double now) {
     return escapeKey;
 }
 
-std::optional<double> EscapeFolder::deadline() const {
-    if (!escapeAt_) return std::nullopt;
-    return *escapeAt_ + window;
-}
-
 }  // namespace numcross

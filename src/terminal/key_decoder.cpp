@@ -289,12 +289,6 @@ void KeyDecoder::expire(double now) {
     }
 }
 
-std::optional<double> KeyDecoder::deadline() const {
-    if (state_ == State::escape || state_ == State::character || state_ == State::legacyMouse)
-        return startTime_ + escapeDelay_;
-    return std::nullopt;
-}
-
 std::optional<DecodedKey> KeyDecoder::take() {
     if (keys_.empty()) return std::nullopt;
     DecodedKey key = keys_.front();

@@ -50,7 +50,12 @@ public:
     // Settles a lone Escape, an unfinished character or a cut mouse report whose time is over.
     // Never ends a sequence once its "[" or "O" has come: that waits for its final byte.
     void expire(double now);
-    std::optional<double> deadline() const;  // when expire would settle something
+    // When expire would settle something; inline, as the terminal asks at every look for a key.
+    std::optional<double> deadline() const {
+        if (state_ == State::escape || state_ == State::character || state_ == State::legacyMouse)
+            return startTime_ + escapeDelay_;
+        return std::nullopt;
+    }
     std::optional<DecodedKey> take();
     bool ready() const { return !keys_.empty(); }  // a key can be taken
 
