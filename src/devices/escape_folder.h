@@ -19,7 +19,7 @@ public:
     // which still ends a pending Escape.
     std::optional<RawKey> fold(std::optional<RawKey> key, double now);
     std::optional<RawKey> expire(double now);  // the Escape whose half second is over, if any
-    std::optional<double> deadline() const {  // inline: a terminal asks at every look for a key
+    std::optional<double> deadline() const {   // inline: a terminal asks at every look for a key
         if (!escapeAt_) return std::nullopt;
         return *escapeAt_ + window;
     }

@@ -67,9 +67,11 @@ const int fatalSignals[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGSY
 struct sigaction before[NSIG];  // what each fatal signal did before: the sanitizers' handlers
 
 void onFatalSignal(int signalNumber, siginfo_t* info, void* context) {
+    const struct sigaction& previous = before[signalNumber];
+    // One that was ignored, come in the moment between catching it and ignoring it again.
+    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return;
     int savedErrno = errno;
     crash::restore();
-    const struct sigaction& previous = before[signalNumber];
     if ((previous.sa_flags & SA_SIGINFO) != 0) {
         if (previous.sa_sigaction != nullptr) previous.sa_sigaction(signalNumber, info, context);
     } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
@@ -96,15 +98,17 @@ void provideSignalStack() {
     sigaltstack(&ours, nullptr);
 }
 
+// Caught and asked what it did before in one call, some fifty of them at every start; one that
+// was ignored is ignored again.
 void catchFatal(int signalNumber) {
-    struct sigaction& previous = before[signalNumber];
-    if (sigaction(signalNumber, nullptr, &previous) != 0) return;
-    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_sigaction = onFatalSignal;
     sigfillset(&action.sa_mask);  // one restore, not interrupted by the next signal
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigaction(signalNumber, &action, nullptr);
+    struct sigaction& previous = before[signalNumber];
+    if (sigaction(signalNumber, &action, &previous) != 0) return;
+    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN)
+        sigaction(signalNumber, &previous, nullptr);
 }
 
 #ifdef NUMCROSS_SANITIZED
