@@ -238,7 +238,8 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
     modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     takeTerminal();
     takeNewSize();
-    paint();
+    // The terminal is cleared in black, in the same write as the first frame the game shows.
+    held_ = nextFrame();
 }
 
 Terminal::~Terminal() {
@@ -261,11 +262,9 @@ void Terminal::takeTerminal() {
     // A crash gives the terminal back from its signal's handler, with no frame to ask.
     crash::restoreTerminalWith(STDOUT_FILENO, capability("rmacs") + "\x1b[m" + shellModes(),
                                modesSaved_ ? &shellModes_ : nullptr);
-    send(capability("smcup") + capability("smkx"));
     // Presses and releases only (no motion, so a still game stays asleep), in the SGR form, which
     // tells any cell of any terminal's size.
-    if (mouseReports_) send(mouseOn);
-    send(cursorShape(true));
+    send(capability("smcup") + capability("smkx") + (mouseReports_ ? mouseOn : "") + cursorShape(true));
     writer_->forget();
 }
 
@@ -282,7 +281,8 @@ std::string Terminal::shellModes() const {
            cursorShape(false);
 }
 
-void Terminal::send(const std::string& bytes) {
+void Terminal::send(std::string bytes) {
+    if (!held_.empty()) bytes.insert(0, std::exchange(held_, {}));
     std::size_t sent = 0;
     int interruptions = 0;
     while (sent < bytes.size()) {
@@ -312,11 +312,13 @@ void Terminal::show(const Screen& screen) {
     paint();
 }
 
-void Terminal::paint() {
+std::string Terminal::nextFrame() {
     int width = shown_ ? std::clamp(shown_->width, 1, Screen::maxColumns) : Screen::maxColumns;
     noticeShown_ = layoutFor(columns_, rows_, width).tooSmall;
-    send(writer_->draw(frameFor(shown_ ? &*shown_ : nullptr, columns_, rows_)));
+    return writer_->draw(frameFor(shown_ ? &*shown_ : nullptr, columns_, rows_));
 }
+
+void Terminal::paint() { send(nextFrame()); }
 
 void Terminal::serviceSignals() {
     if (stopRequested) {

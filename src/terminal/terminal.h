@@ -55,8 +55,9 @@ private:
     void pullInput(bool always);
     std::string cursorShape(bool game) const;  // the game's, or the terminal's own
     std::string shellModes() const;            // the bytes that leave the game's modes
+    std::string nextFrame();  // the bytes that show what is to be shown, the notice where it does not fit
     void paint();
-    void send(const std::string& bytes);
+    void send(std::string bytes);  // after what is held
     std::optional<RawKey> screenClick(const DecodedKey& decoded) const;  // none: off the screen
 
     Clock& clock_;
@@ -70,6 +71,7 @@ private:
     bool cursorShapeSet_ = false;
     bool noticeShown_ = false;  // the terminal is too small: the game cannot be seen
     bool mouseReports_ = false;
+    std::string held_;  // bytes for the terminal that go out with the next
     KeyDecoder decoder_;
     DoubleClicks doubleClicks_;
     EscapeFolder escapes_;
