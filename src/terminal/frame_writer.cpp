@@ -96,12 +96,12 @@ std::string FrameWriter::release() {
     return out;
 }
 
-FrameWriter::Glyph FrameWriter::glyphFor(char32_t glyph) const {
+void FrameWriter::glyphFor(char32_t glyph, Glyph& out) const {
     if (!traits_.unicode && glyph == U'\u00A0') glyph = U' ';
-    Glyph out;
+    out.lineDrawing = false;
     if (traits_.unicode || (glyph >= 0x20 && glyph < 0x7F)) {
         out.length = encodeUtf8(glyph, out.bytes);
-        return out;
+        return;
     }
     out.length = 1;
     out.bytes[0] = '?';
@@ -117,7 +117,6 @@ FrameWriter::Glyph FrameWriter::glyphFor(char32_t glyph) const {
         }
         break;
     }
-    return out;
 }
 
 bool FrameWriter::bold(const Pen& pen) const {
@@ -170,7 +169,8 @@ std::optional<std::string> FrameWriter::retyped(int row, int from, int to) const
             return std::nullopt;
         }
         bool unseen = traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden;
-        Glyph glyph = glyphFor(unseen ? U' ' : cell.glyph);
+        Glyph glyph;
+        glyphFor(unseen ? U' ' : cell.glyph, glyph);
         if (glyph.text() != " " && lineDrawing_ != glyph.lineDrawing) return std::nullopt;
         out += glyph.text();
     }
@@ -204,7 +204,8 @@ void FrameWriter::write(std::string& out, int row, int column, const FrameCell& 
     FramePosition at{shown_.top + row, shown_.left + column};
     moveTo(out, at);
     bool unseen = traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden;
-    Glyph glyph = glyphFor(unseen ? U' ' : cell.glyph);
+    Glyph glyph;
+    glyphFor(unseen ? U' ' : cell.glyph, glyph);
     setPen(out, {cell.foreground, cell.background, cell.blink});
     // A blank is the same in either character set.
     if (glyph.text() != " ") setLineDrawing(out, glyph.lineDrawing);

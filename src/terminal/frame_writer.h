@@ -82,7 +82,9 @@ private:
         std::string_view text() const { return {bytes, length}; }
     };
 
-    Glyph glyphFor(char32_t glyph) const;
+    // Written into the caller's glyph: one returned whole, just built byte by byte, would be
+    // loaded back at once, a stall at each of the thousands of cells of a frame.
+    void glyphFor(char32_t glyph, Glyph& out) const;
     bool bold(const Pen& pen) const;
     void setPen(std::string& out, const Pen& pen);
     void setLineDrawing(std::string& out, bool on);
