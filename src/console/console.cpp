@@ -27,7 +27,7 @@ void endIfRequested() {
 
 }  // namespace
 
-Console::Console(Devices devices) : devices_(devices) {}
+Console::Console(Devices devices) : devices_(devices), keyless_(devices.keyboard.keyless()) {}
 
 Console::~Console() { writeLastPrinterBytes(); }
 
@@ -101,6 +101,7 @@ void Console::checkEvents() {
 }
 
 void Console::drainKeyboard() {
+    if (keyless_) return;
     while (auto key = devices_.keyboard.read()) {
         if (*key == unknownInput) continue;  // only a wait for any key takes notice of it
         if (isClick(*key) && pointer_.button) {
