@@ -92,11 +92,13 @@ void Console::disableKey(int key) {
     if (key >= 1 && key <= 10) events_.disable(key);
 }
 
+// Called at every step of every phase: what is there to do is looked at first, and cheaply.
 void Console::checkEvents() {
     if (eventsStopped_) return;
     endIfRequested();
-    drainKeyboard();
-    if (events_.hasReady()) sendGathered();  // what was printed before the key is out before its handler runs
+    if (!keyless_) drainKeyboard();
+    if (!events_.hasReady()) return;
+    sendGathered();  // what was printed before the key is out before its handler runs
     events_.serviceOne();
 }
 
