@@ -283,22 +283,25 @@ void Console::writeLastPrinterBytes() noexcept {
 }
 
 void Console::send(std::string_view bytes) {
-    double lastTaken = devices_.clock.now();
+    // The printer is offered the bytes at once first, without a wait, so that a printer that takes
+    // them costs no look at the clock; from there on it has slices of the wait, up to its timeout.
+    std::optional<double> lastTaken;
     while (!bytes.empty()) {
         std::size_t taken = 0;
+        double maxWait = lastTaken ? printerSlice : 0;
         try {
             // Until the printer is ours, it takes nothing.
-            if (printout_ == PrintoutState::begun && devices_.printer.beginPrintout(printerSlice))
+            if (printout_ == PrintoutState::begun && devices_.printer.beginPrintout(maxWait))
                 printout_ = PrintoutState::held;
-            if (printout_ != PrintoutState::begun) taken = devices_.printer.send(bytes, printerSlice);
+            if (printout_ != PrintoutState::begun) taken = devices_.printer.send(bytes, maxWait);
         } catch (const PrinterFailure& failure) {
             printerFailed(failure);
         }
         bytes.remove_prefix(std::min(taken, bytes.size()));
-        if (taken > 0) lastTaken = devices_.clock.now();
         if (bytes.empty()) break;
+        if (taken > 0 || !lastTaken) lastTaken = devices_.clock.now();
         // The game is held up by the printer: a signal or F9 ends the program now.
-        auto timedOut = [&] { return devices_.clock.now() - lastTaken >= printerTimeout; };
+        auto timedOut = [&] { return devices_.clock.now() - *lastTaken >= printerTimeout; };
         if (waitUntil(forever, Servicing::endKey, timedOut) == Wait::ready)
             printerFailed(PrinterFailure("Device timeout"));
     }
