@@ -226,13 +226,15 @@ void Console::playTune(std::string_view tune) {
 
 void Console::printerText(std::string_view text) {
     checkEvents();
-    for (char c : text) {
+    while (!text.empty()) {
         if (printerColumn_ >= printerWidth) {  // a long line goes on in the next printer line
             printerGathered_ += "\r\n";
             printerColumn_ = 0;
         }
-        printerGathered_ += c;
-        ++printerColumn_;
+        std::size_t fits = std::min(text.size(), static_cast<std::size_t>(printerWidth - printerColumn_));
+        printerGathered_.append(text.substr(0, fits));
+        printerColumn_ += static_cast<int>(fits);
+        text.remove_prefix(fits);
     }
 }
 
