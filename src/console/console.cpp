@@ -270,6 +270,9 @@ void Console::sendGathered() {
     std::string bytes = std::move(printerGathered_);
     printerGathered_.clear();
     send(bytes);
+    // Its room is kept for the next line's bytes.
+    bytes.clear();
+    if (printerGathered_.empty()) printerGathered_.swap(bytes);
 }
 
 void Console::writeLastPrinterBytes() noexcept {
