@@ -78,13 +78,13 @@ std::optional<PuzzleSheet> readPrintout(std::string_view bytes) {
 Paper localPaper() {
     constexpr Paper a4{595.276, 841.89}, letter{612, 792};
     // The paper of the player's locale in millimetres (glibc's LC_PAPER), as LC_ALL, LC_PAPER or
-    // LANG names it: loaded here, as the game sets no more of the locale than its terminal needs.
-#if defined(__GLIBC__) && defined(LC_PAPER_MASK)
-    locale_t paper = newlocale(LC_PAPER_MASK, "", locale_t{});
-    if (paper == locale_t{}) return a4;
-    auto width = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, paper)));
-    auto height = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, paper)));
-    freelocale(paper);
+    // LANG names it: set at the first sheet, as the start sets only what the terminal and the
+    // messages need, and nothing else reads it. (newlocale would leak its search path wherever
+    // LOCPATH is set.)
+#if defined(_NL_PAPER_WIDTH) || defined(__GLIBC__)
+    [[maybe_unused]] static const bool set = std::setlocale(LC_PAPER, "") != nullptr;
+    auto width = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_WIDTH)));
+    auto height = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
     if (width == 216 && height == 279) return letter;
 #endif
     return a4;
