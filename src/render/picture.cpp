@@ -31,17 +31,18 @@ struct Taps {
         int source;
         std::uint32_t weight;
     };
-    std::vector<std::size_t> first;  // shown pixel i takes taps[first[i]] up to taps[first[i + 1]]
+    std::vector<std::size_t> first;  // shown pixel begin + i takes taps[first[i]] up to taps[first[i + 1]]
     std::vector<Tap> taps;
     std::uint32_t total = 0;
 };
 
-Taps tapsFor(int sourceLength, int shownLength) {
+// The taps of shown pixels [begin, end) only: a part costs what it shows, not the whole axis.
+Taps tapsFor(int sourceLength, int shownLength, int begin, int end) {
     Taps t;
     auto s = static_cast<std::int64_t>(sourceLength), d = static_cast<std::int64_t>(shownLength);
     t.total = static_cast<std::uint32_t>(s);
-    t.first.reserve(static_cast<std::size_t>(shownLength) + 1);
-    for (std::int64_t i = 0; i < d; ++i) {
+    t.first.reserve(static_cast<std::size_t>(end - begin) + 1);
+    for (std::int64_t i = begin; i < end; ++i) {
         t.first.push_back(t.taps.size());
         if (d >= s) {
             // Growing: the source pixel under the shown pixel's centre.
@@ -74,31 +75,32 @@ void drawForTheEye(const DrawnRows& from, Picture& to, Rect where, Rect part) {
                         static_cast<std::size_t>(part.width) * 4);
         return;
     }
-    Taps across = tapsFor(from.width, where.width), down = tapsFor(from.height, where.height);
+    Taps across = tapsFor(from.width, where.width, firstColumn, firstColumn + part.width);
+    Taps down = tapsFor(from.height, where.height, firstRow, firstRow + part.height);
     auto columns = static_cast<std::size_t>(part.width);
     // The source columns the part takes.
-    int left = across.taps[across.first[firstColumn]].source;
-    int right = across.taps[across.first[firstColumn + columns] - 1].source + 1;
+    int left = across.taps[across.first[0]].source;
+    int right = across.taps[across.first[columns] - 1].source + 1;
     if (where.width >= from.width && where.height >= from.height) {
         // Growing both ways: one tap a pixel, the source pixel itself.
         for (int y = 0; y < part.height; ++y) {
-            const std::uint8_t* source = from.row(down.taps[down.first[firstRow + y]].source, left, right);
+            const std::uint8_t* source = from.row(down.taps[down.first[y]].source, left, right);
             std::uint8_t* shown = shownRow(part.y + y);
             for (std::size_t x = 0; x < columns; ++x)
-                std::memcpy(shown + x * 4, source + across.taps[across.first[firstColumn + x]].source * 4, 4);
+                std::memcpy(shown + x * 4, source + across.taps[across.first[x]].source * 4, 4);
         }
         return;
     }
     // The source rows the part's pixels take, each scaled across first.
-    int top = down.taps[down.first[firstRow]].source;
-    int bottom = down.taps[down.first[firstRow + part.height] - 1].source;
+    int top = down.taps[down.first[0]].source;
+    int bottom = down.taps[down.first[part.height] - 1].source;
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(bottom - top + 1) * columns * 3);
     for (int y = top; y <= bottom; ++y) {
         const std::uint8_t* source = from.row(y, left, right);
         std::uint32_t* row = &rows[static_cast<std::size_t>(y - top) * columns * 3];
         for (std::size_t x = 0; x < columns; ++x) {
             std::uint32_t r = 0, g = 0, b = 0;
-            for (std::size_t k = across.first[firstColumn + x]; k < across.first[firstColumn + x + 1]; ++k) {
+            for (std::size_t k = across.first[x]; k < across.first[x + 1]; ++k) {
                 const std::uint8_t* p = source + across.taps[k].source * 4;
                 std::uint32_t w = across.taps[k].weight;
                 r += w * p[0], g += w * p[1], b += w * p[2];
@@ -111,7 +113,7 @@ void drawForTheEye(const DrawnRows& from, Picture& to, Rect where, Rect part) {
         std::uint8_t* shown = shownRow(part.y + y);
         for (std::size_t x = 0; x < columns; ++x) {
             std::uint64_t sum[3] = {0, 0, 0};
-            for (std::size_t k = down.first[firstRow + y]; k < down.first[firstRow + y + 1]; ++k) {
+            for (std::size_t k = down.first[y]; k < down.first[y + 1]; ++k) {
                 const std::uint32_t* row =
                     &rows[(static_cast<std::size_t>(down.taps[k].source - top) * columns + x) * 3];
                 std::uint64_t w = down.taps[k].weight;

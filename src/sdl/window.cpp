@@ -223,7 +223,7 @@ void Window::present() {
 // at a time, and each part is scaled a band of rows at a time into a small picture of its own and
 // converted into them from there.
 void Window::putScaled(SDL_Surface* surface, const DrawnRows& rows, Rect where, Rect part) {
-    constexpr int bandRows = 32;
+    constexpr int bandRows = 8;
     for (int top = part.y; top < part.y + part.height; top += bandRows) {
         Rect band{part.x, top, part.width, std::min(bandRows, part.y + part.height - top)};
         if (band.width <= 0) return;
