@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The time to print 1,000 puzzles without playing: one run of --print with 1,000 times of day, to a
 # file and to standard output (the null device), least and median of a few runs, with the time of
-# building as many puzzles on the headless console beside it (numcross_bench, where it is built).
+# building as many puzzles on the headless console beside it (numcross_bench, where it is built)
+# and the time of the same lines appended to a file with nothing else (numcross_append_lines).
 # Usage: bench/print_many.sh [path/to/numcross] [count] [runs]
 set -euo pipefail
 binary=$(realpath "${1:-build/numcross}")
@@ -31,6 +32,14 @@ measure() {
 
 label="--print $count to a file:" measure "$binary" --print "${times[@]}" --printer "$folder/out.prn"
 label="--print $count to standard output:" measure sh -c '"$@" >/dev/null' sh "$binary" --print "${times[@]}" --printer -
+# The kernel's part: the same lines appended as many times, a line a write, by a program that does
+# nothing else (numcross_append_lines, where it is built).
+append_binary=$(dirname "$binary")/numcross_append_lines
+if [ -x "$append_binary" ]; then
+    "$binary" --print --seed-time 12:34:56.78 --printer "$folder/one.prn"
+    label="$((count * $(wc -l <"$folder/one.prn"))) lines appended alone:" measure \
+        "$append_binary" "$folder/one.prn" "$count" "$folder/out.prn"
+fi
 bench_binary=$(dirname "$binary")/numcross_bench
 if [ -x "$bench_binary" ]; then
     "$bench_binary" --benchmark_filter='BM_Construction$' --benchmark_format=csv 2>/dev/null |

@@ -196,7 +196,13 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (options.help) return writeStandardOutput(usageText);
-    if (options.stats) return writeStandardOutput(("numcross: " + solvedStats(keptFolder()) + "\n").c_str());
+    if (options.stats) {
+        bool unreadable = false;
+        std::string stats = "numcross: " + solvedStats(keptFolder(), unreadable) + "\n";
+        if (!unreadable) return writeStandardOutput(stats.c_str());
+        std::fputs(stats.c_str(), stderr);
+        return 1;
+    }
     if (options.version)
         return writeStandardOutput(
             ("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n" + copyrightText).c_str());

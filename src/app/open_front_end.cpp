@@ -68,6 +68,14 @@ Font screenFont(const std::string& path) { return path.empty() ? consoleFont() :
 
 namespace {
 
+// No keys, ever: the console never reads it, and a run without keys never waits for one.
+class NoKeyboard final : public Keyboard {
+public:
+    std::optional<RawKey> read() override { return std::nullopt; }
+    void waitUntil(double) override { throw std::logic_error("a run without keys waited for input"); }
+    bool keyless() const override { return true; }
+};
+
 // --print's front end: a run that only prints, whose console has a screen nobody looks at and no
 // keys to wait for; the printer and the clock are the program's, beside it.
 class BatchFrontEnd final : public FrontEndDevices {
@@ -78,8 +86,7 @@ public:
 
 private:
     NullDisplay display_;
-    VirtualClock noTime_;
-    ScriptedKeyboard noKeys_{noTime_};
+    NoKeyboard noKeys_;
     SilentTone tone_;
 };
 

@@ -27,7 +27,7 @@ void endIfRequested() {
 
 }  // namespace
 
-Console::Console(Devices devices) : devices_(devices) {}
+Console::Console(Devices devices) : devices_(devices), keyless_(devices.keyboard.keyless()) {}
 
 Console::~Console() { writeLastPrinterBytes(); }
 
@@ -92,15 +92,18 @@ void Console::disableKey(int key) {
     if (key >= 1 && key <= 10) events_.disable(key);
 }
 
+// Called at every step of every phase: what is there to do is looked at first, and cheaply.
 void Console::checkEvents() {
     if (eventsStopped_) return;
     endIfRequested();
-    drainKeyboard();
-    if (events_.hasReady()) sendGathered();  // what was printed before the key is out before its handler runs
+    if (!keyless_) drainKeyboard();
+    if (!events_.hasReady()) return;
+    sendGathered();  // what was printed before the key is out before its handler runs
     events_.serviceOne();
 }
 
 void Console::drainKeyboard() {
+    if (keyless_) return;
     while (auto key = devices_.keyboard.read()) {
         if (*key == unknownInput) continue;  // only a wait for any key takes notice of it
         if (isClick(*key) && pointer_.button) {
@@ -223,13 +226,15 @@ void Console::playTune(std::string_view tune) {
 
 void Console::printerText(std::string_view text) {
     checkEvents();
-    for (char c : text) {
+    while (!text.empty()) {
         if (printerColumn_ >= printerWidth) {  // a long line goes on in the next printer line
             printerGathered_ += "\r\n";
             printerColumn_ = 0;
         }
-        printerGathered_ += c;
-        ++printerColumn_;
+        std::size_t fits = std::min(text.size(), static_cast<std::size_t>(printerWidth - printerColumn_));
+        printerGathered_.append(text.substr(0, fits));
+        printerColumn_ += static_cast<int>(fits);
+        text.remove_prefix(fits);
     }
 }
 
@@ -265,6 +270,9 @@ void Console::sendGathered() {
     std::string bytes = std::move(printerGathered_);
     printerGathered_.clear();
     send(bytes);
+    // Its room is kept for the next line's bytes.
+    bytes.clear();
+    if (printerGathered_.empty()) printerGathered_.swap(bytes);
 }
 
 void Console::writeLastPrinterBytes() noexcept {
@@ -280,22 +288,25 @@ void Console::writeLastPrinterBytes() noexcept {
 }
 
 void Console::send(std::string_view bytes) {
-    double lastTaken = devices_.clock.now();
+    // The printer is offered the bytes at once first, without a wait, so that a printer that takes
+    // them costs no look at the clock; from there on it has slices of the wait, up to its timeout.
+    std::optional<double> lastTaken;
     while (!bytes.empty()) {
         std::size_t taken = 0;
+        double maxWait = lastTaken ? printerSlice : 0;
         try {
             // Until the printer is ours, it takes nothing.
-            if (printout_ == PrintoutState::begun && devices_.printer.beginPrintout(printerSlice))
+            if (printout_ == PrintoutState::begun && devices_.printer.beginPrintout(maxWait))
                 printout_ = PrintoutState::held;
-            if (printout_ != PrintoutState::begun) taken = devices_.printer.send(bytes, printerSlice);
+            if (printout_ != PrintoutState::begun) taken = devices_.printer.send(bytes, maxWait);
         } catch (const PrinterFailure& failure) {
             printerFailed(failure);
         }
         bytes.remove_prefix(std::min(taken, bytes.size()));
-        if (taken > 0) lastTaken = devices_.clock.now();
         if (bytes.empty()) break;
+        if (taken > 0 || !lastTaken) lastTaken = devices_.clock.now();
         // The game is held up by the printer: a signal or F9 ends the program now.
-        auto timedOut = [&] { return devices_.clock.now() - lastTaken >= printerTimeout; };
+        auto timedOut = [&] { return devices_.clock.now() - *lastTaken >= printerTimeout; };
         if (waitUntil(forever, Servicing::endKey, timedOut) == Wait::ready)
             printerFailed(PrinterFailure("Device timeout"));
     }

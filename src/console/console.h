@@ -134,6 +134,7 @@ private:
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
     Devices devices_;
+    const bool keyless_;  // the keyboard gives nothing, ever: it is not read
     TextScreen text_;
     EventTable events_;
     std::deque<RawKey> typed_;

@@ -48,6 +48,8 @@ public:
     // close key (the key the program ends with), and one more after each wait, which returns at
     // once; the console cuts a tune short for it, so the close is serviced at the next step.
     virtual bool closeRequested() const { return false; }
+    // It never gives any input (a run that only prints): the console need not look at it at all.
+    virtual bool keyless() const { return false; }
 };
 
 // Sounds a tune in the background; the console keeps its time on the clock, so the game's pace

@@ -48,7 +48,7 @@ std::string recordLine(const SolvedPuzzle& solved) {
            (solved.date.empty() ? "" : " " + solved.date) + "\n";
 }
 
-std::optional<std::string> solvedSummary(std::string_view record) {
+std::optional<std::string> solvedSummary(std::string_view record, int* passedOver) {
     if (record.substr(0, solvedRecordHeader.size()) != solvedRecordHeader) return std::nullopt;
     std::istringstream lines{std::string(record)};
     std::string line;
@@ -59,7 +59,10 @@ std::optional<std::string> solvedSummary(std::string_view record) {
         std::istringstream words(line);
         std::string time, date;
         long g = -1, s = -1;
-        if (!(words >> time >> g >> s) || !parseTimeOfDay(time) || g < 0 || s < 0) continue;
+        if (!(words >> time >> g >> s) || !parseTimeOfDay(time) || g < 0 || s < 0) {
+            if (passedOver != nullptr) ++*passedOver;
+            continue;
+        }
         if (words >> date) dailies += "\n" + dailyResult(quotedText(date, 10), g, s);
         if (guesses.empty() || g < *std::min_element(guesses.begin(), guesses.end())) fewestOf = time;
         guesses.push_back(g);

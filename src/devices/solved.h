@@ -46,7 +46,7 @@ std::string recordLine(const SolvedPuzzle& solved);
 
 // "3 puzzles solved; the fewest guesses 0 (the puzzle of 12:34:56.78), the median time 25 min",
 // each puzzle of the day solved after it as its result line; nothing where the record names no
-// puzzle (lines that do not read are passed over).
-std::optional<std::string> solvedSummary(std::string_view record);
+// puzzle. Lines that do not read are passed over, and counted in *passedOver where it is given.
+std::optional<std::string> solvedSummary(std::string_view record, int* passedOver = nullptr);
 
 }  // namespace numcross

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "output/printout.h"
 
+#include <array>
+#include <string_view>
+
 #include "console/text.h"
 
 namespace numcross {
@@ -23,11 +26,19 @@ std::string border(char left, char junction, char right) {
 const std::string topBorder = border('\xDA', '\xC2', '\xBF');
 const std::string rowSeparator = border('\xC3', '\xC5', '\xB4');
 const std::string bottomBorder = border('\xC0', '\xC1', '\xD9');
-constexpr const char* edge = "\xB3";
-constexpr const char* blackCell = "\xDB\xDB\xB3";
-constexpr const char* emptyCell = "  \xB3";
+constexpr std::string_view edge = "\xB3";
+constexpr std::string_view blackCell = "\xDB\xDB\xB3";
+constexpr std::string_view emptyCell = "  \xB3";
 
-std::string digitCell(int digit) { return rightChars(numberText(digit), 2) + edge; }
+// A white cell with its digit: the last two characters of the digit's text form, a space and the
+// digit, then the edge; made once for the nine digits.
+const std::array<std::string, 10> digitCells = [] {
+    std::array<std::string, 10> cells;
+    for (int digit = 1; digit <= 9; ++digit) cells[digit] = rightChars(numberText(digit), 2) + std::string(edge);
+    return cells;
+}();
+
+std::string_view digitCell(int digit) { return digitCells.at(static_cast<std::size_t>(digit)); }
 
 }  // namespace
 

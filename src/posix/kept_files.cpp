@@ -285,11 +285,26 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
     }
 }
 
-std::string solvedStats(const std::string& folder) {
+std::string solvedStats(const std::string& folder, bool& unreadable) {
     std::string path = folder + "/" + solvedRecordName, why;
+    unreadable = false;
+    struct stat named {};
+    std::string none = "no puzzle solved yet (none in " + shownPath(path) + ")";
+    if (lstat(path.c_str(), &named) != 0 && errno == ENOENT) return none;
     std::optional<std::string> text = readWhole(path, why);
-    std::optional<std::string> summary = text ? solvedSummary(*text) : std::nullopt;
-    return summary ? *summary : "no puzzle solved yet (none in " + shownPath(path) + ")";
+    if (text && !text->empty() && text->compare(0, solvedRecordHeader.size(), solvedRecordHeader) != 0)
+        why = "its first line is not \"" + std::string(solvedRecordHeader) + "\"";
+    if (!why.empty()) {
+        unreadable = true;
+        return "the record of solved puzzles " + shownPath(path) + " cannot be read: " + why;
+    }
+    int passedOver = 0;
+    std::optional<std::string> summary = solvedSummary(*text, &passedOver);
+    std::string said = summary ? *summary : none;
+    if (passedOver > 0)
+        said += "\n" + std::to_string(passedOver) + (passedOver == 1 ? " line" : " lines") + " of " + shownPath(path) +
+                " passed over: not a solved puzzle's";
+    return said;
 }
 
 std::string KeptFiles::setAside(const std::string& path, const char* suffix) {

@@ -27,9 +27,11 @@ std::string shownPath(const std::string& path);
 
 // "solved": the file of the folder that records each puzzle solved, its guesses and the time it
 // was played for; and what --stats says of it: how many, the fewest guesses, the median time.
-// The puzzles of the day solved are listed after it, each as its result line.
+// The puzzles of the day solved are listed after it, each as its result line, and last how many
+// lines were passed over. Where the record is there but cannot be read, or is not such a record,
+// that is said instead and `unreadable` set.
 extern const char* const solvedRecordName;
-std::string solvedStats(const std::string& folder);
+std::string solvedStats(const std::string& folder, bool& unreadable);
 
 class KeptFiles : public PuzzleKeeper {
 public:

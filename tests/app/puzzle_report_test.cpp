@@ -72,7 +72,9 @@ TEST_F(PuzzleReportTest, APuzzleFromItsFirstScreenToItsLastMatch) {
     r.solved(withMatches(77));  // the last MATCH
     EXPECT_EQ(told.back().first, "numcross — 12:34:56.78 — solved: all 77 placed");
     EXPECT_EQ(told.back().second, "");
-    EXPECT_EQ(solvedStats(keptFolder()).rfind("1 puzzle solved", 0), 0u) << "the record of solved puzzles";
+    bool unreadable = true;
+    EXPECT_EQ(solvedStats(keptFolder(), unreadable).rfind("1 puzzle solved", 0), 0u) << "the record of solved puzzles";
+    EXPECT_FALSE(unreadable);
 }
 
 TEST_F(PuzzleReportTest, ThePuzzleKeptIsSaidOnlyWhileItIs) {

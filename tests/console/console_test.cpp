@@ -3,7 +3,11 @@
 // the time of day, tunes and the printer.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "base/end_request.h"
 #include "console/text.h"
+#include "files.h"
 #include "harness.h"
 
 namespace numcross::testing {
@@ -254,8 +258,43 @@ TEST_F(ConsoleTest, APrinterLineLongerThanEightyGoesOnInTheNext) {
     con.printerText(std::string(50, 'a'));
     con.printerText(std::string(40, 'b'));
     con.printerLine("c");
-    EXPECT_EQ(devices.printer.bytes(),
-              std::string(50, 'a') + std::string(30, 'b') + "\r\n" + std::string(10, 'b') + "c\r\n");
+    // Two whole printer lines in one text: the line ends once, after the second.
+    con.printerText(std::string(160, 'd'));
+    con.printerLine();
+    EXPECT_EQ(devices.printer.bytes(), std::string(50, 'a') + std::string(30, 'b') + "\r\n" + std::string(10, 'b') +
+                                           "c\r\n" + std::string(80, 'd') + "\r\n" + std::string(80, 'd') + "\r\n");
+}
+
+// A run that only prints has a keyboard that gives nothing: the console never reads it, and a
+// signal still ends the run at the next step.
+TEST(KeylessConsole, TheKeyboardIsNeverReadAndASignalStillEndsTheRun) {
+    struct NoKeys : Keyboard {
+        int reads = 0;
+        std::optional<RawKey> read() override {
+            ++reads;
+            return std::nullopt;
+        }
+        void waitUntil(double) override { ADD_FAILURE() << "a run without keys waited for one"; }
+        bool keyless() const override { return true; }
+    } keys;
+    HeadlessDevices devices(TimeOfDay{12, 34, 56, 78});
+    Console con({devices.display, keys, devices.tones, devices.printer, devices.clock});
+    Game game(con);
+    printWithoutPlaying(game);
+    EXPECT_EQ(keys.reads, 0);
+    EXPECT_EQ(devices.printer.bytes(), printoutAtExampleTime());
+
+    struct ClearRequest {
+        ~ClearRequest() { requestEnd(0); }
+    } clear;
+    requestEnd(SIGTERM);
+    try {
+        con.printerLine("after the signal");
+        ADD_FAILURE() << "the signal was not acted on";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.signal, SIGTERM);
+    }
+    EXPECT_EQ(devices.printer.bytes(), printoutAtExampleTime());
 }
 
 }  // namespace

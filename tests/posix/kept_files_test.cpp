@@ -13,6 +13,9 @@
 #include <utime.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 
 #include "files.h"
 
@@ -311,6 +314,8 @@ TEST(KeptFiles, AFilesTextIsQuotedInTheNote) {
 // the record that --stats reads.
 TEST(KeptFiles, ASolvedPuzzleIsRecordedAndCounted) {
     TempDir temp;
+    bool unreadable = false;
+    auto solvedStats = [&unreadable](const std::string& folder) { return numcross::solvedStats(folder, unreadable); };
     EXPECT_EQ(solvedStats(temp.path), "no puzzle solved yet (none in " + temp.path + "/solved)");
     const Answer match{26, Answer::Way::across, 1, 1, Answer::Outcome::match};
     const KeptPuzzle done{late, {match, keptEarly.answers[0], match}};
@@ -334,10 +339,49 @@ TEST(KeptFiles, ASolvedPuzzleIsRecordedAndCounted) {
     std::ofstream(temp / "solved", std::ios::app) << "a line of no record\n23:59:59.99 4 3000\n";
     EXPECT_EQ(solvedStats(temp.path),
               "3 puzzles solved; the fewest guesses 0 (the puzzle of 07:05:09.31), the median time 1 min\n"
-              "numcross 2027-01-03: solved with 0 guesses in 1 min");
+              "numcross 2027-01-03: solved with 0 guesses in 1 min\n"
+              "1 line of " + temp.path + "/solved passed over: not a solved puzzle's");
     std::ofstream(temp / "solved", std::ios::app) << "00:00:00.00 7 3700\n";
     EXPECT_NE(solvedStats(temp.path).find("4 puzzles solved; the fewest guesses 0"), std::string::npos);
     EXPECT_NE(solvedStats(temp.path).find("the median time 25 min"), std::string::npos) << solvedStats(temp.path);
+    EXPECT_FALSE(unreadable);
+}
+
+// A record that is there but cannot be read is no "no puzzle solved yet": --stats says what is
+// wrong with it, and fails.
+TEST(KeptFiles, ARecordThatCannotBeReadIsSaidSo) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string said;  // after the path
+        bool unreadable;
+    };
+    const std::vector<Case> cases = {
+        {"no record", [](const auto&) {}, "", false},
+        {"an empty file", [](const auto& path) { std::ofstream{path}; }, "", false},
+        {"the header alone", [](const auto& path) { std::ofstream{path} << "numcross solved 1\n"; }, "", false},
+        {"a folder", [](const auto& path) { std::filesystem::create_directory(path); }, ": Is a directory", true},
+        {"another file's text", [](const auto& path) { std::ofstream{path} << "12:34:56.78 1 60\n"; },
+         ": its first line is not \"numcross solved 1\"", true},
+        {"lines that do not read",
+         [](const auto& path) { std::ofstream{path} << "numcross solved 1\n12:34:56.78 one 60\n99:00:00.00 1 60\n"; },
+         " passed over", false},
+    };
+    for (const Case& c : cases) {
+        TempDir temp;
+        c.make(temp / "solved");
+        bool unreadable = !c.unreadable;
+        std::string said = solvedStats(temp.path, unreadable);
+        EXPECT_EQ(unreadable, c.unreadable) << c.what << ": " << said;
+        if (c.unreadable)
+            EXPECT_EQ(said, "the record of solved puzzles " + temp.path + "/solved cannot be read" + c.said) << c.what;
+        else if (c.said.empty())
+            EXPECT_EQ(said, "no puzzle solved yet (none in " + temp.path + "/solved)") << c.what;
+        else
+            EXPECT_EQ(said, "no puzzle solved yet (none in " + temp.path + "/solved)\n2 lines of " + temp.path +
+                                "/solved passed over: not a solved puzzle's")
+                << c.what;
+    }
 }
 
 // A record of solved puzzles that is a FIFO nobody reads would hold the game at its last match,
