@@ -136,6 +136,7 @@ def main():
     os.close(write)
     env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
     env["DISPLAY"] = ":" + os.read(read, 16).decode().strip()
+    env["XDG_STATE_HOME"] = os.path.join(work, "state")  # a puzzle of its own, whatever else is played
     game = subprocess.Popen([binary, "--window", "--mute", "--seed-time", "12:34:56.78", "--printer", "/dev/null"],
                             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
     peer = None

@@ -42,10 +42,13 @@ HOUSE = [
 ]
 
 # The C++20 standard library, with the C library in its C++ form: what every folder may include.
+# But <iostream>: its eight standard streams are built at every start of the program, and their
+# locale holds some 450 kB of the C++ library resident in every front end, the window's too;
+# the few lines the game says go through <cstdio>.
 STANDARD = set("""
     algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex concepts
     condition_variable coroutine deque exception execution filesystem format forward_list fstream
-    functional future initializer_list iomanip ios iosfwd iostream istream iterator latch limits
+    functional future initializer_list iomanip ios iosfwd istream iterator latch limits
     list locale map memory memory_resource mutex new numbers numeric optional ostream queue random
     ranges ratio regex scoped_allocator semaphore set shared_mutex source_location span sstream
     stack stdexcept stop_token streambuf string string_view syncstream system_error thread tuple

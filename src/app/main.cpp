@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -77,11 +76,10 @@ int writeStandardOutput(const char* text) {
 
 int finish(const ProgramEnd& end, const Options& options) {
     if (!end.printerReason.empty()) {
-        std::cerr << "numcross: the printer " << options.printer << ": " << end.printerReason << "\n";
+        std::fprintf(stderr, "numcross: the printer %s: %s\n", options.printer.c_str(), end.printerReason.c_str());
     } else if (!end.message.empty()) {
-        std::cerr << "numcross: " << end.message;
-        if (end.byPrinter) std::cerr << " (" << options.printer << ")";
-        std::cerr << "\n";
+        std::string printer = end.byPrinter ? " (" + options.printer + ")" : "";
+        std::fprintf(stderr, "numcross: %s%s\n", end.message.c_str(), printer.c_str());
     }
     if (end.signal != 0) endBySignal(end.signal);
     return end.status;
@@ -128,7 +126,7 @@ int playIn(FrontEnd kind, const Options& options, KeptFiles& files, const std::o
         try {
             frontEnd = openFrontEnd(kind, clock, options);
         } catch (const std::runtime_error& error) {  // the front end cannot run the game
-            std::cerr << "numcross: " << error.what() << "\n";
+            std::fprintf(stderr, "numcross: %s\n", error.what());
             return 2;
         }
         std::optional<CellDumpDisplay> dump;
@@ -139,13 +137,13 @@ int playIn(FrontEnd kind, const Options& options, KeptFiles& files, const std::o
         noSound = frontEnd->tone().failure();
         report.showOn({});
     }  // the front end is closed here, the terminal restored, before anything is said on standard error
-    if (!noSound.empty()) std::cerr << "numcross: no sound: " << noSound << "\n";
+    if (!noSound.empty()) std::fprintf(stderr, "numcross: no sound: %s\n", noSound.c_str());
     if (int printouts = report.printouts(); printouts > 0)
-        std::cerr << "numcross: F5 printed " << printouts << (printouts == 1 ? " printout" : " printouts") << " to "
-                  << report.printedTo() << "\n";
-    for (const std::string& note : files.notes()) std::cerr << "numcross: " << note << "\n";
-    if (std::string kept = files.report(); !kept.empty()) std::cerr << "numcross: " << kept << "\n";
-    if (std::string daily = files.dailyLine(); !daily.empty()) std::cerr << daily << "\n";
+        std::fprintf(stderr, "numcross: F5 printed %d %s to %s\n", printouts, printouts == 1 ? "printout" : "printouts",
+                     report.printedTo().c_str());
+    for (const std::string& note : files.notes()) std::fprintf(stderr, "numcross: %s\n", note.c_str());
+    if (std::string kept = files.report(); !kept.empty()) std::fprintf(stderr, "numcross: %s\n", kept.c_str());
+    if (std::string daily = files.dailyLine(); !daily.empty()) std::fprintf(stderr, "%s\n", daily.c_str());
     return finish(end, options);
 }
 
@@ -158,30 +156,30 @@ int play(FrontEnd kind, const Options& options) {
     std::optional<KeptPuzzle> resumed;
     std::optional<TimeOfDay> time = options.seedTime();
     auto playedElsewhere = [&] {
-        std::cerr << "numcross: the puzzle of " << puzzleTimeText(*files.heldElsewhere())
-                  << " is being played elsewhere\n";
+        std::fprintf(stderr, "numcross: the puzzle of %s is being played elsewhere\n",
+                     puzzleTimeText(*files.heldElsewhere()).c_str());
         return 2;
     };
     if (options.afresh) {
         if (!files.claim(*time)) return playedElsewhere();
         try {
             if (std::string old = files.setAsideAsOld(*time); !old.empty())
-                std::cerr << "numcross: the puzzle of " << puzzleTimeText(*time)
-                          << " starts afresh; what was kept of it is in " << shownPath(old) << "\n";
+                std::fprintf(stderr, "numcross: the puzzle of %s starts afresh; what was kept of it is in %s\n",
+                             puzzleTimeText(*time).c_str(), shownPath(old).c_str());
         } catch (const FileWriteError& error) {
-            std::cerr << "numcross: " << error.what() << "\n";
+            std::fprintf(stderr, "numcross: %s\n", error.what());
             return 2;
         }
     } else if (options.resume || time) {
         std::vector<std::string> notes;
         resumed = files.find(time, replayFault, notes);
-        for (const std::string& note : notes) std::cerr << "numcross: " << note << "\n";
+        for (const std::string& note : notes) std::fprintf(stderr, "numcross: %s\n", note.c_str());
         if (files.heldElsewhere()) return playedElsewhere();
         if (!resumed && options.resume) {
             if (time)
-                std::cerr << "numcross: no puzzle of " << puzzleTimeText(*time) << " is kept\n";
+                std::fprintf(stderr, "numcross: no puzzle of %s is kept\n", puzzleTimeText(*time).c_str());
             else
-                std::cerr << "numcross: no puzzle is kept (in " << shownPath(keptFolder()) << ")\n";
+                std::fprintf(stderr, "numcross: no puzzle is kept (in %s)\n", shownPath(keptFolder()).c_str());
             // A window started from the desktop's "play on" has nobody to read that: a new puzzle.
             if (!(kind == FrontEnd::window && !options.seedTime())) return 2;
         }
@@ -194,7 +192,7 @@ int run(int argc, char** argv) {
     if (error.empty() && !options.print && !options.help && !options.version && isOwnTerminal(options.printer))
         error = "--printer " + options.printer + " is the game's own terminal: the printout would tear its screen";
     if (!error.empty()) {
-        std::cerr << "numcross: " << error << "\n" << tryHelpText;
+        std::fprintf(stderr, "numcross: %s\n%s", error.c_str(), tryHelpText);
         return 2;
     }
     if (options.help) return writeStandardOutput(usageText);
@@ -202,7 +200,7 @@ int run(int argc, char** argv) {
         bool unreadable = false;
         std::string stats = "numcross: " + solvedStats(keptFolder(), unreadable) + "\n";
         if (!unreadable) return writeStandardOutput(stats.c_str());
-        std::cerr << stats;
+        std::fputs(stats.c_str(), stderr);
         return 1;
     }
     if (options.version)
@@ -218,7 +216,7 @@ int run(int argc, char** argv) {
     installSignalHandlers(options.printer == "-");
     FrontEndChoice choice = chooseFrontEnd(options, surroundingsOfThisProcess(windowBuilt));
     if (!choice.error.empty()) {
-        std::cerr << "numcross: " << choice.error << "\n";
+        std::fprintf(stderr, "numcross: %s\n", choice.error.c_str());
         return 2;
     }
     switch (choice.frontEnd) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/screenshot.h"
 
-#include <iostream>
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/open_front_end.h"
@@ -26,13 +26,14 @@ int writeScreenshot(const Options& options) {
             picture = letterboxed(renderScreen(game.console.screen(), font, 0), defaultWindowWidth, defaultWindowHeight);
         });
     } catch (const FontError& error) {
-        std::cerr << "numcross: " << error.what() << "\n";
+        std::fprintf(stderr, "numcross: %s\n", error.what());
         return 2;
     }
     try {
         replaceFileContents(options.screenshot, encodePng(picture));
     } catch (const std::runtime_error& error) {  // a PngError or a FileWriteError: nothing was removed
-        std::cerr << "numcross: cannot write the screenshot " << options.screenshot << ": " << error.what() << "\n";
+        std::fprintf(stderr, "numcross: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                     error.what());
         return 1;
     }
     return 0;

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // --screenshot in a build without libpng: there is nothing to write the picture with.
-#include <iostream>
+#include <cstdio>
 
 #include "app/screenshot.h"
 
 namespace numcross {
 
 int writeScreenshot(const Options&) {
-    std::cerr << "numcross: --screenshot: this numcross was built without the screen renderer (it needs libpng)\n";
+    std::fputs("numcross: --screenshot: this numcross was built without the screen renderer (it needs libpng)\n",
+               stderr);
     return 2;
 }
 

@@ -5,7 +5,7 @@
 
 namespace numcross {
 
-LoadedLibrary::LoadedLibrary(std::initializer_list<const char*> names) {
+LoadedLibrary::LoadedLibrary(std::initializer_list<const char*> names, Kept kept) : kept_(kept) {
     for (const char* name : names) {
         if (name_.empty()) name_ = name;
         handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
@@ -21,7 +21,9 @@ LoadedLibrary::LoadedLibrary(std::initializer_list<const char*> names) {
     }
 }
 
-LoadedLibrary::~LoadedLibrary() = default;
+LoadedLibrary::~LoadedLibrary() {
+    if (handle_ != nullptr && kept_ == Kept::whileUsed) dlclose(handle_);
+}
 
 void* LoadedLibrary::address(const char* symbol) {
     if (handle_ == nullptr) return nullptr;

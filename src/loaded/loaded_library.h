@@ -19,9 +19,13 @@ namespace numcross {
 
 class LoadedLibrary {
 public:
+    // How long a library stays loaded: for the rest of the run (no dlclose), or while this
+    // object lives, for a library used once (its pages are given back when it is done).
+    enum class Kept { forTheRun, whileUsed };
+
     // Loads the first of the file names that loads; none: `failure` says why, as dlerror has it.
-    explicit LoadedLibrary(std::initializer_list<const char*> names);
-    ~LoadedLibrary();  // kept loaded: a library once loaded stays for the run (no dlclose)
+    explicit LoadedLibrary(std::initializer_list<const char*> names, Kept kept = Kept::forTheRun);
+    ~LoadedLibrary();
     LoadedLibrary(const LoadedLibrary&) = delete;
     LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
@@ -40,6 +44,7 @@ public:
 private:
     void* address(const char* symbol);
     void* handle_ = nullptr;
+    Kept kept_;
     std::string name_;
     std::string failure_;
 };

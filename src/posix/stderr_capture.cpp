@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <iostream>
 
 #include "posix/signals.h"
 
@@ -41,7 +40,6 @@ StderrCapture::StderrCapture(int (*collectIn)()) {
     if (!collecting_) collected_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (collected_ < 0) return;
     saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    std::cerr.flush();
     std::fflush(stderr);
     if (saved_ < 0 || dup2(collected_, STDERR_FILENO) < 0) {
         if (saved_ >= 0) close(saved_);
@@ -56,7 +54,6 @@ StderrCapture::StderrCapture(int (*collectIn)()) {
 StderrCapture::~StderrCapture() {
     if (collected_ < 0) return;
     crash::standardErrorReleased();
-    std::cerr.flush();
     std::fflush(stderr);
     dup2(saved_, STDERR_FILENO);
     close(saved_);

@@ -31,35 +31,26 @@ const std::string tooLarge = "larger than 1 MB, too large for a font";
 bool isGzip(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
 
 #if NUMCROSS_FONT_GZIP
-// zlib is loaded by name at the first packed font read, so that a game that draws no pixels (the
-// terminal, --print, --version) never loads it; its functions have the types of its own header
-// (see loaded/loaded_library.h).
+// zlib is loaded by name for each packed font read, and unloaded once it is unpacked: a game that
+// draws no pixels (the terminal, --print, --version) never loads it, and a window holds none of
+// it while it plays. Its functions have the types of its own header (see loaded/loaded_library.h).
 struct ZLibrary {
+    LoadedLibrary library{{"libz.so.1"}, LoadedLibrary::Kept::whileUsed};
     decltype(&::inflateInit2_) inflateInit2_ = nullptr;
     decltype(&::inflate) inflate = nullptr;
     decltype(&::inflateEnd) inflateEnd = nullptr;
-};
 
-// The library of zlib's soname (libz.so.1), loaded once and kept.
-const ZLibrary& loadZlib() {
-    static std::string why;
-    static const ZLibrary* const loaded = []() -> const ZLibrary* {
-        static LoadedLibrary library({"libz.so.1"});
-        static ZLibrary z;
-        if (library.loaded() && NUMCROSS_FIND(library, z, inflateInit2_) && NUMCROSS_FIND(library, z, inflate) &&
-            NUMCROSS_FIND(library, z, inflateEnd))
-            return &z;
-        why = "cannot read the compressed font: cannot load zlib (" + library.failure() + ")";
-        return nullptr;
-    }();
-    if (loaded == nullptr) throw FontError(why);
-    return *loaded;
-}
+    ZLibrary() {
+        if (!library.loaded() || !NUMCROSS_FIND(library, *this, inflateInit2_) ||
+            !NUMCROSS_FIND(library, *this, inflate) || !NUMCROSS_FIND(library, *this, inflateEnd))
+            throw FontError("cannot read the compressed font: cannot load zlib (" + library.failure() + ")");
+    }
+};
 
 // Unpacks at most Font::maxFileBytes: a file that unpacks to more is refused when it reaches the
 // limit, so a small file that would unpack to gigabytes never takes more than that.
 Bytes gunzip(std::span<const std::uint8_t> bytes) {
-    const ZLibrary& z = loadZlib();
+    const ZLibrary z;
     z_stream stream{};
     // inflateInit2 is a macro of the header over inflateInit2_, which checks the header's version
     // and the stream's size against the library's.

@@ -31,17 +31,18 @@ struct Taps {
         int source;
         std::uint32_t weight;
     };
-    std::vector<std::size_t> first;  // shown pixel i takes taps[first[i]] up to taps[first[i + 1]]
+    std::vector<std::size_t> first;  // shown pixel begin + i takes taps[first[i]] up to taps[first[i + 1]]
     std::vector<Tap> taps;
     std::uint32_t total = 0;
 };
 
-Taps tapsFor(int sourceLength, int shownLength) {
+// The taps of shown pixels [begin, end) only: a part costs what it shows, not the whole axis.
+Taps tapsFor(int sourceLength, int shownLength, int begin, int end) {
     Taps t;
     auto s = static_cast<std::int64_t>(sourceLength), d = static_cast<std::int64_t>(shownLength);
     t.total = static_cast<std::uint32_t>(s);
-    t.first.reserve(static_cast<std::size_t>(shownLength) + 1);
-    for (std::int64_t i = 0; i < d; ++i) {
+    t.first.reserve(static_cast<std::size_t>(end - begin) + 1);
+    for (std::int64_t i = begin; i < end; ++i) {
         t.first.push_back(t.taps.size());
         if (d >= s) {
             // Growing: the source pixel under the shown pixel's centre.
@@ -62,41 +63,44 @@ Taps tapsFor(int sourceLength, int shownLength) {
 
 // Scales the whole of `from` into the rectangle `where` of `to`, drawing only the pixels of `part`
 // (inside `where`), in whole numbers: a sum of 255 times both sources' lengths stays well inside
-// 32 bits for any screen. A pixel comes out the same whatever part it is drawn in.
-void drawForTheEye(const Picture& from, Picture& to, Rect where, Rect part) {
+// 32 bits for any screen. A pixel comes out the same whatever part it is drawn in. Each source row
+// is asked for the columns the part takes, and the rows in order.
+void drawForTheEye(const DrawnRows& from, Picture& to, Rect where, Rect part) {
     if (part.width <= 0 || part.height <= 0) return;
     auto shownRow = [&](int y) { return &to.rgba[(static_cast<std::size_t>(y) * to.width + part.x) * 4]; };
+    int firstColumn = part.x - where.x, firstRow = part.y - where.y;
     if (from.width == where.width && from.height == where.height) {
         for (int y = part.y; y < part.y + part.height; ++y)
-            std::memcpy(shownRow(y),
-                        &from.rgba[(static_cast<std::size_t>(y - where.y) * from.width + (part.x - where.x)) * 4],
+            std::memcpy(shownRow(y), from.row(y - where.y, firstColumn, firstColumn + part.width) + firstColumn * 4,
                         static_cast<std::size_t>(part.width) * 4);
         return;
     }
-    Taps across = tapsFor(from.width, where.width), down = tapsFor(from.height, where.height);
-    int firstColumn = part.x - where.x, firstRow = part.y - where.y;
+    Taps across = tapsFor(from.width, where.width, firstColumn, firstColumn + part.width);
+    Taps down = tapsFor(from.height, where.height, firstRow, firstRow + part.height);
     auto columns = static_cast<std::size_t>(part.width);
+    // The source columns the part takes.
+    int left = across.taps[across.first[0]].source;
+    int right = across.taps[across.first[columns] - 1].source + 1;
     if (where.width >= from.width && where.height >= from.height) {
         // Growing both ways: one tap a pixel, the source pixel itself.
         for (int y = 0; y < part.height; ++y) {
-            int sy = down.taps[down.first[firstRow + y]].source;
-            const std::uint8_t* source = &from.rgba[static_cast<std::size_t>(sy) * from.width * 4];
+            const std::uint8_t* source = from.row(down.taps[down.first[y]].source, left, right);
             std::uint8_t* shown = shownRow(part.y + y);
             for (std::size_t x = 0; x < columns; ++x)
-                std::memcpy(shown + x * 4, source + across.taps[across.first[firstColumn + x]].source * 4, 4);
+                std::memcpy(shown + x * 4, source + across.taps[across.first[x]].source * 4, 4);
         }
         return;
     }
     // The source rows the part's pixels take, each scaled across first.
-    int top = down.taps[down.first[firstRow]].source;
-    int bottom = down.taps[down.first[firstRow + part.height] - 1].source;
+    int top = down.taps[down.first[0]].source;
+    int bottom = down.taps[down.first[part.height] - 1].source;
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(bottom - top + 1) * columns * 3);
     for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t* source = &from.rgba[static_cast<std::size_t>(y) * from.width * 4];
+        const std::uint8_t* source = from.row(y, left, right);
         std::uint32_t* row = &rows[static_cast<std::size_t>(y - top) * columns * 3];
         for (std::size_t x = 0; x < columns; ++x) {
             std::uint32_t r = 0, g = 0, b = 0;
-            for (std::size_t k = across.first[firstColumn + x]; k < across.first[firstColumn + x + 1]; ++k) {
+            for (std::size_t k = across.first[x]; k < across.first[x + 1]; ++k) {
                 const std::uint8_t* p = source + across.taps[k].source * 4;
                 std::uint32_t w = across.taps[k].weight;
                 r += w * p[0], g += w * p[1], b += w * p[2];
@@ -109,7 +113,7 @@ void drawForTheEye(const Picture& from, Picture& to, Rect where, Rect part) {
         std::uint8_t* shown = shownRow(part.y + y);
         for (std::size_t x = 0; x < columns; ++x) {
             std::uint64_t sum[3] = {0, 0, 0};
-            for (std::size_t k = down.first[firstRow + y]; k < down.first[firstRow + y + 1]; ++k) {
+            for (std::size_t k = down.first[y]; k < down.first[y + 1]; ++k) {
                 const std::uint32_t* row =
                     &rows[(static_cast<std::size_t>(down.taps[k].source - top) * columns + x) * 3];
                 std::uint64_t w = down.taps[k].weight;
@@ -119,6 +123,16 @@ void drawForTheEye(const Picture& from, Picture& to, Rect where, Rect part) {
             shown[x * 4 + 3] = 255;
         }
     }
+}
+
+// A whole picture, read as rows.
+DrawnRows rowsOf(const Picture& picture) {
+    return {picture.width, picture.height,
+            [&picture](int y, int, int) { return &picture.rgba[static_cast<std::size_t>(y) * picture.width * 4]; }};
+}
+
+void drawForTheEye(const Picture& from, Picture& to, Rect where, Rect part) {
+    drawForTheEye(rowsOf(from), to, where, part);
 }
 
 void drawForTheEye(const Picture& from, Picture& to, Rect where) { drawForTheEye(from, to, where, where); }
@@ -168,7 +182,7 @@ Rect drawnSize(const Picture& picture, int shownWidth, int shownHeight) {
             shownHeight > 0 ? std::min(shownHeight, picture.height) : picture.height};
 }
 
-void scaleToShow(const Picture& from, Picture& to, Rect where, Rect part) {
+void scaleToShow(const DrawnRows& from, Picture& to, Rect where, Rect part) {
     if (from.width <= 0 || from.height <= 0 || where.width <= 0 || where.height <= 0) return;
     int left = std::max({part.x, where.x, 0}), top = std::max({part.y, where.y, 0});
     int right = std::min({part.x + part.width, where.x + where.width, to.width});
@@ -176,12 +190,18 @@ void scaleToShow(const Picture& from, Picture& to, Rect where, Rect part) {
     if (right > left && bottom > top) drawForTheEye(from, to, where, {left, top, right - left, bottom - top});
 }
 
-Rect shownPart(const Picture& from, Rect where, Rect source) {
+void scaleToShow(const Picture& from, Picture& to, Rect where, Rect part) {
+    scaleToShow(rowsOf(from), to, where, part);
+}
+
+Rect shownPart(const DrawnRows& from, Rect where, Rect source) {
     if (from.width <= 0 || from.height <= 0 || where.width <= 0 || where.height <= 0) return {};
     auto [left, right] = shownSpan(from.width, where.width, source.x, source.x + source.width);
     auto [top, bottom] = shownSpan(from.height, where.height, source.y, source.y + source.height);
     return {where.x + left, where.y + top, right - left, bottom - top};
 }
+
+Rect shownPart(const Picture& from, Rect where, Rect source) { return shownPart(rowsOf(from), where, source); }
 
 Picture letterboxed(const Picture& picture, int windowWidth, int windowHeight) {
     Picture window(std::max(windowWidth, 0), std::max(windowHeight, 0));

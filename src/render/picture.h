@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "render/palette.h"
@@ -35,6 +36,15 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A picture drawn as it is read, a row at a time, by one that keeps no whole picture: row(y,
+// from, to) draws pixels [from, to) of row y (or more) and gives that row, its pixel 0 at the
+// pointer and four bytes a pixel as a Picture's, until the next call.
+struct DrawnRows {
+    int width = 0;
+    int height = 0;
+    std::function<const std::uint8_t*(int y, int from, int to)> row;
+};
+
 // The largest 4:3 rectangle that fits in a window of this size, centred.
 Rect fitFourByThree(int windowWidth, int windowHeight);
 
@@ -51,9 +61,11 @@ void scaleToShow(const Picture& from, Picture& to);
 // Only the pixels of `part` (a rectangle of `to`) of `from` scaled so into the rectangle `where`
 // of `to`, each the same as the whole scaling gives: a display redraws only what has changed.
 void scaleToShow(const Picture& from, Picture& to, Rect where, Rect part);
+void scaleToShow(const DrawnRows& from, Picture& to, Rect where, Rect part);
 // The rectangle of `to` (within `where`) that the source's rectangle `source` reaches when the
 // picture is scaled so into `where`: what a change there has to redraw.
 Rect shownPart(const Picture& from, Rect where, Rect source);
+Rect shownPart(const DrawnRows& from, Rect where, Rect source);
 
 // The size to draw a picture at that is shown at this size: the shown size along an axis where
 // the picture shrinks (drawn with scaleToShow), its own where it grows, for a display to stretch

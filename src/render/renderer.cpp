@@ -25,6 +25,25 @@ void fillRect(Picture& picture, int x, int y, int width, int height, Rgb colour)
         for (int column = x; column < x + width; ++column) picture.set(column, row, colour);
 }
 
+// One scan line of a cell as it shows at a frame: its nine dots, bit 8 the leftmost, each in the
+// foreground where set and in the background where not.
+struct CellLine {
+    unsigned dots;
+    Rgb foreground, background;
+};
+
+CellLine cellLineAt(const Screen& screen, const Font& font, Frame frame, int row, int column, int line) {
+    const Cell& cell = screen.at(row, column);
+    CellLine shown{0, textPalette[shownForeground(cell.foreground)], textPalette[shownBackground(cell.background)]};
+    // The underline cursor: the cell's last two scan lines in its foreground colour.
+    if (line >= cellLines - 2 && screen.cursorVisible && cursorShown(frame) &&
+        cursorCell(screen) == std::pair{row, column})
+        shown.dots = (1u << cellDots) - 1;
+    else if (!blinks(cell.foreground) || blinkingTextShown(frame))
+        shown.dots = cellLine(font.glyph(cell.character)[line], cell.character);
+    return shown;
+}
+
 }  // namespace
 
 Rect cellRect(const Screen& screen, int row, int column) {
@@ -39,23 +58,55 @@ std::pair<int, int> cursorCell(const Screen& screen) {
 }
 
 void renderCell(const Screen& screen, const Font& font, Frame frame, int row, int column, Picture& picture) {
-    const Cell& cell = screen.at(row, column);
     Rect where = cellRect(screen, row, column);
     int dotWidth = where.width / cellDots;
-    Rgb foreground = textPalette[shownForeground(cell.foreground)];
-    Rgb background = textPalette[shownBackground(cell.background)];
-    bool hidden = blinks(cell.foreground) && !blinkingTextShown(frame);
-    const Font::Glyph& glyph = font.glyph(cell.character);
     for (int line = 0; line < cellLines; ++line) {
-        unsigned dots = hidden ? 0 : cellLine(glyph[line], cell.character);
-        for (int dot = 0; dot < cellDots; ++dot) {
-            Rgb colour = (dots >> (cellDots - 1 - dot)) & 1 ? foreground : background;
-            for (int d = 0; d < dotWidth; ++d) picture.set(where.x + dot * dotWidth + d, where.y + line, colour);
-        }
+        CellLine shown = cellLineAt(screen, font, frame, row, column, line);
+        for (int x = 0; x < where.width; ++x)
+            picture.set(where.x + x, where.y + line,
+                        (shown.dots >> (cellDots - 1 - x / dotWidth)) & 1 ? shown.foreground : shown.background);
     }
-    // The underline cursor: the cell's last two scan lines in its foreground colour.
-    if (screen.cursorVisible && cursorShown(frame) && cursorCell(screen) == std::pair{row, column})
-        fillRect(picture, where.x, where.y + cellLines - 2, where.width, 2, foreground);
+}
+
+void renderRow(const Screen& screen, const Font& font, Frame frame, int y, int from, int to, std::uint8_t* rgba) {
+    auto put = [rgba](int x, Rgb colour) {
+        std::uint8_t* p = rgba + static_cast<std::ptrdiff_t>(x) * 4;
+        p[0] = colour.red, p[1] = colour.green, p[2] = colour.blue, p[3] = 255;
+    };
+    from = std::max(from, 0);
+    to = std::min(to, pictureWidth);
+    Rgb border = textPalette[screen.border & 15];
+    int textLine = y - borderLines;
+    if (textLine < 0 || textLine >= textLines) {
+        for (int x = from; x < to; ++x) put(x, border);
+        return;
+    }
+    int row = textLine / cellLines + 1, line = textLine % cellLines;
+    int cellWidth = screen.width == 40 ? 2 * cellDots : cellDots, dotWidth = cellWidth / cellDots;
+    for (int x = from; x < to;) {
+        int dot = x - borderDots;
+        if (dot < 0 || dot >= textDots) {
+            put(x++, border);
+            continue;
+        }
+        int column = dot / cellWidth + 1, left = borderDots + (column - 1) * cellWidth;
+        CellLine shown = cellLineAt(screen, font, frame, row, column, line);
+        for (int end = std::min(to, left + cellWidth); x < end; ++x)
+            put(x, (shown.dots >> (cellDots - 1 - (x - left) / dotWidth)) & 1 ? shown.foreground : shown.background);
+    }
+}
+
+DrawnRows screenRows(const Screen& screen, const Font& font, Frame frame, std::vector<std::uint8_t>& row) {
+    row.resize(static_cast<std::size_t>(pictureWidth) * 4);
+    // The scaler reads a row as often as it shows: it is drawn again only where another is asked.
+    return {pictureWidth, pictureHeight,
+            [&screen, &font, frame, &row, drawn = std::tuple{-1, 0, 0}](int y, int from, int to) mutable {
+                if (drawn != std::tuple{y, from, to}) {
+                    renderRow(screen, font, frame, y, from, to, row.data());
+                    drawn = {y, from, to};
+                }
+                return static_cast<const std::uint8_t*>(row.data());
+            }};
 }
 
 void renderScreen(const Screen& screen, const Font& font, Frame frame, Picture& picture) {
@@ -71,8 +122,14 @@ void renderScreen(const Screen& screen, const Font& font, Frame frame, Picture& 
         for (int column = 1; column <= width; ++column) renderCell(screen, font, frame, row, column, picture);
 }
 
-std::vector<Rect> redrawChangedCells(const Screen& before, Frame then, const Screen& now, Frame at, const Font& font,
-                                     Picture& picture) {
+namespace {
+
+// A run of cells along a row, from its first column to its last.
+struct Run {
+    int row, first, last;
+};
+
+std::vector<Run> changedRuns(const Screen& before, Frame then, const Screen& now, Frame at) {
     auto look = [](const Screen& screen, Frame frame, int row, int column) {
         Cell cell = screen.at(row, column);
         bool hidden = blinks(cell.foreground) && !blinkingTextShown(frame);
@@ -80,17 +137,39 @@ std::vector<Rect> redrawChangedCells(const Screen& before, Frame then, const Scr
         return std::tuple{cell, hidden, cursor};
     };
     auto alike = [&](int row, int column) { return look(before, then, row, column) == look(now, at, row, column); };
-    std::vector<Rect> runs;
+    std::vector<Run> runs;
     int columns = now.width == 40 ? 40 : 80;
     for (int row = 1; row <= Screen::rows; ++row)
         for (int column = 1; column <= columns; ++column) {
             if (alike(row, column)) continue;
             int first = column;
-            for (; column <= columns && !alike(row, column); ++column) renderCell(now, font, at, row, column, picture);
-            Rect left = cellRect(now, row, first), right = cellRect(now, row, column - 1);
-            runs.push_back({left.x, left.y, right.x + right.width - left.x, left.height});
+            while (column <= columns && !alike(row, column)) ++column;
+            runs.push_back({row, first, column - 1});
         }
     return runs;
+}
+
+Rect runRect(const Screen& screen, const Run& run) {
+    Rect left = cellRect(screen, run.row, run.first), right = cellRect(screen, run.row, run.last);
+    return {left.x, left.y, right.x + right.width - left.x, left.height};
+}
+
+}  // namespace
+
+std::vector<Rect> changedCells(const Screen& before, Frame then, const Screen& now, Frame at) {
+    std::vector<Rect> rects;
+    for (const Run& run : changedRuns(before, then, now, at)) rects.push_back(runRect(now, run));
+    return rects;
+}
+
+std::vector<Rect> redrawChangedCells(const Screen& before, Frame then, const Screen& now, Frame at, const Font& font,
+                                     Picture& picture) {
+    std::vector<Rect> rects;
+    for (const Run& run : changedRuns(before, then, now, at)) {
+        for (int column = run.first; column <= run.last; ++column) renderCell(now, font, at, run.row, column, picture);
+        rects.push_back(runRect(now, run));
+    }
+    return rects;
 }
 
 Picture renderScreen(const Screen& screen, const Font& font, Frame frame) {
@@ -137,11 +216,14 @@ std::vector<BlinkArea> blinkAreas(const Screen& screen, int width, int height) {
             cursorInText = cursorInText || cursor;
             areas.push_back({{borderDots + (first - 1) * cellWidth, borderLines + (row - 1) * cellLines,
                               (column - first) * cellWidth, cellLines},
-                             cursor, true});
+                             cursor,
+                             true});
         }
     if (screen.cursorVisible && !cursorInText)  // the underline: the cell's last two scan lines
         areas.push_back(
-            {{borderDots + (cursorColumn - 1) * cellWidth, borderLines + cursorRow * cellLines - 2, cellWidth, 2}, true, false});
+            {{borderDots + (cursorColumn - 1) * cellWidth, borderLines + cursorRow * cellLines - 2, cellWidth, 2},
+             true,
+             false});
 
     for (BlinkArea& area : areas) {
         spanShown(area.rect.x, area.rect.width, pictureWidth, width);

@@ -3,6 +3,7 @@
 // inside a border of the screen's border colour.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -54,6 +55,17 @@ std::vector<BlinkArea> blinkAreas(const Screen& screen, int width = pictureWidth
 void renderCell(const Screen& screen, const Font& font, Frame frame, int row, int column, Picture& picture);
 Rect cellRect(const Screen& screen, int row, int column);  // where a cell is in the picture
 std::pair<int, int> cursorCell(const Screen& screen);      // the row and column the cursor shows in
+
+// Pixels [from, to) of row y of the picture renderScreen draws, four bytes a pixel as a Picture's
+// into the row that `rgba` begins: the same pixels, drawn without the rest of the picture.
+void renderRow(const Screen& screen, const Font& font, Frame frame, int y, int from, int to, std::uint8_t* rgba);
+// The picture renderScreen draws, drawn a row at a time as it is read, into `row`: a display that
+// keeps no picture of the screen scales it from here. It refers to all three while it is read.
+DrawnRows screenRows(const Screen& screen, const Font& font, Frame frame, std::vector<std::uint8_t>& row);
+
+// The rectangles in the picture of the cells of `now` at frame `at` that look different from
+// `before` at frame `then` (of the same width and border): a run of them along a row at a time.
+std::vector<Rect> changedCells(const Screen& before, Frame then, const Screen& now, Frame at);
 
 // Brings a picture renderScreen drew of `before` at frame `then` up to `now` at frame `at`, of
 // the same width and border, drawing only the cells that look different (their character or

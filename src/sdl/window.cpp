@@ -198,18 +198,15 @@ void Window::present() {
         surfaceHeight_ = height;
         const Rgb& around = textPalette[shown_ ? shown_->border & 15 : 0];
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, around.red, around.green, around.blue));
-        if (shown_) {
-            renderScreen(*shown_, font_, frame, picture_);
-            putScaled(surface, where, where);
-        }
+        if (shown_) putScaled(surface, screenRows(*shown_, font_, frame, row_), where, where);
         changed.push_back({0, 0, width, height});
     } else {
-        // Only the cells that look different now (changed, blinking, or the cursor's): drawn first,
-        // then scaled, as a pixel may take two rows.
-        std::vector<Rect> runs = redrawChangedCells(*drawn_, presentedFrame_, *shown_, frame, font_, picture_);
-        for (const Rect& run : runs) {
-            Rect part = shownPart(picture_, where, run);
-            putScaled(surface, where, part);
+        // Only the cells that look different now (changed, blinking, or the cursor's), with the dots
+        // of their neighbours that their pixels take where the picture is shown smaller.
+        DrawnRows rows = screenRows(*shown_, font_, frame, row_);
+        for (const Rect& run : changedCells(*drawn_, presentedFrame_, *shown_, frame)) {
+            Rect part = shownPart(rows, where, run);
+            putScaled(surface, rows, where, part);
             changed.push_back({part.x, part.y, part.width, part.height});
         }
     }
@@ -222,17 +219,18 @@ void Window::present() {
     ++presents_;
 }
 
-// The window's pixels are the one copy of the picture at the window's size: each part is scaled a
-// band of rows at a time into a small picture of its own and converted into them from there.
-void Window::putScaled(SDL_Surface* surface, Rect where, Rect part) {
-    constexpr int bandRows = 32;
+// The window's pixels are the one copy of the picture: the screen is drawn where it is read, a row
+// at a time, and each part is scaled a band of rows at a time into a small picture of its own and
+// converted into them from there.
+void Window::putScaled(SDL_Surface* surface, const DrawnRows& rows, Rect where, Rect part) {
+    constexpr int bandRows = 8;
     for (int top = part.y; top < part.y + part.height; top += bandRows) {
         Rect band{part.x, top, part.width, std::min(bandRows, part.y + part.height - top)};
         if (band.width <= 0) return;
         band_.width = band.width;
         band_.height = band.height;
         band_.rgba.resize(static_cast<std::size_t>(band.width) * band.height * 4);
-        scaleToShow(picture_, band_, {where.x - band.x, where.y - band.y, where.width, where.height},
+        scaleToShow(rows, band_, {where.x - band.x, where.y - band.y, where.width, where.height},
                     {0, 0, band.width, band.height});
         auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(band.y) * surface->pitch +
                    band.x * surface->format->BytesPerPixel;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/screen.h"
 #include "devices/devices.h"
@@ -69,7 +70,7 @@ private:
     bool windowsOwnKey(const SDL_Event& event);  // full screen: never the game's
     void endNotice();
     void present();
-    void putScaled(SDL_Surface* surface, Rect where, Rect part);
+    void putScaled(SDL_Surface* surface, const DrawnRows& rows, Rect where, Rect part);
     Frame frameNow() const;
     double timeOfFrame(Frame frame) const;
     std::optional<Frame> nextChange() const;  // the frame at which the picture changes by itself
@@ -84,9 +85,9 @@ private:
     SDL_Surface* surface_ = nullptr;  // the window's pixels as last drawn on
     std::optional<Screen> shown_;     // the screen the game shows
     std::optional<Screen> drawn_;     // the screen the window's pixels show, at presentedFrame_
-    Picture picture_;                 // drawn_ at its own size
+    std::vector<std::uint8_t> row_;   // a row of its picture at its own dots, on its way to band_
     int surfaceWidth_ = 0, surfaceHeight_ = 0;  // the size surface_ was last drawn at whole
-    Picture band_;                    // a few rows of picture_ scaled to show, on their way to the surface
+    Picture band_;                    // a few rows of it scaled to show, on their way to the surface
     Frame presentedFrame_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // its size before full screen
     bool repaint_ = false;  // exposed, resized or lost: present again

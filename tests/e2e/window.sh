@@ -105,6 +105,10 @@ expect "grid (1, 8) shows no digit yet" cell_lacks "$shot" "$width" "$height" 4 
 expect "the starter's digits are yellow" cell_shows "$shot" "$width" "$height" 10 38 "$yellow"
 expect "the title is bright white" cell_shows "$shot" "$width" "$height" 1 9 "$white"
 expect "the border is black" test "$(colour_at "$shot" 3 3)" = "$black"
+# zlib unpacked the font and was let go: the window holds nothing of it while it plays.
+playing=$(pgrep -P "$game" -x numcross || true)
+expect "zlib is not mapped while the window plays (process ${playing:-none})" \
+    test -n "$playing" -a -z "$(grep '/libz\.so' "/proc/$playing/maps" 2>/dev/null)"
 
 # The title says which puzzle, how far it is, what it is kept as and, for a while, where F5 printed.
 title_is() {  # pattern: waits up to ten seconds for the title to match it

@@ -230,6 +230,54 @@ TEST(CellPicture, TheBorderSurroundsTheTextInItsOwnColour) {
     }
 }
 
+// A screen with something of everything a row shows: colours, the ninth column, blinking text,
+// the cursor, the border.
+Screen screenOfEverything(int width) {
+    Screen screen = screenOfWidth(width);
+    screen.border = 5;
+    for (int column = 1; column <= width; ++column)
+        screen.at(1 + column % Screen::rows, column) = {static_cast<unsigned char>(0xB0 + column % 48),
+                                                        static_cast<unsigned char>(column % 32),
+                                                        static_cast<unsigned char>(column % 8)};
+    screen.at(25, width) = {'Z', 16 + 12, 6};
+    screen.cursorVisible = true;
+    screen.cursorRow = 7;
+    screen.cursorColumn = 6;  // on a blinking cell
+    return screen;
+}
+
+// A display that keeps no picture draws the rows it shows on their own: each is the whole
+// picture's row, whatever part of it is asked for, at every phase of the blink.
+TEST(CellPicture, ARowDrawnAloneIsThatRowOfTheWholePicture) {
+    const std::uint8_t untouched = 0x5A;
+    for (int width : {40, 80}) {
+        Screen screen = screenOfEverything(width);
+        for (Frame frame : {0, 8, 16, 24}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", frame " + std::to_string(frame));
+            Picture whole = renderScreen(screen, testFont(), frame);
+            std::vector<std::uint8_t> kept;
+            DrawnRows rows = screenRows(screen, testFont(), frame, kept);  // asked for each part in turn
+            const std::pair<int, int> parts[] = {{17, 20}, {0, 1}, {19, 400}, {737, 756}, {0, pictureWidth}};
+            for (int y = 0; y < pictureHeight; ++y) {
+                for (auto [from, to] : parts) {
+                    std::vector<std::uint8_t> row(static_cast<std::size_t>(pictureWidth) * 4, untouched);
+                    renderRow(screen, testFont(), frame, y, from, to, row.data());
+                    const std::uint8_t* read = rows.row(y, from, to);
+                    const std::uint8_t* expected = &whole.rgba[static_cast<std::size_t>(y) * pictureWidth * 4];
+                    for (int x = 0; x < pictureWidth; ++x) {
+                        bool drawn = x >= from && x < to;
+                        for (int byte = 0; byte < 4; ++byte) {
+                            std::uint8_t wanted = drawn ? expected[x * 4 + byte] : untouched;
+                            if (row[x * 4 + byte] != wanted || (drawn && read[x * 4 + byte] != wanted))
+                                FAIL() << "row " << y << " of " << from << " to " << to << ", pixel " << x;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // ---- Blink and cursor ----
 
 TEST(Blink, BlinkingTextShowsSixteenFramesAndHidesSixteen) {
@@ -487,6 +535,33 @@ TEST(ShownSmaller, NoColumnOfDotsIsLostAndAGrowingAxisStaysSharp) {
     EXPECT_EQ(drawnSize(picture, 2, 5), (Rect{0, 0, 2, 2}));
     EXPECT_EQ(drawnSize(picture, 9, 1), (Rect{0, 0, 4, 1}));
     EXPECT_EQ(drawnSize(picture, 0, 0), (Rect{0, 0, 4, 2}));
+}
+
+// A display that keeps no picture scales the screen from rows drawn as they are read: any part
+// of it comes out as the whole picture's, shrunk, at its own size or grown.
+TEST(ShownSmaller, TheScreenScaledFromItsRowsIsThePicturesScaling) {
+    Screen screen = screenOfEverything(40);
+    Picture picture = renderScreen(screen, testFont(), 8);
+    std::vector<std::uint8_t> row;
+    DrawnRows rows = screenRows(screen, testFont(), 8, row);
+    const std::pair<int, int> sizes[] = {{960, 720}, {pictureWidth, pictureHeight}, {517, 389}, {320, 240}};
+    for (auto [width, height] : sizes) {
+        Rect where = fitFourByThree(width, height);
+        // All of it, and a cell's run, a band of rows and a corner as the window redraws them.
+        const Rect sources[] = {{0, 0, pictureWidth, pictureHeight},
+                                cellRect(screen, 7, 6),
+                                {0, 200, pictureWidth, 32},
+                                {700, 400, 56, 20}};
+        for (const Rect& source : sources) {
+            Rect part = shownPart(rows, where, source);
+            ASSERT_EQ(part, shownPart(picture, where, source));
+            Picture fromRows(width, height), fromPicture(width, height);
+            scaleToShow(rows, fromRows, where, part);
+            scaleToShow(picture, fromPicture, where, part);
+            EXPECT_EQ(fromRows.rgba, fromPicture.rgba) << width << " x " << height << ", part at " << part.x << ", "
+                                                       << part.y << " of " << part.width << " x " << part.height;
+        }
+    }
 }
 
 // The start screen at the sizes a window can be made, down to its smallest: every cell reads
