@@ -3,7 +3,7 @@
 # file, the standard error capture, the signals that end the game and the safe replacement of a
 # file (screenshots). The page has the clock only.
 # Defines: numcross_posix and natively numcross_loaded (the libraries loaded by name at run time,
-#          ALSA, cairo, libpng, zlib and libtinfo: found with dlopen and dlsym, their functions
+#          ALSA, cairo, libpng and zlib: found with dlopen and dlsym, their functions
 #          typed from their headers where those are installed).
 # Reads:   EMSCRIPTEN; natively the target numcross_render (the font file's reader).
 # Needs:   no package beyond the C library.

@@ -5,17 +5,25 @@
 #          and the end-to-end tests of the real binary in tmux with their two preloaded helpers.
 # Reads:   NUMCROSS_UNIT_TESTS, BUILD_TESTING, and NUMCROSS_SOUND (window.cmake's, for the test of
 #          --version); the targets numcross_core, numcross_posix and numcross.
-# Needs:   libncurses-dev; tmux, python3 and perl for the tests.
+# Needs:   the system's compiled terminfo entries (ncurses-base); for the tests tmux, python3,
+#          perl, and libncurses-dev and ncurses-term to compare the entries' reader with libtinfo.
 add_library(numcross_terminal_text STATIC
   src/terminal/frame_writer.cpp src/terminal/key_decoder.cpp src/terminal/text_frame.cpp)
 target_link_libraries(numcross_terminal_text PUBLIC numcross_core)
 
-set(CURSES_NEED_NCURSES TRUE)
-find_package(Curses REQUIRED)
-add_library(numcross_terminal STATIC src/terminal/terminal.cpp)
-target_include_directories(numcross_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
-# libtinfo is loaded by name when a terminal opens (numcross_loaded): its headers alone are needed.
-target_link_libraries(numcross_terminal PUBLIC numcross_terminal_text numcross_posix PRIVATE numcross_loaded)
+# The folders the system's ncurses looks for entries in, taken from it where it can tell.
+execute_process(COMMAND infocmp -D OUTPUT_VARIABLE NUMCROSS_TERMINFO_FOLDERS OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE NUMCROSS_INFOCMP_STATUS ERROR_QUIET)
+string(REPLACE "\n" ":" NUMCROSS_TERMINFO_FOLDERS "${NUMCROSS_TERMINFO_FOLDERS}")
+if(NOT NUMCROSS_INFOCMP_STATUS EQUAL 0 OR NUMCROSS_TERMINFO_FOLDERS STREQUAL "")
+  set(NUMCROSS_TERMINFO_FOLDERS "/etc/terminfo:/lib/terminfo:/usr/share/terminfo")
+endif()
+message(STATUS "Terminfo folders: ${NUMCROSS_TERMINFO_FOLDERS}")
+add_library(numcross_terminal STATIC src/terminal/terminal.cpp src/terminal/terminfo.cpp)
+set_source_files_properties(src/terminal/terminfo.cpp PROPERTIES
+  COMPILE_DEFINITIONS "NUMCROSS_TERMINFO_DIRS=\"${NUMCROSS_TERMINFO_FOLDERS}\"")
+# The terminal's description is read from its compiled entry by the game itself: no library.
+target_link_libraries(numcross_terminal PUBLIC numcross_terminal_text numcross_posix)
 
 if(NUMCROSS_UNIT_TESTS)
   add_executable(numcross_terminal_tests
@@ -23,6 +31,17 @@ if(NUMCROSS_UNIT_TESTS)
     tests/terminal/terminal_wait_test.cpp)
   numcross_gtest(numcross_terminal_tests)
   target_link_libraries(numcross_terminal_tests PRIVATE numcross_terminal)
+  # The entries' reader beside libtinfo, the library it stands in for, over every system entry.
+  set(CURSES_NEED_NCURSES TRUE)
+  find_package(Curses)
+  if(CURSES_FOUND)
+    add_executable(numcross_terminfo_tests tests/terminal/terminfo_test.cpp)
+    numcross_gtest(numcross_terminfo_tests)
+    target_include_directories(numcross_terminfo_tests PRIVATE ${CURSES_INCLUDE_DIRS})
+    target_compile_definitions(numcross_terminfo_tests PRIVATE
+      NUMCROSS_TERMINFO_DIRS="${NUMCROSS_TERMINFO_FOLDERS}")
+    target_link_libraries(numcross_terminfo_tests PRIVATE numcross_terminal ${CURSES_LIBRARIES})
+  endif()
 endif()
 
 if(BUILD_TESTING)

@@ -35,7 +35,7 @@ HOUSE = [
     # The front ends, each a room of its own over the core; none includes another.
     ("posix", ["base", "devices", "render", "loaded"]),  # the clock, the wake-up pipe, the font and printer files, the signals
     ("alsa", ["base", "devices", "loaded"]),  # the sound through ALSA, libasound loaded at the first tune
-    ("terminal", ["base", "devices", "render", "posix", "loaded"]),  # the terminal over terminfo, libtinfo loaded when it opens
+    ("terminal", ["base", "devices", "render", "posix"]),  # the terminal over its compiled terminfo entry, read by the game
     ("sdl", ["base", "devices", "render", "posix"]),  # the window and the sound over SDL2
     ("web", PHASE_GROUND + ["puzzle", "numberlist", "render", "shell", "posix"]),  # the browser's devices and the page's main
     ("app", None),  # main, its options and the choice of front end: may include every folder below
@@ -76,7 +76,7 @@ HEADERS = {
     ],
     "loaded": ["dlfcn.h"],  # the one place that opens a library by name
     "alsa": ["alsa/*.h"],  # libasound is loaded by name; its headers, where installed, check ours
-    "terminal": POSIX + ["curses.h", "term.h"],
+    "terminal": POSIX,
     "sdl": POSIX + ["SDL.h", "SDL_*.h", "X11/*.h"],
     "web": ["emscripten.h", "emscripten/*.h"],
     "app": POSIX + ["getopt.h", "sysexits.h"],

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,51 +22,29 @@
 #include "base/end_request.h"
 #include "posix/signals.h"
 #include "posix/wakeup.h"
-#include "loaded/loaded_library.h"
+#include "terminal/terminfo.h"
 #include "terminal/text_frame.h"
-
-// Last: terminfo defines a macro for every capability's long name.
-#include <curses.h>
-#include <term.h>
 
 namespace numcross {
 
 namespace {
 
-// libtinfo is loaded by name when a terminal is opened, so that --version, --help and --print
-// never map it; its functions have the types of its own header (see loaded/loaded_library.h).
-struct TermInfo {
-    decltype(&::setupterm) setupterm = nullptr;
-    decltype(&::set_curterm) set_curterm = nullptr;
-    decltype(&::del_curterm) del_curterm = nullptr;
-    decltype(&::tigetstr) tigetstr = nullptr;
-    decltype(&::tigetnum) tigetnum = nullptr;
-    decltype(&::tigetflag) tigetflag = nullptr;
-    decltype(&::tiparm) tiparm = nullptr;
-    decltype(&::tputs) tputs = nullptr;
+// The description of the terminal that is open, with what its strings need: the padding at the
+// line's speed and the static variables of its parameter language.
+struct Description {
+    TermInfo entry;
+    Padding padding;
+    std::array<int, 26> statics{};
 };
+std::optional<Description> description;
 
-#define NUMCROSS_TEXT_OF(value) #value
-#define NUMCROSS_TEXT(value) NUMCROSS_TEXT_OF(value)
+const TermInfo& terminfo() { return description->entry; }
 
-// The terminfo library of the build's ncurses (libtinfo.so.6, or libncurses.so.6 where ncurses is
-// not split), loaded once and kept.
-const TermInfo& terminfo() {
-    static std::string why;
-    static const TermInfo* const loaded = []() -> const TermInfo* {
-        static LoadedLibrary library({"libtinfo.so." NUMCROSS_TEXT(NCURSES_VERSION_MAJOR),
-                                      "libncurses.so." NUMCROSS_TEXT(NCURSES_VERSION_MAJOR)});
-        static TermInfo t;
-        if (library.loaded() && NUMCROSS_FIND(library, t, setupterm) && NUMCROSS_FIND(library, t, set_curterm) &&
-            NUMCROSS_FIND(library, t, del_curterm) && NUMCROSS_FIND(library, t, tigetstr) &&
-            NUMCROSS_FIND(library, t, tigetnum) && NUMCROSS_FIND(library, t, tigetflag) &&
-            NUMCROSS_FIND(library, t, tiparm) && NUMCROSS_FIND(library, t, tputs))
-            return &t;
-        why = "cannot open the terminal: cannot load libtinfo (" + library.failure() + ")";
-        return nullptr;
-    }();
-    if (loaded == nullptr) throw std::runtime_error(why);
-    return *loaded;
+// A string capability with its parameters put in; none where it has none.
+template <typename... Numbers>
+std::string withNumbers(const char* capability, Numbers... numbers) {
+    if (capability == nullptr) return {};
+    return withParameters(capability, TermParameters{numbers...}, description->statics);
 }
 
 volatile std::sig_atomic_t stopRequested = 0;
@@ -107,8 +87,7 @@ KeySequences terminalSequences() {
     };
     KeySequences sequences;
     for (const auto& [name, key] : capabilities) {
-        char* sequence = terminfo().tigetstr(name);
-        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) sequences.emplace_back(sequence, key);
+        if (const char* sequence = terminfo().string(name)) sequences.emplace_back(sequence, key);
     }
     return sequences;
 }
@@ -120,27 +99,13 @@ const std::string mouseOff = "\x1b[?1006l\x1b[?1000l";
 // The DECSCUSR shape of the PC's text cursor: a blinking underline.
 constexpr int underlineCursorShape = 3;
 
-bool capabilityGiven(const char* capability) {
-    return capability != nullptr && capability != reinterpret_cast<char*>(-1);
-}
-
-std::string* expansion = nullptr;
-int appendToExpansion(int c) {
-    expansion->push_back(static_cast<char>(c));
-    return c;
-}
+bool capabilityGiven(const char* capability) { return capability != nullptr; }
 
 // A capability as the bytes to send, its padding done as the terminal's description says.
-std::string expanded(const char* sequence) {
-    std::string out;
-    if (!capabilityGiven(sequence)) return out;
-    expansion = &out;
-    terminfo().tputs(sequence, 1, appendToExpansion);
-    expansion = nullptr;
-    return out;
-}
+std::string expanded(std::string_view sequence) { return withPadding(sequence, description->padding); }
+std::string expanded(const char* sequence) { return sequence != nullptr ? expanded(std::string_view(sequence)) : std::string(); }
 
-std::string capability(const char* name) { return expanded(terminfo().tigetstr(name)); }
+std::string capability(const char* name) { return expanded(terminfo().string(name)); }
 
 bool directColorWanted() {
     const char* colorTerm = std::getenv("COLORTERM");
@@ -155,6 +120,17 @@ bool noColorWanted() {
     return noColor != nullptr && *noColor != '\0';
 }
 
+// A terminal that cannot tell its window's size: the environment's, else its description's, else
+// the usual terminal's.
+int sizeWithoutWindow(const char* variable, const char* capability, int usual) {
+    if (const char* given = std::getenv(variable); given != nullptr) {
+        int size = std::atoi(given);
+        if (size > 0) return size;
+    }
+    int described = terminfo().number(capability);
+    return described > 0 ? described : usual;
+}
+
 // The border, the colours for what comes next and the label-line flag draw nothing themselves.
 bool sameLook(const Screen& a, const Screen& b) {
     return a.width == b.width && a.cells == b.cells && a.cursorVisible == b.cursorVisible &&
@@ -165,22 +141,20 @@ bool sameLook(const Screen& a, const Screen& b) {
 TerminalTraits traitsOfTerminal(bool monochrome) {
     TerminalTraits traits;
     traits.monochrome = monochrome;
-    traits.colors = terminfo().tigetnum("colors");
+    traits.colors = terminfo().number("colors");
     // Terminals with 24-bit colour say so in the environment; their TERM names a 256-colour type.
     traits.directColor = directColorWanted();
     traits.unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-    traits.backColorErase = terminfo().tigetflag("bce") > 0;
-    traits.autoMargins = terminfo().tigetflag("am") > 0;
-    traits.eatNewlineGlitch = terminfo().tigetflag("xenl") > 0;
-    std::string address = terminfo().tigetstr("cup");
-    traits.cursorAddress = [address](int row, int column) { return expanded(terminfo().tiparm(address.c_str(), row, column)); };
-    if (char* column = terminfo().tigetstr("hpa"); capabilityGiven(column)) {
-        traits.columnAddress = [address = std::string(column)](int to) {
-            return expanded(terminfo().tiparm(address.c_str(), to));
-        };
+    traits.backColorErase = terminfo().flag("bce");
+    traits.autoMargins = terminfo().flag("am");
+    traits.eatNewlineGlitch = terminfo().flag("xenl");
+    std::string address = terminfo().string("cup");
+    traits.cursorAddress = [address](int row, int column) { return expanded(withNumbers(address.c_str(), row, column)); };
+    if (const char* column = terminfo().string("hpa"); capabilityGiven(column)) {
+        traits.columnAddress = [address = std::string(column)](int to) { return expanded(withNumbers(address.c_str(), to)); };
     }
-    if (char* right = terminfo().tigetstr("cuf"); capabilityGiven(right)) {
-        traits.cursorRight = [move = std::string(right)](int count) { return expanded(terminfo().tiparm(move.c_str(), count)); };
+    if (const char* right = terminfo().string("cuf"); capabilityGiven(right)) {
+        traits.cursorRight = [move = std::string(right)](int count) { return expanded(withNumbers(move.c_str(), count)); };
     }
     traits.carriageReturn = capability("cr");
     traits.cursorLeft = capability("cub1");
@@ -189,7 +163,7 @@ TerminalTraits traitsOfTerminal(bool monochrome) {
     traits.showCursor = capability("cnorm");
     traits.enterLineDrawing = capability("smacs");
     traits.exitLineDrawing = capability("rmacs");
-    if (char* pairs = terminfo().tigetstr("acsc"); capabilityGiven(pairs)) traits.lineDrawingChars = pairs;
+    if (const char* pairs = terminfo().string("acsc"); capabilityGiven(pairs)) traits.lineDrawingChars = pairs;
     return traits;
 }
 
@@ -215,25 +189,32 @@ Terminal::SignalHandlers::~SignalHandlers() {
 Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') throw std::runtime_error("cannot open the terminal: TERM is not set");
-    int error = 0;
-    if (terminfo().setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+    std::optional<TermInfo> entry = TermInfo::find(type);
+    // A generic type (unknown, network) or a printing terminal is no terminal to draw on.
+    if (!entry || entry->flag("gn") || entry->flag("hc")) {
         throw std::runtime_error(std::string("cannot open the terminal: unknown terminal type \"") + type + "\"");
     }
+    termios line{};
+    Padding padding;
+    padding.baudRate = tcgetattr(STDOUT_FILENO, &line) == 0 ? baudRateOf(cfgetospeed(&line)) : 0;
+    padding.noPadChar = entry->flag("npc");
+    if (const char* pad = entry->string("pad")) padding.padChar = *pad;
+    description.emplace(Description{std::move(*entry), padding, {}});
     auto refuse = [type](const std::string& why) {
-        terminfo().del_curterm(terminfo().set_curterm(nullptr));
+        description.reset();
         throw std::runtime_error(std::string("the terminal \"") + type + "\" " + why);
     };
     // Without colours, or where the player asks for none, the colours are drawn with attributes.
-    bool monochrome = terminfo().tigetnum("colors") < 8 || !capabilityGiven(terminfo().tigetstr("setaf")) || noColorWanted();
-    if (monochrome && !capabilityGiven(terminfo().tigetstr("rev"))) {
+    bool monochrome = terminfo().number("colors") < 8 || !capabilityGiven(terminfo().string("setaf")) || noColorWanted();
+    if (monochrome && !capabilityGiven(terminfo().string("rev"))) {
         refuse("has neither colours nor reverse video: the game needs one of them to show its board");
     }
-    if (!capabilityGiven(terminfo().tigetstr("cup")) || !capabilityGiven(terminfo().tigetstr("clear"))) {
+    if (!capabilityGiven(terminfo().string("cup")) || !capabilityGiven(terminfo().string("clear"))) {
         refuse("cannot place its cursor: the game needs a terminal that can");
     }
     writer_.emplace(traitsOfTerminal(monochrome));
-    cursorShapeSet_ = capabilityGiven(terminfo().tigetstr("Ss"));
-    mouseReports_ = mouse && capabilityGiven(terminfo().tigetstr("kmous"));
+    cursorShapeSet_ = capabilityGiven(terminfo().string("Ss"));
+    mouseReports_ = mouse && capabilityGiven(terminfo().string("kmous"));
     decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), terminalSequences(), mouseReports_);
     modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     takeTerminal();
@@ -244,7 +225,7 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
 
 Terminal::~Terminal() {
     releaseTerminal();
-    terminfo().del_curterm(terminfo().set_curterm(nullptr));
+    description.reset();
 }
 
 void Terminal::takeTerminal() {
@@ -301,9 +282,9 @@ void Terminal::send(std::string bytes) {
 
 std::string Terminal::cursorShape(bool game) const {
     if (!cursorShapeSet_) return {};
-    if (game) return expanded(terminfo().tiparm(terminfo().tigetstr("Ss"), underlineCursorShape));
-    char* reset = terminfo().tigetstr("Se");
-    return capabilityGiven(reset) ? expanded(reset) : expanded(terminfo().tiparm(terminfo().tigetstr("Ss"), 0));
+    if (game) return expanded(withNumbers(terminfo().string("Ss"), underlineCursorShape));
+    const char* reset = terminfo().string("Se");
+    return capabilityGiven(reset) ? expanded(reset) : expanded(withNumbers(terminfo().string("Ss"), 0));
 }
 
 void Terminal::show(const Screen& screen) {
@@ -364,8 +345,8 @@ void Terminal::takeNewSize() {
         rows_ = size.ws_row;
         columns_ = size.ws_col;
     } else {
-        rows_ = std::max(terminfo().tigetnum("lines"), 1);
-        columns_ = std::max(terminfo().tigetnum("cols"), 1);
+        rows_ = sizeWithoutWindow("LINES", "lines", 24);
+        columns_ = sizeWithoutWindow("COLUMNS", "cols", 80);
     }
     writer_->forget();
 }
