@@ -26,6 +26,10 @@
 #include <curses.h>
 #include <term.h>
 
+// libtinfo keeps some of what a refused or released entry took for the life of the process; the
+// sanitizers' build is told so, and finds the reader's own leaks all the same.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\n"; }
+
 namespace numcross {
 namespace {
 
