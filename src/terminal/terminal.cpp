@@ -423,6 +423,15 @@ std::optional<RawKey> Terminal::read() {
     }
 }
 
+int Terminal::quietReads() {
+    // Those reads would neither look at the terminal nor find a key or a signal waiting.
+    if (stopRequested || continued || resized || pullDue_) return 0;
+    if (decoder_.ready() || decoder_.deadline() || escapes_.deadline()) return 0;
+    int quiet = readsPerLook - 1 - readsSinceLook_;
+    readsSinceLook_ += quiet;
+    return quiet;
+}
+
 std::optional<RawKey> Terminal::screenClick(const DecodedKey& decoded) const {
     // Through the layout the frame was drawn with: two terminal cells to a screen cell where
     // the screen is drawn double width.
