@@ -238,8 +238,8 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
     modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     takeTerminal();
     takeNewSize();
-    // The terminal is cleared in black, in the same write as the first frame the game shows.
-    held_ = nextFrame();
+    // The terminal is taken and cleared in black in the same write as the first frame the game shows.
+    held_ += nextFrame();
 }
 
 Terminal::~Terminal() {
@@ -263,8 +263,8 @@ void Terminal::takeTerminal() {
     crash::restoreTerminalWith(STDOUT_FILENO, capability("rmacs") + "\x1b[m" + shellModes(),
                                modesSaved_ ? &shellModes_ : nullptr);
     // Presses and releases only (no motion, so a still game stays asleep), in the SGR form, which
-    // tells any cell of any terminal's size.
-    send(capability("smcup") + capability("smkx") + (mouseReports_ ? mouseOn : "") + cursorShape(true));
+    // tells any cell of any terminal's size. They go out with the frame that follows.
+    held_ += capability("smcup") + capability("smkx") + (mouseReports_ ? mouseOn : "") + cursorShape(true);
     writer_->forget();
 }
 
