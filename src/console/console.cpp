@@ -96,7 +96,12 @@ void Console::disableKey(int key) {
 void Console::checkEvents() {
     if (eventsStopped_) return;
     endIfRequested();
-    if (!keyless_) drainKeyboard();
+    if (quietReads_ > 0) {
+        --quietReads_;  // the step is too soon after the last look for a key to be there
+    } else if (!keyless_) {
+        drainKeyboard();
+        quietReads_ = devices_.keyboard.quietReads();
+    }
     if (!events_.hasReady()) return;
     sendGathered();  // what was printed before the key is out before its handler runs
     events_.serviceOne();
@@ -104,6 +109,7 @@ void Console::checkEvents() {
 
 void Console::drainKeyboard() {
     if (keyless_) return;
+    quietReads_ = 0;
     while (auto key = devices_.keyboard.read()) {
         if (*key == unknownInput) continue;  // only a wait for any key takes notice of it
         if (isClick(*key) && pointer_.button) {
@@ -198,6 +204,7 @@ Console::Wait Console::waitUntil(double deadline, Servicing level, const std::fu
     sendGathered();
     suspendPrintout();
     devices_.keyboard.waitUntil(deadline);
+    quietReads_ = 0;  // keys come during a wait
     return Wait::slept;
 }
 

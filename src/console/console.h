@@ -137,6 +137,7 @@ private:
     const bool keyless_;  // the keyboard gives nothing, ever: it is not read
     TextScreen text_;
     EventTable events_;
+    int quietReads_ = 0;  // reads the keyboard said would give nothing, not made yet
     std::deque<RawKey> typed_;
     PointerMap pointer_;
     TuneSettings tune_;

@@ -42,6 +42,9 @@ public:
     // Input already typed, or none; never waits. Every input comes out, the keys the game never
     // acts on too (unknownInput for what is no key), so that any of them can end a wait for any key.
     virtual std::optional<RawKey> read() = 0;
+    // How many of the reads that come next are sure to give nothing, counted by the keyboard as
+    // made: the caller may leave them out. A wait, or a read the caller does make, ends that count.
+    virtual int quietReads() { return 0; }
     // Returns when a key may be there, a signal has come or the clock's now() reaches the deadline.
     virtual void waitUntil(double deadline) = 0;
     // The player has closed the front end (a window). The device then gives one press of its

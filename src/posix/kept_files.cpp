@@ -31,8 +31,10 @@ std::string homeFolder() {
     return ".";
 }
 
-// Makes the folder and those above it that are missing, for the user alone.
+// Makes the folder and those above it that are missing, for the user alone. The folder is
+// nearly always there: it alone is asked for first.
 void makeFolders(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return;
     for (std::size_t at = 1; at <= folder.size(); ++at) {
         if (at != folder.size() && folder[at] != '/') continue;
         std::string part = folder.substr(0, at);

@@ -219,8 +219,8 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
     modesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     takeTerminal();
     takeNewSize();
-    // The terminal is cleared in black, in the same write as the first frame the game shows.
-    held_ = nextFrame();
+    // The terminal is taken and cleared in black in the same write as the first frame the game shows.
+    held_ += nextFrame();
 }
 
 Terminal::~Terminal() {
@@ -244,8 +244,8 @@ void Terminal::takeTerminal() {
     crash::restoreTerminalWith(STDOUT_FILENO, capability("rmacs") + "\x1b[m" + shellModes(),
                                modesSaved_ ? &shellModes_ : nullptr);
     // Presses and releases only (no motion, so a still game stays asleep), in the SGR form, which
-    // tells any cell of any terminal's size.
-    send(capability("smcup") + capability("smkx") + (mouseReports_ ? mouseOn : "") + cursorShape(true));
+    // tells any cell of any terminal's size. They go out with the frame that follows.
+    held_ += capability("smcup") + capability("smkx") + (mouseReports_ ? mouseOn : "") + cursorShape(true);
     writer_->forget();
 }
 
@@ -402,6 +402,15 @@ std::optional<RawKey> Terminal::read() {
         if (noticeShown_ && *key != functionKey(9)) continue;
         return key;
     }
+}
+
+int Terminal::quietReads() {
+    // Those reads would neither look at the terminal nor find a key or a signal waiting.
+    if (stopRequested || continued || resized || pullDue_) return 0;
+    if (decoder_.ready() || decoder_.deadline() || escapes_.deadline()) return 0;
+    int quiet = readsPerLook - 1 - readsSinceLook_;
+    readsSinceLook_ += quiet;
+    return quiet;
 }
 
 std::optional<RawKey> Terminal::screenClick(const DecodedKey& decoded) const {

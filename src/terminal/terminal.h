@@ -32,6 +32,7 @@ public:
 
     void show(const Screen& screen) override;
     std::optional<RawKey> read() override;
+    int quietReads() override;
     void waitUntil(double deadline) override;
 
 private:

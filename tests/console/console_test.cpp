@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <utility>
 
 #include "base/end_request.h"
 #include "console/text.h"
@@ -295,6 +296,31 @@ TEST(KeylessConsole, TheKeyboardIsNeverReadAndASignalStillEndsTheRun) {
         EXPECT_EQ(end.signal, SIGTERM);
     }
     EXPECT_EQ(devices.printer.bytes(), printoutAtExampleTime());
+}
+
+// A keyboard may say that its next reads would give nothing: the steps leave just those out, and
+// the step after a wait reads, as keys come during waits.
+TEST(QuietReads, OnlyTheReadsSaidToBeQuietAreLeftOutAndAWaitEndsThem) {
+    struct QuietKeys : Keyboard {
+        int reads = 0;
+        int waits = 0;
+        std::optional<RawKey> typed;
+        std::optional<RawKey> read() override {
+            ++reads;
+            return std::exchange(typed, std::nullopt);
+        }
+        int quietReads() override { return 3; }
+        void waitUntil(double) override {
+            ++waits;
+            typed = RawKey{false, 'a'};
+        }
+    } keys;
+    HeadlessDevices devices;
+    Console con({devices.display, keys, devices.tones, devices.printer, devices.clock});
+    for (int step = 1; step <= 8; ++step) con.checkEvents();
+    EXPECT_EQ(keys.reads, 2) << "steps 1 and 5 read, the three after each do not";
+    EXPECT_EQ(con.waitKey(), "a");
+    EXPECT_EQ(keys.waits, 1) << "the key typed during the wait was taken at the step after it";
 }
 
 }  // namespace
