@@ -74,6 +74,9 @@ int writeStandardOutput(const char* text) {
     return 0;
 }
 
+// One line of the game's own on standard error.
+void say(const std::string& line) { std::fprintf(stderr, "numcross: %s\n", line.c_str()); }
+
 int finish(const ProgramEnd& end, const Options& options) {
     if (!end.printerReason.empty()) {
         std::fprintf(stderr, "numcross: the printer %s: %s\n", options.printer.c_str(), end.printerReason.c_str());
@@ -126,7 +129,7 @@ int playIn(FrontEnd kind, const Options& options, KeptFiles& files, const std::o
         try {
             frontEnd = openFrontEnd(kind, clock, options);
         } catch (const std::runtime_error& error) {  // the front end cannot run the game
-            std::fprintf(stderr, "numcross: %s\n", error.what());
+            say(error.what());
             return 2;
         }
         std::optional<CellDumpDisplay> dump;
@@ -141,8 +144,8 @@ int playIn(FrontEnd kind, const Options& options, KeptFiles& files, const std::o
     if (int printouts = report.printouts(); printouts > 0)
         std::fprintf(stderr, "numcross: F5 printed %d %s to %s\n", printouts, printouts == 1 ? "printout" : "printouts",
                      report.printedTo().c_str());
-    for (const std::string& note : files.notes()) std::fprintf(stderr, "numcross: %s\n", note.c_str());
-    if (std::string kept = files.report(); !kept.empty()) std::fprintf(stderr, "numcross: %s\n", kept.c_str());
+    for (const std::string& note : files.notes()) say(note);
+    if (std::string kept = files.report(); !kept.empty()) say(kept);
     if (std::string daily = files.dailyLine(); !daily.empty()) std::fprintf(stderr, "%s\n", daily.c_str());
     return finish(end, options);
 }
@@ -167,13 +170,13 @@ int play(FrontEnd kind, const Options& options) {
                 std::fprintf(stderr, "numcross: the puzzle of %s starts afresh; what was kept of it is in %s\n",
                              puzzleTimeText(*time).c_str(), shownPath(old).c_str());
         } catch (const FileWriteError& error) {
-            std::fprintf(stderr, "numcross: %s\n", error.what());
+            say(error.what());
             return 2;
         }
     } else if (options.resume || time) {
         std::vector<std::string> notes;
         resumed = files.find(time, replayFault, notes);
-        for (const std::string& note : notes) std::fprintf(stderr, "numcross: %s\n", note.c_str());
+        for (const std::string& note : notes) say(note);
         if (files.heldElsewhere()) return playedElsewhere();
         if (!resumed && options.resume) {
             if (time)
@@ -216,7 +219,7 @@ int run(int argc, char** argv) {
     installSignalHandlers(options.printer == "-");
     FrontEndChoice choice = chooseFrontEnd(options, surroundingsOfThisProcess(windowBuilt));
     if (!choice.error.empty()) {
-        std::fprintf(stderr, "numcross: %s\n", choice.error.c_str());
+        say(choice.error);
         return 2;
     }
     switch (choice.frontEnd) {

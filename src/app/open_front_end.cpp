@@ -73,7 +73,7 @@ class NoKeyboard final : public Keyboard {
 public:
     std::optional<RawKey> read() override { return std::nullopt; }
     void waitUntil(double) override { throw std::logic_error("a run without keys waited for input"); }
-    bool keyless() const override { return true; }
+    int quietReads() override { return noInputEver; }
 };
 
 // --print's front end: a run that only prints, whose console has a screen nobody looks at and no

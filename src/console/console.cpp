@@ -27,7 +27,7 @@ void endIfRequested() {
 
 }  // namespace
 
-Console::Console(Devices devices) : devices_(devices), keyless_(devices.keyboard.keyless()) {}
+Console::Console(Devices devices) : devices_(devices) {}
 
 Console::~Console() { writeLastPrinterBytes(); }
 
@@ -98,7 +98,7 @@ void Console::checkEvents() {
     endIfRequested();
     if (quietReads_ > 0) {
         --quietReads_;  // the step is too soon after the last look for a key to be there
-    } else if (!keyless_) {
+    } else {
         drainKeyboard();
         quietReads_ = devices_.keyboard.quietReads();
     }
@@ -108,7 +108,6 @@ void Console::checkEvents() {
 }
 
 void Console::drainKeyboard() {
-    if (keyless_) return;
     quietReads_ = 0;
     while (auto key = devices_.keyboard.read()) {
         if (*key == unknownInput) continue;  // only a wait for any key takes notice of it

@@ -134,7 +134,6 @@ private:
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
     Devices devices_;
-    const bool keyless_;  // the keyboard gives nothing, ever: it is not read
     TextScreen text_;
     EventTable events_;
     int quietReads_ = 0;  // reads the keyboard said would give nothing, not made yet

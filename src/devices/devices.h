@@ -44,6 +44,8 @@ public:
     virtual std::optional<RawKey> read() = 0;
     // How many of the reads that come next are sure to give nothing, counted by the keyboard as
     // made: the caller may leave them out. A wait, or a read the caller does make, ends that count.
+    // A keyboard that never gives input (a run that only prints) says noInputEver.
+    static constexpr int noInputEver = std::numeric_limits<int>::max();
     virtual int quietReads() { return 0; }
     // Returns when a key may be there, a signal has come or the clock's now() reaches the deadline.
     virtual void waitUntil(double deadline) = 0;
@@ -51,8 +53,6 @@ public:
     // close key (the key the program ends with), and one more after each wait, which returns at
     // once; the console cuts a tune short for it, so the close is serviced at the next step.
     virtual bool closeRequested() const { return false; }
-    // It never gives any input (a run that only prints): the console need not look at it at all.
-    virtual bool keyless() const { return false; }
 };
 
 // Sounds a tune in the background; the console keeps its time on the clock, so the game's pace

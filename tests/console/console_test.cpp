@@ -266,9 +266,9 @@ TEST_F(ConsoleTest, APrinterLineLongerThanEightyGoesOnInTheNext) {
                                            "c\r\n" + std::string(80, 'd') + "\r\n" + std::string(80, 'd') + "\r\n");
 }
 
-// A run that only prints has a keyboard that gives nothing: the console never reads it, and a
-// signal still ends the run at the next step.
-TEST(KeylessConsole, TheKeyboardIsNeverReadAndASignalStillEndsTheRun) {
+// A run that only prints has a keyboard that gives nothing: the console reads it once, not at
+// each step, and a signal still ends the run at the next step.
+TEST(KeylessConsole, TheKeyboardIsReadOnceAndASignalStillEndsTheRun) {
     struct NoKeys : Keyboard {
         int reads = 0;
         std::optional<RawKey> read() override {
@@ -276,13 +276,13 @@ TEST(KeylessConsole, TheKeyboardIsNeverReadAndASignalStillEndsTheRun) {
             return std::nullopt;
         }
         void waitUntil(double) override { ADD_FAILURE() << "a run without keys waited for one"; }
-        bool keyless() const override { return true; }
+        int quietReads() override { return noInputEver; }
     } keys;
     HeadlessDevices devices(TimeOfDay{12, 34, 56, 78});
     Console con({devices.display, keys, devices.tones, devices.printer, devices.clock});
     Game game(con);
     printWithoutPlaying(game);
-    EXPECT_EQ(keys.reads, 0);
+    EXPECT_EQ(keys.reads, 1) << "read at the first step, which learns that no input ever comes";
     EXPECT_EQ(devices.printer.bytes(), printoutAtExampleTime());
 
     struct ClearRequest {
