@@ -67,18 +67,61 @@ MonochromeLook monochromeLook(int pcForeground, int pcBackground, bool blink) {
 
 namespace {
 
-std::string monochromeCodes(const MonochromeLook& look) {
-    std::string codes = "0";
-    if (look.bold) codes += ";1";
-    if (look.underline) codes += ";4";
-    if (look.blink) codes += ";5";
-    if (look.reverse) codes += ";7";
-    return codes;
+// SGR parameters appended to a string as one control sequence, none where there are none.
+class Sgr {
+public:
+    explicit Sgr(std::string& out) : out_(out), start_(out.size()) {}
+    Sgr(const Sgr&) = delete;
+    Sgr& operator=(const Sgr&) = delete;
+    ~Sgr() {
+        if (out_.size() != start_) out_ += 'm';
+    }
+    void add(std::string_view code) {
+        out_ += out_.size() == start_ ? "\x1b[" : ";";
+        out_ += code;
+    }
+
+private:
+    std::string& out_;
+    std::size_t start_;
+};
+
+void addMonochromeCodes(Sgr& sgr, const MonochromeLook& look) {
+    sgr.add("0");
+    if (look.bold) sgr.add("1");
+    if (look.underline) sgr.add("4");
+    if (look.blink) sgr.add("5");
+    if (look.reverse) sgr.add("7");
+}
+
+// What a monochrome pen's codes say: all of its look but whether it hides its glyph.
+MonochromeLook drawnLook(int pcForeground, int pcBackground, bool blink) {
+    MonochromeLook look = monochromeLook(pcForeground, pcBackground, blink);
+    look.hidden = false;
+    return look;
 }
 
 }  // namespace
 
-FrameWriter::FrameWriter(TerminalTraits traits) : traits_(std::move(traits)) {}
+FrameWriter::FrameWriter(TerminalTraits traits) : traits_(std::move(traits)) {
+    auto codeOf = [](const std::string& text) {
+        Code code;
+        code.length = static_cast<std::uint8_t>(text.copy(code.text, sizeof code.text));
+        return code;
+    };
+    for (std::size_t color = 0; color < foregroundCodes_.size(); ++color) {
+        foregroundCodes_[color] = codeOf(foregroundCode(static_cast<int>(color), traits_));
+        foregroundClasses_[color] = static_cast<std::uint8_t>(color);
+        for (std::size_t same = 0; same < color; ++same) {
+            if (foregroundCodes_[same].view() != foregroundCodes_[color].view()) continue;
+            foregroundClasses_[color] = foregroundClasses_[same];
+            break;
+        }
+    }
+    for (std::size_t color = 0; color < backgroundCodes_.size(); ++color) {
+        backgroundCodes_[color] = codeOf(backgroundCode(static_cast<int>(color), traits_));
+    }
+}
 
 void FrameWriter::forget() {
     known_ = false;
@@ -125,26 +168,24 @@ bool FrameWriter::bold(const Pen& pen) const {
 
 void FrameWriter::setPen(std::string& out, const Pen& pen) {
     if (pen_ == pen) return;
+    Sgr sgr(out);
     if (traits_.monochrome) {
-        std::string codes = monochromeCodes(monochromeLook(pen.foreground, pen.background, pen.blink));
-        if (!pen_ || codes != monochromeCodes(monochromeLook(pen_->foreground, pen_->background, pen_->blink))) {
-            out += "\x1b[" + codes + "m";
-        }
+        MonochromeLook look = drawnLook(pen.foreground, pen.background, pen.blink);
+        if (!pen_ || look != drawnLook(pen_->foreground, pen_->background, pen_->blink)) addMonochromeCodes(sgr, look);
         pen_ = pen;
         return;
     }
     // Turning bold or blink off takes a reset, after which every colour is given again.
     bool reset = !pen_ || (bold(*pen_) && !bold(pen)) || (pen_->blink && !pen.blink);
-    std::string codes;
-    auto add = [&codes](const std::string& code) { codes += (codes.empty() ? "" : ";") + code; };
-    if (reset) add("0");
-    if (bold(pen) && (reset || !bold(*pen_))) add("1");
-    if (pen.blink && (reset || !pen_->blink)) add("5");
-    std::string foreground = foregroundCode(pen.foreground, traits_);
-    if (reset || foreground != foregroundCode(pen_->foreground, traits_)) add(foreground);
-    std::string background = backgroundCode(pen.background, traits_);
-    if (reset || background != backgroundCode(pen_->background, traits_)) add(background);
-    if (!codes.empty()) out += "\x1b[" + codes + "m";
+    if (reset) sgr.add("0");
+    if (bold(pen) && (reset || !bold(*pen_))) sgr.add("1");
+    if (pen.blink && (reset || !pen_->blink)) sgr.add("5");
+    int foreground = pen.foreground & 15;
+    if (reset || foregroundClasses_[foreground] != foregroundClasses_[pen_->foreground & 15]) {
+        sgr.add(foregroundCodes_[foreground].view());
+    }
+    int background = pen.background & 7;
+    if (reset || background != (pen_->background & 7)) sgr.add(backgroundCodes_[background].view());
     pen_ = pen;
 }
 
@@ -156,45 +197,45 @@ void FrameWriter::setLineDrawing(std::string& out, bool on) {
 
 // The shown cells from one column up to another, typed again as they are: often shorter than a move
 // over them, and possible only where the pen and the character set already suit them.
-std::optional<std::string> FrameWriter::retyped(int row, int from, int to) const {
-    std::string out;
+bool FrameWriter::retyped(int row, int from, int to, std::string& out) const {
     int heldRow = row - shown_.top;
-    if (heldRow < 0 || heldRow >= shown_.rows || from < shown_.left || to > shown_.left + shown_.columns) {
-        return std::nullopt;
+    if (!pen_ || heldRow < 0 || heldRow >= shown_.rows || from < shown_.left || to > shown_.left + shown_.columns) {
+        return false;
     }
     for (int column = from; column < to; ++column) {
         const FrameCell& cell = shown_.at(heldRow, column - shown_.left);
-        if (!pen_ || cell.foreground != pen_->foreground || cell.background != pen_->background ||
-            cell.blink != pen_->blink) {
-            return std::nullopt;
+        if (cell.foreground != pen_->foreground || cell.background != pen_->background || cell.blink != pen_->blink) {
+            return false;
         }
         bool unseen = traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden;
         Glyph glyph;
         glyphFor(unseen ? U' ' : cell.glyph, glyph);
-        if (glyph.text() != " " && lineDrawing_ != glyph.lineDrawing) return std::nullopt;
+        if (glyph.text() != " " && lineDrawing_ != glyph.lineDrawing) return false;
         out += glyph.text();
     }
-    return out;
+    return true;
 }
 
 void FrameWriter::moveTo(std::string& out, FramePosition target) {
     if (at_ == target) return;
     std::string best = traits_.cursorAddress(target.row, target.column);
-    auto consider = [&best](std::optional<std::string> move) {
-        if (move && move->size() < best.size()) best = std::move(*move);
+    auto consider = [&best](std::string&& move) {
+        if (move.size() < best.size()) best = std::move(move);
     };
     if (at_ && at_->row == target.row) {
         if (traits_.columnAddress) consider(traits_.columnAddress(target.column));
         int distance = target.column - at_->column;
         if (distance > 0) {
             if (traits_.cursorRight) consider(traits_.cursorRight(distance));
-            if (distance <= 8) consider(retyped(target.row, at_->column, target.column));
+            if (std::string typed; distance <= 8 && retyped(target.row, at_->column, target.column, typed)) {
+                consider(std::move(typed));
+            }
         } else if (!traits_.cursorLeft.empty() && -distance <= 4) {
             std::string back;
             for (int i = 0; i < -distance; ++i) back += traits_.cursorLeft;
-            consider(back);
+            consider(std::move(back));
         }
-        if (target.column == 0 && !traits_.carriageReturn.empty()) consider(traits_.carriageReturn);
+        if (target.column == 0 && !traits_.carriageReturn.empty()) consider(std::string(traits_.carriageReturn));
     }
     out += best;
     at_ = target;
@@ -202,14 +243,22 @@ void FrameWriter::moveTo(std::string& out, FramePosition target) {
 
 void FrameWriter::write(std::string& out, int row, int column, const FrameCell& cell) {
     FramePosition at{shown_.top + row, shown_.left + column};
-    moveTo(out, at);
-    bool unseen = traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden;
-    Glyph glyph;
-    glyphFor(unseen ? U' ' : cell.glyph, glyph);
-    setPen(out, {cell.foreground, cell.background, cell.blink});
-    // A blank is the same in either character set.
-    if (glyph.text() != " ") setLineDrawing(out, glyph.lineDrawing);
-    out += glyph.text();
+    if (at_ != at) moveTo(out, at);
+    Pen pen{cell.foreground, cell.background, cell.blink};
+    if (pen_ != pen) setPen(out, pen);
+    char32_t shownGlyph = cell.glyph;
+    if (traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden) shownGlyph = U' ';
+    if (shownGlyph >= 0x20 && shownGlyph < 0x7F) {
+        // The common case, the same in every locale and outside the line-drawing set.
+        if (shownGlyph != U' ') setLineDrawing(out, false);
+        out += static_cast<char>(shownGlyph);
+    } else {
+        Glyph glyph;
+        glyphFor(shownGlyph, glyph);
+        // A blank is the same in either character set.
+        if (glyph.text() != " ") setLineDrawing(out, glyph.lineDrawing);
+        out += glyph.text();
+    }
     shown_.at(row, column) = cell;
     // In the last column the cursor waits for the next character, or has wrapped: where it is
     // depends on the terminal, so the next move is absolute.
@@ -220,31 +269,35 @@ void FrameWriter::write(std::string& out, int row, int column, const FrameCell& 
     }
 }
 
-std::string FrameWriter::draw(const TextFrame& next) {
-    std::string out;
+void FrameWriter::draw(const TextFrame& next, std::string& out) {
     // Whatever lies outside the held cells is the terminal's own clear, so a frame whose cells lie
     // elsewhere, or a terminal of another size, starts from a clear terminal.
     if (!known_ || !shown_.sameGeometry(next)) {
         setPen(out, {7, 0, false});
         out += traits_.clearScreen;
-        shown_ = TextFrame(next.terminalRows, next.terminalColumns, next.top, next.left, next.rows, next.columns);
-        if (!traits_.backColorErase) {
-            for (FrameCell& cell : shown_.cells) cell.background = unknownBackground;
-        }
+        FrameCell cleared;
+        if (!traits_.backColorErase) cleared.background = unknownBackground;
+        shown_.reshapeLike(next, cleared);
         at_ = FramePosition{0, 0};
         known_ = true;
+        // Room for a frame written whole, at a byte or two a cell.
+        out.reserve(out.size() + 2 * shown_.cells.size());
     }
     if (!next.cursor && cursorShown_ != false) {
         out += traits_.hideCursor;
         cursorShown_ = false;
     }
+    // Where the last column wraps at once, the terminal's last cell would scroll it whole: it is left
+    // as the clear made it.
+    bool lastCellScrolls = traits_.autoMargins && !traits_.eatNewlineGlitch &&
+                           next.top + next.rows == next.terminalRows && next.left + next.columns == next.terminalColumns;
+    auto width = static_cast<std::size_t>(next.columns);
     for (int row = 0; row < next.rows; ++row) {
-        for (int column = 0; column < next.columns; ++column) {
-            // Where the last column wraps at once, the terminal's last cell would scroll it whole.
-            bool scrolls = traits_.autoMargins && !traits_.eatNewlineGlitch &&
-                           next.top + row == next.terminalRows - 1 && next.left + column == next.terminalColumns - 1;
-            if (scrolls || shown_.at(row, column) == next.at(row, column)) continue;
-            write(out, row, column, next.at(row, column));
+        const FrameCell* cells = next.cells.data() + static_cast<std::size_t>(row) * width;
+        const FrameCell* shown = shown_.cells.data() + static_cast<std::size_t>(row) * width;
+        int end = lastCellScrolls && row == next.rows - 1 ? next.columns - 1 : next.columns;
+        for (int column = 0; column < end; ++column) {
+            if (shown[column] != cells[column]) write(out, row, column, cells[column]);
         }
     }
     if (next.cursor) {
@@ -253,7 +306,6 @@ std::string FrameWriter::draw(const TextFrame& next) {
         cursorShown_ = true;
     }
     shown_.cursor = next.cursor;
-    return out;
 }
 
 }  // namespace numcross

@@ -4,6 +4,7 @@
 // terminal's. Works from a description of the terminal, so it needs no terminal library.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,9 +60,14 @@ class FrameWriter {
 public:
     explicit FrameWriter(TerminalTraits traits);
 
-    // The bytes that make the terminal show the frame; the first frame, and one of another size,
-    // clears the terminal first. The attributes stay as the last cell left them.
-    std::string draw(const TextFrame& next);
+    // The bytes that make the terminal show the frame, appended to out; the first frame, and one
+    // of another size, clears the terminal first. The attributes stay as the last cell left them.
+    void draw(const TextFrame& next, std::string& out);
+    std::string draw(const TextFrame& next) {
+        std::string out;
+        draw(next, out);
+        return out;
+    }
     // The terminal may show anything now (it was resized, or the game had left it): the next frame
     // is drawn whole.
     void forget();
@@ -81,6 +87,12 @@ private:
         bool lineDrawing = false;
         std::string_view text() const { return {bytes, length}; }
     };
+    // An SGR parameter list of a colour, worked out once for each colour.
+    struct Code {
+        char text[23] = {};
+        std::uint8_t length = 0;
+        std::string_view view() const { return {text, length}; }
+    };
 
     // Written into the caller's glyph: one returned whole, just built byte by byte, would be
     // loaded back at once, a stall at each of the thousands of cells of a frame.
@@ -89,10 +101,15 @@ private:
     void setPen(std::string& out, const Pen& pen);
     void setLineDrawing(std::string& out, bool on);
     void moveTo(std::string& out, FramePosition target);
-    std::optional<std::string> retyped(int row, int from, int to) const;
+    // Into out (room for 4 bytes a cell); false where they cannot be typed so.
+    bool retyped(int row, int from, int to, std::string& out) const;
     void write(std::string& out, int row, int column, const FrameCell& cell);
 
     TerminalTraits traits_;
+    std::array<Code, 16> foregroundCodes_;
+    std::array<Code, 8> backgroundCodes_;
+    // Two foregrounds of the same class have the same code (on 8 colours, a bright one and its base).
+    std::array<std::uint8_t, 16> foregroundClasses_{};
     TextFrame shown_;  // a cell of background unknownBackground may show anything
     bool known_ = false;
     std::optional<FramePosition> at_;  // the terminal's cursor, where it is known

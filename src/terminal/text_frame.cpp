@@ -18,13 +18,35 @@ TerminalLayout layoutFor(int terminalColumns, int terminalRows, int screenWidth)
             rowLeftOut};
 }
 
-TextFrame::TextFrame(int terminalRows, int terminalColumns, int top, int left, int rows, int columns)
-    : terminalRows(std::max(terminalRows, 0)), terminalColumns(std::max(terminalColumns, 0)) {
+TextFrame::TextFrame(int terminalRows, int terminalColumns, int top, int left, int rows, int columns) {
+    reshape(terminalRows, terminalColumns, top, left, rows, columns);
+}
+
+void TextFrame::reshape(int terminalRows, int terminalColumns, int top, int left, int rows, int columns, bool blank) {
+    this->terminalRows = std::max(terminalRows, 0);
+    this->terminalColumns = std::max(terminalColumns, 0);
     this->top = std::clamp(top, 0, this->terminalRows);
     this->left = std::clamp(left, 0, this->terminalColumns);
     this->rows = std::clamp(rows, 0, std::min(maxRows, this->terminalRows - this->top));
     this->columns = std::clamp(columns, 0, std::min(maxColumns, this->terminalColumns - this->left));
-    cells.resize(static_cast<std::size_t>(this->rows) * static_cast<std::size_t>(this->columns));
+    std::size_t count = static_cast<std::size_t>(this->rows) * static_cast<std::size_t>(this->columns);
+    if (blank) {
+        cells.assign(count, FrameCell{});
+    } else {
+        cells.resize(count);
+    }
+    cursor.reset();
+}
+
+void TextFrame::reshapeLike(const TextFrame& other, const FrameCell& cell) {
+    terminalRows = other.terminalRows;
+    terminalColumns = other.terminalColumns;
+    top = other.top;
+    left = other.left;
+    rows = other.rows;
+    columns = other.columns;
+    cells.assign(other.cells.size(), cell);
+    cursor.reset();
 }
 
 namespace {
@@ -117,26 +139,41 @@ std::u32string tooSmallNotice(int terminalColumns, int terminalRows, int screenW
 }
 
 TextFrame frameFor(const Screen* screen, int terminalColumns, int terminalRows) {
+    TextFrame frame;
+    frameFor(screen, terminalColumns, terminalRows, frame);
+    return frame;
+}
+
+void frameFor(const Screen* screen, int terminalColumns, int terminalRows, TextFrame& frame) {
     terminalColumns = std::max(terminalColumns, 0);
     terminalRows = std::max(terminalRows, 0);
     int width = screen ? std::clamp(screen->width, 1, Screen::maxColumns) : Screen::maxColumns;
     TerminalLayout layout = layoutFor(terminalColumns, terminalRows, width);
-    if (layout.tooSmall) return noticeFrame(terminalColumns, terminalRows, width);
-    TextFrame frame(terminalRows, terminalColumns, layout.top, layout.left, layout.shownRows(),
-                    width * layout.cellWidth);
-    if (screen == nullptr) return frame;
+    if (layout.tooSmall) {
+        frame = noticeFrame(terminalColumns, terminalRows, width);
+        return;
+    }
+    // A screen fills every held cell.
+    frame.reshape(terminalRows, terminalColumns, layout.top, layout.left, layout.shownRows(), width * layout.cellWidth,
+                  screen == nullptr);
+    if (screen == nullptr) return;
     for (int row = 1; row <= Screen::rows; ++row) {
         std::optional<int> shownRow = layout.row(row);
         if (!shownRow) continue;
+        FrameCell* cells = &frame.at(*shownRow - frame.top, 0);
         for (int column = 1; column <= width; ++column) {
             const Cell& cell = screen->at(row, column);
-            FrameCell shown{cp437ToUnicode(cell.character), static_cast<std::uint8_t>(shownForeground(cell.foreground)),
+            // The printable ASCII half is code page 437's own.
+            char32_t glyph = cell.character >= 0x20 && cell.character < 0x7F ? cell.character
+                                                                              : cp437ToUnicode(cell.character);
+            FrameCell shown{glyph, static_cast<std::uint8_t>(shownForeground(cell.foreground)),
                             static_cast<std::uint8_t>(shownBackground(cell.background)), blinks(cell.foreground)};
-            int left = layout.column(column) - frame.left;
-            frame.at(*shownRow - frame.top, left) = shown;
             if (layout.cellWidth == 2) {
+                cells[2 * (column - 1)] = shown;
                 shown.glyph = U' ';
-                frame.at(*shownRow - frame.top, left + 1) = shown;
+                cells[2 * (column - 1) + 1] = shown;
+            } else {
+                cells[column - 1] = shown;
             }
         }
     }
@@ -146,7 +183,6 @@ TextFrame frameFor(const Screen* screen, int terminalColumns, int terminalRows) 
         if (!layout.row(row)) ++row;
         frame.cursor = FramePosition{*layout.row(row), layout.column(std::clamp(screen->cursorColumn, 1, width))};
     }
-    return frame;
 }
 
 }  // namespace numcross

@@ -85,6 +85,13 @@ struct TextFrame {
     // largest that is held and to the terminal.
     TextFrame(int terminalRows, int terminalColumns, int top, int left, int rows, int columns);
 
+    // As the constructor makes it, its cells blank, or left as they are for the caller to fill;
+    // the cells' room is kept.
+    void reshape(int terminalRows, int terminalColumns, int top, int left, int rows, int columns,
+                 bool blank = true);
+    // The other's size and place, every cell the given one, no cursor.
+    void reshapeLike(const TextFrame& other, const FrameCell& cell);
+
     bool sameGeometry(const TextFrame& other) const {
         return terminalRows == other.terminalRows && terminalColumns == other.terminalColumns && top == other.top &&
                left == other.left && rows == other.rows && columns == other.columns;
@@ -102,6 +109,8 @@ private:
 // The screen (none: nothing shown yet) in a terminal of that size, on black; the notice instead when
 // the terminal is too small for it.
 TextFrame frameFor(const Screen* screen, int terminalColumns, int terminalRows);
+// The same into a frame of one's own, whose cells' room is used again.
+void frameFor(const Screen* screen, int terminalColumns, int terminalRows, TextFrame& frame);
 
 // The notice's words for a terminal too small for a screen of that width.
 std::u32string tooSmallNotice(int terminalColumns, int terminalRows, int screenWidth);
