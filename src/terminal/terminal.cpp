@@ -99,6 +99,24 @@ const std::string mouseOff = "\x1b[?1006l\x1b[?1000l";
 // The DECSCUSR shape of the PC's text cursor: a blinking underline.
 constexpr int underlineCursorShape = 3;
 
+// All of the bytes to the terminal; false where not (what it shows is not known any more).
+bool writeWhole(std::string_view bytes) {
+    std::size_t sent = 0;
+    int interruptions = 0;
+    while (sent < bytes.size()) {
+        ssize_t count = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+        if (count > 0) {
+            sent += static_cast<std::size_t>(count);
+            continue;
+        }
+        // A signal that ends the game may interrupt a terminal that takes nothing: try a few times,
+        // then leave it.
+        if (count < 0 && errno == EINTR && ++interruptions < 4) continue;
+        return false;
+    }
+    return true;
+}
+
 bool capabilityGiven(const char* capability) { return capability != nullptr; }
 
 // A capability as the bytes to send, its padding done as the terminal's description says.
@@ -220,7 +238,7 @@ Terminal::Terminal(Clock& clock, bool mouse) : clock_(clock) {
     takeTerminal();
     takeNewSize();
     // The terminal is taken and cleared in black in the same write as the first frame the game shows.
-    held_ += nextFrame();
+    holdNextFrame();
 }
 
 Terminal::~Terminal() {
@@ -262,22 +280,10 @@ std::string Terminal::shellModes() const {
            cursorShape(false);
 }
 
-void Terminal::send(std::string bytes) {
-    if (!held_.empty()) bytes.insert(0, std::exchange(held_, {}));
-    std::size_t sent = 0;
-    int interruptions = 0;
-    while (sent < bytes.size()) {
-        ssize_t count = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
-        if (count > 0) {
-            sent += static_cast<std::size_t>(count);
-            continue;
-        }
-        // A signal that ends the game may interrupt a terminal that takes nothing: try a few times,
-        // then leave it. What the terminal shows is not known any more.
-        if (count < 0 && errno == EINTR && ++interruptions < 4) continue;
-        writer_->forget();
-        return;
-    }
+void Terminal::send(std::string_view more) {
+    held_ += more;
+    if (!writeWhole(held_)) writer_->forget();
+    held_.clear();  // its room stays for the next frame's bytes
 }
 
 std::string Terminal::cursorShape(bool game) const {
@@ -293,13 +299,17 @@ void Terminal::show(const Screen& screen) {
     paint();
 }
 
-std::string Terminal::nextFrame() {
+void Terminal::holdNextFrame() {
     int width = shown_ ? std::clamp(shown_->width, 1, Screen::maxColumns) : Screen::maxColumns;
     noticeShown_ = layoutFor(columns_, rows_, width).tooSmall;
-    return writer_->draw(frameFor(shown_ ? &*shown_ : nullptr, columns_, rows_));
+    frameFor(shown_ ? &*shown_ : nullptr, columns_, rows_, frame_);
+    writer_->draw(frame_, held_);
 }
 
-void Terminal::paint() { send(nextFrame()); }
+void Terminal::paint() {
+    holdNextFrame();
+    send();
+}
 
 void Terminal::serviceSignals() {
     if (stopRequested) {

@@ -11,12 +11,14 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/screen.h"
 #include "devices/devices.h"
 #include "devices/escape_folder.h"
 #include "terminal/frame_writer.h"
 #include "terminal/key_decoder.h"
+#include "terminal/text_frame.h"
 
 namespace numcross {
 
@@ -56,9 +58,10 @@ private:
     void pullInput(bool always);
     std::string cursorShape(bool game) const;  // the game's, or the terminal's own
     std::string shellModes() const;            // the bytes that leave the game's modes
-    std::string nextFrame();  // the bytes that show what is to be shown, the notice where it does not fit
+    // The bytes that show what is to be shown, the notice where it does not fit, held to go out next.
+    void holdNextFrame();
     void paint();
-    void send(std::string bytes);  // after what is held
+    void send(std::string_view bytes = {});  // after what is held
     std::optional<RawKey> screenClick(const DecodedKey& decoded) const;  // none: off the screen
 
     Clock& clock_;
@@ -67,6 +70,7 @@ private:
     bool modesSaved_ = false;
     std::optional<FrameWriter> writer_;
     std::optional<Screen> shown_;  // what a resize repaints
+    TextFrame frame_;              // the frame drawn last, whose cells' room the next one uses
     int rows_ = Screen::rows;
     int columns_ = Screen::maxColumns;
     bool cursorShapeSet_ = false;

@@ -67,7 +67,7 @@ if [ -n "${NUMCROSS_FAULT_AT_LIB:-}" ]; then
             "NUMCROSS_FAULT=$kind" "ASAN_OPTIONS=verify_asan_link_order=0" "'$binary'" --seed-time 12:34:56.78
         wait_for_text "NUMBER LIST"
         touch "$work/fault"
-        keys Down
+        keys F5  # a printout, which takes memory: a frame may need none
         ended_as "a $kind fault" "$expected"
         expect "a $kind fault: its line on standard error (got '$(head -c 300 "$work/stderr")')" \
             grep -q "fault_at_file: a fault on purpose" "$work/stderr"
