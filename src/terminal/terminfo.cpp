@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -404,13 +405,14 @@ std::string withParameters(std::string_view s, const TermParameters& given, std:
     }
     std::size_t at = 0;
     while (at < s.size()) {
-        char c = s[at++];
-        if (c != '%') {
-            out.push_back(c);
+        if (s[at] != '%') {
+            std::size_t start = at;
+            while (at < s.size() && s[at] != '%') ++at;
+            out.append(s.substr(start, at - start));
             continue;
         }
-        if (at >= s.size()) break;
-        c = s[at++];
+        if (++at >= s.size()) break;
+        char c = s[at++];
         auto next = [&]() -> char { return at < s.size() ? s[at++] : '\0'; };
         switch (c) {
         case '%': out.push_back('%'); break;
@@ -487,6 +489,12 @@ std::string withParameters(std::string_view s, const TermParameters& given, std:
             // A number printed as printf would: %[[:]flags][width[.precision]][doxXs], the flags
             // - # and space after a colon, # and space without one.
             std::size_t i = at - 1;
+            if (s[i] == 'd') {  // the usual one, %d, printed without printf
+                char text[16];
+                auto printed = std::to_chars(text, text + sizeof text, stack.pop());
+                out.append(text, printed.ptr);
+                break;
+            }
             bool colon = s[i] == ':';
             if (colon) ++i;
             std::string format = "%";
@@ -540,7 +548,9 @@ std::string withPadding(std::string_view s, const Padding& padding, int affected
     std::size_t at = 0;
     while (at < s.size()) {
         if (s[at] != '$') {
-            out.push_back(s[at++]);
+            std::size_t start = at;
+            while (at < s.size() && s[at] != '$') ++at;
+            out.append(s.substr(start, at - start));
             continue;
         }
         if (at + 1 >= s.size() || s[at + 1] != '<') {
