@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "terminal/frame_writer.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +13,9 @@ namespace numcross {
 namespace {
 
 constexpr std::uint8_t unknownBackground = 0xFF;
+
+// The bits of a cell that are its glyph's; the others are its looks.
+constexpr std::uint64_t glyphBits = FrameCell{U'\xFFFFFFFF', 0, 0, false}.bits();
 
 // The PC numbers its colours blue, green, red from the low bit up; the terminal red, green, blue.
 int ansiColor(int pcColor) { return ((pcColor & 1) << 2) | (pcColor & 2) | ((pcColor & 4) >> 2); }
@@ -67,23 +71,27 @@ MonochromeLook monochromeLook(int pcForeground, int pcBackground, bool blink) {
 
 namespace {
 
-// SGR parameters appended to a string as one control sequence, none where there are none.
+// SGR parameters gathered, then appended to a string as one control sequence, none where there are
+// none. The longest is a reset, bold, blink and two 24-bit colours.
 class Sgr {
 public:
-    explicit Sgr(std::string& out) : out_(out), start_(out.size()) {}
+    explicit Sgr(std::string& out) : out_(out) {}
     Sgr(const Sgr&) = delete;
     Sgr& operator=(const Sgr&) = delete;
     ~Sgr() {
-        if (out_.size() != start_) out_ += 'm';
+        if (length_ == 2) return;
+        bytes_[length_++] = 'm';
+        out_.append(bytes_, length_);
     }
     void add(std::string_view code) {
-        out_ += out_.size() == start_ ? "\x1b[" : ";";
-        out_ += code;
+        if (length_ > 2) bytes_[length_++] = ';';
+        length_ += code.copy(bytes_ + length_, sizeof bytes_ - 1 - length_);
     }
 
 private:
     std::string& out_;
-    std::size_t start_;
+    char bytes_[64] = {'\x1b', '['};
+    std::size_t length_ = 2;
 };
 
 void addMonochromeCodes(Sgr& sgr, const MonochromeLook& look) {
@@ -269,6 +277,35 @@ void FrameWriter::write(std::string& out, int row, int column, const FrameCell& 
     }
 }
 
+int FrameWriter::typedOn(std::string& out, const FrameCell* cells, int row, int from, int to) {
+    // Short of the terminal's last column, whose cell leaves the cursor in no known place.
+    to = std::min(to, shown_.terminalColumns - 1 - shown_.left);
+    if (to <= from) return from;
+    FrameCell* shown = shown_.cells.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(shown_.columns);
+    const Pen pen = *pen_;
+    // The pen's cells are all unseen, or none; a blank is the same in either character set.
+    const bool blanks = traits_.monochrome && monochromeLook(pen.foreground, pen.background, pen.blink).hidden;
+    const bool letters = !lineDrawing_;  // and not only blanks
+    // Gathered apart, so that no byte written makes the cells be read again; one branch a cell, as
+    // blanks and letters alternate.
+    char typed[TextFrame::maxColumns];
+    int column = from;
+    const std::uint64_t penLooks = FrameCell{U'\0', pen.foreground, pen.background, pen.blink}.bits();
+    for (; column < to; ++column) {
+        const FrameCell cell = cells[column];
+        std::uint64_t bits = cell.bits();
+        bool blank = (cell.glyph == U' ') | blanks;
+        bool letter = letters & (cell.glyph - U'!' < U'\x7f' - U'!');
+        if ((bits == shown[column].bits()) | ((bits & ~glyphBits) != penLooks) | !(blank | letter)) break;
+        typed[column - from] = blank ? ' ' : static_cast<char>(cell.glyph);
+        shown[column] = cell;
+    }
+    if (column == from) return from;
+    out.append(typed, static_cast<std::size_t>(column - from));
+    at_ = FramePosition{shown_.top + row, shown_.left + column};
+    return column;
+}
+
 void FrameWriter::draw(const TextFrame& next, std::string& out) {
     // Whatever lies outside the held cells is the terminal's own clear, so a frame whose cells lie
     // elsewhere, or a terminal of another size, starts from a clear terminal.
@@ -297,7 +334,9 @@ void FrameWriter::draw(const TextFrame& next, std::string& out) {
         const FrameCell* shown = shown_.cells.data() + static_cast<std::size_t>(row) * width;
         int end = lastCellScrolls && row == next.rows - 1 ? next.columns - 1 : next.columns;
         for (int column = 0; column < end; ++column) {
-            if (shown[column] != cells[column]) write(out, row, column, cells[column]);
+            if (shown[column] == cells[column]) continue;
+            write(out, row, column, cells[column]);
+            column = typedOn(out, cells, row, column + 1, end) - 1;
         }
     }
     if (next.cursor) {

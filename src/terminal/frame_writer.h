@@ -104,6 +104,9 @@ private:
     // Into out (room for 4 bytes a cell); false where they cannot be typed so.
     bool retyped(int row, int from, int to, std::string& out) const;
     void write(std::string& out, int row, int column, const FrameCell& cell);
+    // The changed cells of a held row from one column on that the cursor, the pen and the
+    // character set suit as they are, typed one byte each: the column where they end.
+    int typedOn(std::string& out, const FrameCell* cells, int row, int from, int to);
 
     TerminalTraits traits_;
     std::array<Code, 16> foregroundCodes_;

@@ -3,6 +3,7 @@
 // and the notice for a terminal too small to hold it. No terminal is needed to build one.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,8 +52,10 @@ struct FrameCell {
     std::uint8_t foreground = 7;
     std::uint8_t background = 0;
     bool blink = false;
+    std::uint8_t spare = 0;  // always 0: a cell has no padding, and compares as one number
     // Even a blank keeps its foreground: some terminals draw the cursor in it, as the PC does.
-    bool operator==(const FrameCell&) const = default;
+    bool operator==(const FrameCell& other) const { return bits() == other.bits(); }
+    constexpr std::uint64_t bits() const { return std::bit_cast<std::uint64_t>(*this); }
 };
 
 struct FramePosition {
