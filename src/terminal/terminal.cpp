@@ -121,6 +121,11 @@ bool capabilityGiven(const char* capability) { return capability != nullptr; }
 
 // A capability as the bytes to send, its padding done as the terminal's description says.
 std::string expanded(std::string_view sequence) { return withPadding(sequence, description->padding); }
+// A capability with its parameters put in, kept as it is where it asks for no padding (no "$<").
+std::string expanded(std::string&& sequence) {
+    if (sequence.find('$') == std::string::npos) return std::move(sequence);
+    return expanded(std::string_view(sequence));
+}
 std::string expanded(const char* sequence) { return sequence != nullptr ? expanded(std::string_view(sequence)) : std::string(); }
 
 std::string capability(const char* name) { return expanded(terminfo().string(name)); }
@@ -167,12 +172,18 @@ TerminalTraits traitsOfTerminal(bool monochrome) {
     traits.autoMargins = terminfo().flag("am");
     traits.eatNewlineGlitch = terminfo().flag("xenl");
     std::string address = terminfo().string("cup");
-    traits.cursorAddress = [address](int row, int column) { return expanded(withNumbers(address.c_str(), row, column)); };
+    traits.cursorAddress = [address](int row, int column) {
+        return expanded(withParameters(address, TermParameters{row, column}, description->statics));
+    };
     if (const char* column = terminfo().string("hpa"); capabilityGiven(column)) {
-        traits.columnAddress = [address = std::string(column)](int to) { return expanded(withNumbers(address.c_str(), to)); };
+        traits.columnAddress = [address = std::string(column)](int to) {
+            return expanded(withParameters(address, TermParameters{to}, description->statics));
+        };
     }
     if (const char* right = terminfo().string("cuf"); capabilityGiven(right)) {
-        traits.cursorRight = [move = std::string(right)](int count) { return expanded(withNumbers(move.c_str(), count)); };
+        traits.cursorRight = [move = std::string(right)](int count) {
+            return expanded(withParameters(move, TermParameters{count}, description->statics));
+        };
     }
     traits.carriageReturn = capability("cr");
     traits.cursorLeft = capability("cub1");
