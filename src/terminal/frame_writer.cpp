@@ -12,10 +12,7 @@ namespace numcross {
 
 namespace {
 
-constexpr std::uint8_t unknownBackground = 0xFF;
-
-// The bits of a cell that are its glyph's; the others are its looks.
-constexpr std::uint64_t glyphBits = FrameCell{U'\xFFFFFFFF', 0, 0, false}.bits();
+constexpr std::uint8_t unknownBackground = 15;
 
 // The PC numbers its colours blue, green, red from the low bit up; the terminal red, green, blue.
 int ansiColor(int pcColor) { return ((pcColor & 1) << 2) | (pcColor & 2) | ((pcColor & 4) >> 2); }
@@ -252,7 +249,7 @@ void FrameWriter::moveTo(std::string& out, FramePosition target) {
 void FrameWriter::write(std::string& out, int row, int column, const FrameCell& cell) {
     FramePosition at{shown_.top + row, shown_.left + column};
     if (at_ != at) moveTo(out, at);
-    Pen pen{cell.foreground, cell.background, cell.blink};
+    Pen pen{static_cast<std::uint8_t>(cell.foreground), static_cast<std::uint8_t>(cell.background), cell.blink};
     if (pen_ != pen) setPen(out, pen);
     char32_t shownGlyph = cell.glyph;
     if (traits_.monochrome && monochromeLook(cell.foreground, cell.background, cell.blink).hidden) shownGlyph = U' ';
@@ -290,10 +287,12 @@ int FrameWriter::typedOn(std::string& out, const FrameCell* cells, int row, int 
     // blanks and letters alternate.
     char typed[TextFrame::maxColumns];
     int column = from;
-    const std::uint64_t penLooks = FrameCell{U'\0', pen.foreground, pen.background, pen.blink}.bits();
+    // The bits of a cell that are its glyph's, and the others of the pen's cells.
+    const std::uint32_t glyphBits = FrameCell{U'\x1FFFFF', 0, 0, false}.bits();
+    const std::uint32_t penLooks = FrameCell{U'\0', pen.foreground, pen.background, pen.blink}.bits();
     for (; column < to; ++column) {
         const FrameCell cell = cells[column];
-        std::uint64_t bits = cell.bits();
+        std::uint32_t bits = cell.bits();
         bool blank = (cell.glyph == U' ') | blanks;
         bool letter = letters & (cell.glyph - U'!' < U'\x7f' - U'!');
         if ((bits == shown[column].bits()) | ((bits & ~glyphBits) != penLooks) | !(blank | letter)) break;

@@ -46,17 +46,20 @@ struct TerminalLayout {
 
 TerminalLayout layoutFor(int terminalColumns, int terminalRows, int screenWidth);
 
-// One terminal cell: a glyph in the PC's colours (foreground 0-15, background 0-7).
+// One terminal cell: a glyph in the PC's colours (foreground 0-15, background 0-7; the frame writer
+// has a background of its own for a cell it does not know). Four bytes, so that a frame's cells are
+// few pages of memory and a cell compares as one number.
 struct FrameCell {
-    char32_t glyph = U' ';
-    std::uint8_t foreground = 7;
-    std::uint8_t background = 0;
-    bool blink = false;
-    std::uint8_t spare = 0;  // always 0: a cell has no padding, and compares as one number
+    char32_t glyph : 21 = U' ';  // every Unicode character
+    std::uint32_t foreground : 4 = 7;
+    std::uint32_t background : 4 = 0;
+    bool blink : 1 = false;
+    std::uint32_t spare : 2 = 0;  // always 0: a cell has no bits of padding
     // Even a blank keeps its foreground: some terminals draw the cursor in it, as the PC does.
     bool operator==(const FrameCell& other) const { return bits() == other.bits(); }
-    constexpr std::uint64_t bits() const { return std::bit_cast<std::uint64_t>(*this); }
+    std::uint32_t bits() const { return std::bit_cast<std::uint32_t>(*this); }
 };
+static_assert(sizeof(FrameCell) == 4);
 
 struct FramePosition {
     int row = 0;
