@@ -199,6 +199,23 @@ TEST(FrameWriter, FirstFrameClearsTheTerminalInBlack) {
     EXPECT_EQ(writer.draw(TextFrame(3, 4)), "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[?25l");
 }
 
+TEST(FrameWriter, AFrameGoesAfterTheBytesHeldBeforeIt) {
+    Screen screen = blankScreen();
+    put(screen, 3, 2, "NO", 4);
+    std::string alone = FrameWriter(xterm()).draw(frameFor(&screen, 80, 25));
+    FrameWriter writer(xterm());
+    std::string held = "\x1b[?1049h";
+    TextFrame frame;
+    frameFor(&screen, 80, 25, frame);
+    writer.draw(frame, held);
+    EXPECT_EQ(held, "\x1b[?1049h" + alone);
+
+    // A frame made again in the same cells, after a smaller one, is the frame made afresh.
+    frameFor(&screen, 30, 10, frame);
+    frameFor(&screen, 80, 25, frame);
+    EXPECT_EQ(frame, frameFor(&screen, 80, 25));
+}
+
 TEST(FrameWriter, AHugeTerminalIsClearedAndOnlyTheScreenWritten) {
     TerminalTraits noErase = xterm();
     noErase.backColorErase = false;  // the most there is to write: every held cell
