@@ -2,6 +2,7 @@
 #include "terminal/frame_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 #include <utility>
 
@@ -17,9 +18,26 @@ constexpr std::uint8_t unknownBackground = 15;
 // The PC numbers its colours blue, green, red from the low bit up; the terminal red, green, blue.
 int ansiColor(int pcColor) { return ((pcColor & 1) << 2) | (pcColor & 2) | ((pcColor & 4) >> 2); }
 
-std::string rgb(int pcColor) {
-    const Rgb& c = textPalette[static_cast<std::size_t>(pcColor & 15)];
-    return std::to_string(c.red) + ";" + std::to_string(c.green) + ";" + std::to_string(c.blue);
+// A number's digits into a buffer: past them.
+char* digits(char* out, int n) { return std::to_chars(out, out + 3, n).ptr; }
+
+// The SGR parameters of a PC colour as a foreground or a background, into out (room for 16 bytes):
+// their length.
+std::size_t colorCode(char* out, int pcColor, bool foreground, const TerminalTraits& traits) {
+    char* end = out;
+    if (traits.directColor) {
+        // A background shows its colour's dark half.
+        const Rgb& c = textPalette[static_cast<std::size_t>(pcColor & (foreground ? 15 : 7))];
+        end = digits(end, foreground ? 38 : 48);
+        for (int part : {2, int{c.red}, int{c.green}, int{c.blue}}) {
+            *end++ = ';';
+            end = digits(end, part);
+        }
+    } else {
+        int base = ansiColor(pcColor & 7);
+        end = digits(end, (foreground ? (pcColor >= 8 && traits.colors >= 16 ? 90 : 30) : 40) + base);
+    }
+    return static_cast<std::size_t>(end - out);
 }
 
 // Where the locale cannot encode the glyphs: the VT100 line-drawing character that stands in for
@@ -41,15 +59,13 @@ constexpr StandIn standIns[] = {
 }  // namespace
 
 std::string foregroundCode(int pcColor, const TerminalTraits& traits) {
-    if (traits.directColor) return "38;2;" + rgb(pcColor);
-    int base = ansiColor(pcColor & 7);
-    if (pcColor >= 8 && traits.colors >= 16) return std::to_string(90 + base);
-    return std::to_string(30 + base);
+    char code[16];
+    return {code, colorCode(code, pcColor, true, traits)};
 }
 
 std::string backgroundCode(int pcColor, const TerminalTraits& traits) {
-    if (traits.directColor) return "48;2;" + rgb(pcColor & 7);
-    return std::to_string(40 + ansiColor(pcColor & 7));
+    char code[16];
+    return {code, colorCode(code, pcColor, false, traits)};
 }
 
 MonochromeLook monochromeLook(int pcForeground, int pcBackground, bool blink) {
@@ -109,13 +125,9 @@ MonochromeLook drawnLook(int pcForeground, int pcBackground, bool blink) {
 }  // namespace
 
 FrameWriter::FrameWriter(TerminalTraits traits) : traits_(std::move(traits)) {
-    auto codeOf = [](const std::string& text) {
-        Code code;
-        code.length = static_cast<std::uint8_t>(text.copy(code.text, sizeof code.text));
-        return code;
-    };
     for (std::size_t color = 0; color < foregroundCodes_.size(); ++color) {
-        foregroundCodes_[color] = codeOf(foregroundCode(static_cast<int>(color), traits_));
+        Code& code = foregroundCodes_[color];
+        code.length = static_cast<std::uint8_t>(colorCode(code.text, static_cast<int>(color), true, traits_));
         foregroundClasses_[color] = static_cast<std::uint8_t>(color);
         for (std::size_t same = 0; same < color; ++same) {
             if (foregroundCodes_[same].view() != foregroundCodes_[color].view()) continue;
@@ -124,7 +136,8 @@ FrameWriter::FrameWriter(TerminalTraits traits) : traits_(std::move(traits)) {
         }
     }
     for (std::size_t color = 0; color < backgroundCodes_.size(); ++color) {
-        backgroundCodes_[color] = codeOf(backgroundCode(static_cast<int>(color), traits_));
+        Code& code = backgroundCodes_[color];
+        code.length = static_cast<std::uint8_t>(colorCode(code.text, static_cast<int>(color), false, traits_));
     }
 }
 

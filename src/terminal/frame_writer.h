@@ -89,7 +89,7 @@ private:
     };
     // An SGR parameter list of a colour, worked out once for each colour.
     struct Code {
-        char text[23] = {};
+        char text[16] = {};
         std::uint8_t length = 0;
         std::string_view view() const { return {text, length}; }
     };
