@@ -27,7 +27,7 @@ void endIfRequested() {
 
 }  // namespace
 
-Console::Console(Devices devices) : devices_(devices) {}
+Console::Console(Devices devices) : devices_(devices), endRequest_(endRequestFlag()) {}
 
 Console::~Console() { writeLastPrinterBytes(); }
 
@@ -92,8 +92,7 @@ void Console::disableKey(int key) {
     if (key >= 1 && key <= 10) events_.disable(key);
 }
 
-// Called at every step of every phase: what is there to do is looked at first, and cheaply.
-void Console::checkEvents() {
+void Console::serviceStep() {
     if (eventsStopped_) return;
     endIfRequested();
     if (quietReads_ > 0) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <deque>
 #include <utility>
 
 #include "base/end_request.h"
@@ -321,6 +322,62 @@ TEST(QuietReads, OnlyTheReadsSaidToBeQuietAreLeftOutAndAWaitEndsThem) {
     EXPECT_EQ(keys.reads, 2) << "steps 1 and 5 read, the three after each do not";
     EXPECT_EQ(con.waitKey(), "a");
     EXPECT_EQ(keys.waits, 1) << "the key typed during the wait was taken at the step after it";
+}
+
+// Quiet reads left out never hold up what is already there: a handler that waits runs at the next
+// step, and a requested end ends the run at the next step, ahead of that handler and of any read.
+TEST(QuietReads, AHandlerWaitingOrARequestedEndIsTakenAtTheNextStep) {
+    struct ScriptedKeys : Keyboard {
+        std::deque<RawKey> typed;
+        int reads = 0;
+        std::optional<RawKey> read() override {
+            ++reads;
+            if (typed.empty()) return std::nullopt;
+            RawKey key = typed.front();
+            typed.pop_front();
+            return key;
+        }
+        int quiet = 0;
+        int quietReads() override { return quiet; }
+        void waitUntil(double) override { ADD_FAILURE() << "no step waits here"; }
+    };
+    struct ClearRequest {
+        ~ClearRequest() { requestEnd(0); }
+    } clear;
+    for (bool endRequested : {false, true}) {
+        SCOPED_TRACE(endRequested ? "an end requested" : "no end requested");
+        ScriptedKeys keys;
+        HeadlessDevices devices;
+        Console con({devices.display, keys, devices.tones, devices.printer, devices.clock});
+        int printouts = 0;
+        con.attachKeyHandler(5, [&] {
+            if (++printouts > 1) return;
+            keys.typed.push_back(F(5));
+            keys.quiet = 1000;
+            con.checkEvents();  // reads the press while F5 is held: it waits for the handler's end
+        });
+        con.enableKey(5);
+        keys.typed.push_back(F(5));
+        int reads = keys.reads;
+        con.checkEvents();
+        ASSERT_EQ(keys.reads, reads + 4);  // each look reads until nothing comes
+        ASSERT_EQ(printouts, 1);
+        ASSERT_TRUE(con.events().hasReady()) << "the press made in the handler waits, 1000 quiet reads ahead";
+        if (!endRequested) {
+            con.checkEvents();
+            EXPECT_EQ(printouts, 2) << "the waiting handler ran at the next step";
+            continue;
+        }
+        requestEnd(SIGTERM);
+        try {
+            con.checkEvents();
+            ADD_FAILURE() << "the requested end was not acted on";
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.signal, SIGTERM);
+        }
+        EXPECT_EQ(printouts, 1) << "the end comes before the handler";
+        EXPECT_EQ(keys.reads, reads + 4);
+    }
 }
 
 }  // namespace
