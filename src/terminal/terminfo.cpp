@@ -2,15 +2,19 @@
 #include "terminal/terminfo.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 #ifndef NUMCROSS_TERMINFO_DIRS
@@ -56,28 +60,33 @@ int standardIndex(const Standard (&table)[N], std::string_view name) {
     return -1;
 }
 
-// Reads a compiled entry front to back, never past its end: every read says whether it could.
+// A little-endian number of `width` bytes (2 or 4) at `at`, the caller having checked it is there.
+std::int32_t integerAt(const char* bytes, std::size_t at, std::uint32_t width) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    std::uint32_t word = byte(0) | byte(1) << 8;
+    if (width == 2) return static_cast<std::int16_t>(word);
+    return static_cast<std::int32_t>(word | byte(2) << 16 | byte(3) << 24);
+}
+
+// Walks a compiled entry front to back, never past its end: every step says whether it could.
 class Reader {
 public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
 
-    bool shorts(int count, std::vector<int>& into) { return integers(count, 2, into); }
-    bool integers(int count, int width, std::vector<int>& into) {
-        if (count < 0 || static_cast<std::size_t>(count) * static_cast<std::size_t>(width) > left()) return false;
-        into.resize(static_cast<std::size_t>(count));
-        for (int& value : into) {
-            auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_ + i])); };
-            std::uint32_t word = byte(0) | byte(1) << 8;
-            if (width == 4) word |= byte(2) << 16 | byte(3) << 24;
-            value = width == 4 ? static_cast<std::int32_t>(word) : static_cast<std::int16_t>(word);
-            at_ += static_cast<std::size_t>(width);
-        }
+    // The next `count` values of `width` bytes each.
+    bool take(int count, std::uint32_t width, std::uint32_t& at) {
+        if (count < 0 || static_cast<std::size_t>(count) * width > left()) return false;
+        at = static_cast<std::uint32_t>(at_);
+        at_ += static_cast<std::size_t>(count) * width;
         return true;
     }
-    bool take(int count, std::string_view& into) {
-        if (count < 0 || static_cast<std::size_t>(count) > left()) return false;
-        into = bytes_.substr(at_, static_cast<std::size_t>(count));
-        at_ += static_cast<std::size_t>(count);
+    // The next `count` numbers of two bytes, each into one of `into`.
+    bool shorts(std::initializer_list<int*> into) {
+        if (2 * into.size() > left()) return false;
+        for (int* value : into) {
+            *value = integerAt(bytes_.data(), at_, 2);
+            at_ += 2;
+        }
         return true;
     }
     // The byte that keeps the next part at an even place, where there is one to skip.
@@ -91,16 +100,22 @@ private:
     std::size_t at_ = 0;
 };
 
-// A string of a string table at `offset`: absent (-1), cancelled (-2) or out of the table are
-// none; one that runs to the table's end without its NUL is refused.
-bool stringAt(std::string_view table, int offset, std::optional<std::string>& into) {
-    into.reset();
-    if (offset < 0) return true;
-    if (static_cast<std::size_t>(offset) >= table.size()) return false;
-    std::string_view rest = table.substr(static_cast<std::size_t>(offset));
-    std::size_t end = rest.find('\0');
-    if (end == std::string_view::npos) return false;
-    into.emplace(rest.substr(0, end));
+// Whether each of the `count` strings of `table` whose offsets are at `offsetsAt` of `bytes` is
+// in it with its NUL: one that starts past the table's last NUL is refused, as is one absent (-1)
+// or cancelled (-2) unless `absentAllowed`. `end`: the end of the furthest, past its NUL.
+bool stringsWhole(std::string_view bytes, std::string_view table, std::uint32_t offsetsAt, std::uint32_t count,
+                  bool absentAllowed, std::size_t* end = nullptr) {
+    long last = static_cast<long>(table.size()) - 1;
+    while (last >= 0 && table[static_cast<std::size_t>(last)] != '\0') --last;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::int32_t offset = integerAt(bytes.data(), offsetsAt + 2 * i, 2);
+        if (offset < 0 && absentAllowed) continue;
+        if (offset < 0 || offset > last) return false;
+        if (end != nullptr) {
+            const char* text = table.data() + offset;
+            *end = std::max(*end, static_cast<std::size_t>(offset) + std::strlen(text) + 1);
+        }
+    }
     return true;
 }
 
@@ -109,62 +124,69 @@ constexpr int numbers32Magic = 01036;
 constexpr int stackSize = 20;
 constexpr int maxWidth = 999;
 
-bool readFile(const std::string& path, std::string& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The whole of the file at `path` into `bytes`, in one read of the size it has; false where it
+// cannot be read or is no regular file or too large for an entry.
+bool readEntryFile(const char* path, std::string& bytes) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat status {};
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    bytes.clear();
-    char buffer[4096];
-    while (ok) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) ok = false;
-        if (count <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > TermInfo::largestEntry) ok = false;  // too large: damaged
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+              static_cast<std::size_t>(status.st_size) <= TermInfo::largestEntry;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            ssize_t count = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) ok = false;
+            if (count <= 0) break;
+            got += static_cast<std::size_t>(count);
+        }
+        bytes.resize(got);
     }
     ::close(fd);
     return ok;
 }
 
-std::string hexOf(unsigned char c) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", c);
-    return hex;
+// Calls `visit` with each folder an entry is looked for in (see entryFolders), as a path and a
+// part to put after it, until it returns true; whether one did.
+template <typename Visit>
+bool visitEntryFolders(Visit visit) {
+    auto visitList = [&visit](std::string_view list, bool emptyIsSystem) {
+        for (;;) {
+            std::size_t colon = list.find(':');
+            std::string_view folder = list.substr(0, colon);
+            if (!folder.empty()) {
+                if (visit(folder, std::string_view())) return true;
+            } else if (emptyIsSystem) {
+                std::string_view system = NUMCROSS_TERMINFO_DIRS;
+                while (!system.empty()) {
+                    std::size_t end = system.find(':');
+                    if (!system.substr(0, end).empty() && visit(system.substr(0, end), std::string_view())) return true;
+                    system = end == std::string_view::npos ? std::string_view() : system.substr(end + 1);
+                }
+            }
+            if (colon == std::string_view::npos) return false;
+            list.remove_prefix(colon + 1);
+        }
+    };
+    if (const char* own = std::getenv("TERMINFO"); own != nullptr && *own != '\0' && visit(own, std::string_view())) {
+        return true;
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0' && visit(home, "/.terminfo")) return true;
+    const char* list = std::getenv("TERMINFO_DIRS");
+    if (list != nullptr && *list != '\0') return visitList(list, true);
+    return visitList(NUMCROSS_TERMINFO_DIRS, false);
 }
 
 }  // namespace
 
 std::vector<std::string> entryFolders() {
     std::vector<std::string> folders;
-    auto addList = [&folders](std::string_view list, bool emptyIsSystem) {
-        for (;;) {
-            std::size_t colon = list.find(':');
-            std::string_view folder = list.substr(0, colon);
-            if (!folder.empty()) {
-                folders.emplace_back(folder);
-            } else if (emptyIsSystem) {
-                std::string_view system = NUMCROSS_TERMINFO_DIRS;
-                while (!system.empty()) {
-                    std::size_t end = system.find(':');
-                    if (!system.substr(0, end).empty()) folders.emplace_back(system.substr(0, end));
-                    system = end == std::string_view::npos ? std::string_view() : system.substr(end + 1);
-                }
-            }
-            if (colon == std::string_view::npos) return;
-            list.remove_prefix(colon + 1);
-        }
-    };
-    if (const char* own = std::getenv("TERMINFO"); own != nullptr && *own != '\0') folders.emplace_back(own);
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        folders.push_back(std::string(home) + "/.terminfo");
-    }
-    const char* list = std::getenv("TERMINFO_DIRS");
-    if (list != nullptr && *list != '\0') {
-        addList(list, true);
-    } else {
-        addList(NUMCROSS_TERMINFO_DIRS, false);
-    }
+    visitEntryFolders([&folders](std::string_view folder, std::string_view tail) {
+        folders.push_back(std::string(folder).append(tail));
+        return false;
+    });
     return folders;
 }
 
@@ -174,116 +196,149 @@ std::optional<TermInfo> TermInfo::find(std::string_view name) {
         name.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
+    // Each folder's entry is in the folder of its first letter, else of that letter's hex.
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    auto first = static_cast<unsigned char>(name[0]);
+    const char hex[] = {hexDigits[first >> 4], hexDigits[first & 0xf]};
+    const std::string_view letters[] = {name.substr(0, 1), std::string_view(hex, 2)};
+    std::optional<TermInfo> found;
     std::string bytes;
-    for (const std::string& folder : entryFolders()) {
-        auto first = static_cast<unsigned char>(name[0]);
-        for (const std::string& letter : {std::string(1, name[0]), hexOf(first)}) {
-            if (!readFile(folder + "/" + letter + "/" + std::string(name), bytes)) continue;
-            if (std::optional<TermInfo> entry = parse(bytes)) return entry;
+    visitEntryFolders([&](std::string_view folder, std::string_view tail) {
+        for (std::string_view letter : letters) {
+            // folder tail / letter / name, NUL-terminated; a path too long for the system is none.
+            char path[PATH_MAX];
+            std::size_t length = 0;
+            bool fits = true;
+            for (std::string_view piece : {folder, tail, std::string_view("/"), letter, std::string_view("/"), name}) {
+                fits = fits && length + piece.size() < sizeof path;
+                if (fits) length += piece.copy(path + length, piece.size());
+            }
+            if (!fits) continue;
+            path[length] = '\0';
+            if (!readEntryFile(path, bytes)) continue;
+            found = parseOwned(std::move(bytes));
+            if (found) return true;
+            bytes = std::string();
         }
-    }
-    return std::nullopt;
+        return false;
+    });
+    return found;
 }
 
 std::optional<TermInfo> TermInfo::parse(std::string_view bytes) {
     if (bytes.size() > largestEntry) return std::nullopt;
-    Reader reader(bytes);
-    std::vector<int> header;
-    if (!reader.shorts(6, header)) return std::nullopt;
-    if (header[0] != legacyMagic && header[0] != numbers32Magic) return std::nullopt;
-    int numberWidth = header[0] == numbers32Magic ? 4 : 2;
-    int nameSize = header[1], booleanCount = header[2], numberCount = header[3], stringCount = header[4],
-        tableSize = header[5];
+    return parseOwned(std::string(bytes));
+}
+
+std::optional<TermInfo> TermInfo::parseOwned(std::string bytes) {
+    if (bytes.size() > largestEntry) return std::nullopt;
+    std::string_view all(bytes);
+    Reader reader(all);
+    int magic = 0, nameSize = 0, booleanCount = 0, numberCount = 0, stringCount = 0, tableSize = 0;
+    if (!reader.shorts({&magic, &nameSize, &booleanCount, &numberCount, &stringCount, &tableSize})) return std::nullopt;
+    if (magic != legacyMagic && magic != numbers32Magic) return std::nullopt;
     TermInfo entry;
-    std::string_view names, booleans, table;
-    std::vector<int> offsets;
-    if (nameSize <= 0 || !reader.take(nameSize, names) || !reader.take(booleanCount, booleans)) return std::nullopt;
+    entry.numberWidth_ = magic == numbers32Magic ? 4 : 2;
+    // The next `count` values of `width` bytes as `part`.
+    auto take = [&reader](int count, std::uint32_t width, Part& part) {
+        part.count = static_cast<std::uint32_t>(std::max(count, 0));
+        return reader.take(count, width, part.at);
+    };
+    Part table;
+    if (nameSize <= 0 || !take(nameSize, 1, entry.names_) || !take(booleanCount, 1, entry.booleans_)) return std::nullopt;
     reader.alignEven();
-    if (!reader.integers(numberCount, numberWidth, entry.numbers_) || !reader.shorts(stringCount, offsets) ||
-        !reader.take(tableSize, table)) {
+    if (!take(numberCount, entry.numberWidth_, entry.numbers_) || !take(stringCount, 2, entry.strings_) ||
+        !take(tableSize, 1, table)) {
         return std::nullopt;
     }
-    std::size_t nameEnd = names.find('\0');
-    if (nameEnd == std::string_view::npos) return std::nullopt;
-    entry.names_ = std::string(names.substr(0, nameEnd));
-    entry.booleans_.assign(booleans.begin(), booleans.end());
-    entry.strings_.resize(offsets.size());
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-        if (!stringAt(table, offsets[i], entry.strings_[i])) return std::nullopt;
+    std::size_t namesEnd = all.substr(entry.names_.at, entry.names_.count).find('\0');
+    if (namesEnd == std::string_view::npos) return std::nullopt;
+    entry.names_.count = static_cast<std::uint32_t>(namesEnd);
+    entry.table_ = table.at;
+    if (!stringsWhole(all, all.substr(table.at, table.count), entry.strings_.at, entry.strings_.count, true)) {
+        return std::nullopt;
     }
 
     // The extended part, where there is one: its own header, values, then the names of all.
     reader.alignEven();
-    if (reader.left() == 0) return entry;
-    std::vector<int> extended;
-    if (!reader.shorts(5, extended)) return std::nullopt;
-    int extendedBooleans = extended[0], extendedNumbers = extended[1], extendedStrings = extended[2],
-        extendedTableSize = extended[4];  // extended[3]: the count of the table's strings, names and values
-    std::string_view flags, extendedTable;
-    std::vector<int> numbers, valueOffsets, nameOffsets;
-    if (!reader.take(extendedBooleans, flags)) return std::nullopt;
+    if (reader.left() == 0) {
+        entry.bytes_ = std::move(bytes);
+        return entry;
+    }
+    // The fourth: the count of the table's strings, names and values.
+    int extendedBooleans = 0, extendedNumbers = 0, extendedStrings = 0, tableStrings = 0, extendedTableSize = 0;
+    if (!reader.shorts({&extendedBooleans, &extendedNumbers, &extendedStrings, &tableStrings, &extendedTableSize})) {
+        return std::nullopt;
+    }
+    if (!take(extendedBooleans, 1, entry.extendedBooleans_)) return std::nullopt;
     reader.alignEven();
-    if (!reader.integers(extendedNumbers, numberWidth, numbers) || !reader.shorts(extendedStrings, valueOffsets)) {
+    if (!take(extendedNumbers, entry.numberWidth_, entry.extendedNumbers_) ||
+        !take(extendedStrings, 2, entry.extendedStrings_)) {
         return std::nullopt;
     }
     long nameCount = static_cast<long>(extendedBooleans) + extendedNumbers + extendedStrings;
-    if (!reader.shorts(static_cast<int>(nameCount), nameOffsets) || !reader.take(extendedTableSize, extendedTable)) {
+    Part extendedTable;
+    if (!take(static_cast<int>(nameCount), 2, entry.extendedNames_) || !take(extendedTableSize, 1, extendedTable)) {
         return std::nullopt;
     }
-    // The names follow the last of the values' strings.
+    // The names follow the last of the values' strings; every name is there.
+    std::string_view values = all.substr(extendedTable.at, extendedTable.count);
     std::size_t namesStart = 0;
-    std::vector<std::optional<std::string>> values(valueOffsets.size());
-    for (std::size_t i = 0; i < valueOffsets.size(); ++i) {
-        if (!stringAt(extendedTable, valueOffsets[i], values[i])) return std::nullopt;
-        if (values[i]) namesStart = std::max(namesStart, static_cast<std::size_t>(valueOffsets[i]) + values[i]->size() + 1);
+    if (!stringsWhole(all, values, entry.extendedStrings_.at, entry.extendedStrings_.count, true, &namesStart)) {
+        return std::nullopt;
     }
-    std::string_view nameTable = extendedTable.substr(std::min(namesStart, extendedTable.size()));
-    std::vector<std::string> extendedNames(nameOffsets.size());
-    for (std::size_t i = 0; i < nameOffsets.size(); ++i) {
-        std::optional<std::string> name;
-        if (!stringAt(nameTable, nameOffsets[i], name) || !name) return std::nullopt;
-        extendedNames[i] = std::move(*name);
-    }
-    std::size_t next = 0;
-    for (unsigned char flag : flags) {
-        entry.extendedBooleans_.push_back({extendedNames[next++], static_cast<signed char>(flag), {}});
-    }
-    for (int number : numbers) entry.extendedNumbers_.push_back({extendedNames[next++], number, {}});
-    for (auto& value : values) entry.extendedStrings_.push_back({extendedNames[next++], -1, std::move(value)});
+    std::string_view nameTable = values.substr(std::min(namesStart, values.size()));
+    if (!stringsWhole(all, nameTable, entry.extendedNames_.at, entry.extendedNames_.count, false)) return std::nullopt;
+    entry.extendedTable_ = extendedTable.at;
+    entry.nameTable_ = static_cast<std::uint32_t>(nameTable.data() - all.data());
+    entry.bytes_ = std::move(bytes);
     return entry;
+}
+
+std::int32_t TermInfo::numberAt(Part part, std::uint32_t index) const {
+    return std::max(integerAt(bytes_.data(), part.at + numberWidth_ * index, numberWidth_), -1);
+}
+
+const char* TermInfo::textAt(std::uint32_t table, Part offsets, std::uint32_t index) const {
+    std::int32_t offset = integerAt(bytes_.data(), offsets.at + 2 * index, 2);
+    return offset < 0 ? nullptr : bytes_.data() + table + offset;
+}
+
+long TermInfo::extendedIndex(Part part, std::uint32_t first, std::string_view name) const {
+    for (std::uint32_t i = 0; i < part.count; ++i) {
+        const char* text = textAt(nameTable_, extendedNames_, first + i);
+        std::size_t at = 0;
+        while (at < name.size() && text[at] != '\0' && text[at] == name[at]) ++at;
+        if (at == name.size() && text[at] == '\0') return i;
+    }
+    return -1;
 }
 
 bool TermInfo::flag(std::string_view name) const {
     int index = standardIndex(standardBooleans, name);
-    if (index >= 0) return static_cast<std::size_t>(index) < booleans_.size() && booleans_[static_cast<std::size_t>(index)] == 1;
-    for (const Extended& capability : extendedBooleans_) {
-        if (capability.name == name) return capability.value == 1;
+    if (index >= 0) {
+        return static_cast<std::uint32_t>(index) < booleans_.count && bytes_[booleans_.at + static_cast<std::size_t>(index)] == 1;
     }
-    return false;
+    long at = extendedIndex(extendedBooleans_, 0, name);
+    return at >= 0 && bytes_[extendedBooleans_.at + static_cast<std::size_t>(at)] == 1;
 }
 
 int TermInfo::number(std::string_view name) const {
     int index = standardIndex(standardNumbers, name);
     if (index >= 0) {
-        return static_cast<std::size_t>(index) < numbers_.size() ? std::max(numbers_[static_cast<std::size_t>(index)], -1) : -1;
+        return static_cast<std::uint32_t>(index) < numbers_.count ? numberAt(numbers_, static_cast<std::uint32_t>(index)) : -1;
     }
-    for (const Extended& capability : extendedNumbers_) {
-        if (capability.name == name) return std::max(capability.value, -1);
-    }
-    return -1;
+    long at = extendedIndex(extendedNumbers_, extendedBooleans_.count, name);
+    return at >= 0 ? numberAt(extendedNumbers_, static_cast<std::uint32_t>(at)) : -1;
 }
 
 const char* TermInfo::string(std::string_view name) const {
     int index = standardIndex(standardStrings, name);
     if (index >= 0) {
-        if (static_cast<std::size_t>(index) >= strings_.size()) return nullptr;
-        const std::optional<std::string>& value = strings_[static_cast<std::size_t>(index)];
-        return value ? value->c_str() : nullptr;
+        return static_cast<std::uint32_t>(index) < strings_.count ? textAt(table_, strings_, static_cast<std::uint32_t>(index)) : nullptr;
     }
-    for (const Extended& capability : extendedStrings_) {
-        if (capability.name == name) return capability.text ? capability.text->c_str() : nullptr;
-    }
-    return nullptr;
+    long at = extendedIndex(extendedStrings_, extendedBooleans_.count + extendedNumbers_.count, name);
+    return at >= 0 ? textAt(extendedTable_, extendedStrings_, static_cast<std::uint32_t>(at)) : nullptr;
 }
 
 namespace {
@@ -350,13 +405,14 @@ std::string withParameters(std::string_view s, const TermParameters& given, std:
     }
     std::size_t at = 0;
     while (at < s.size()) {
-        char c = s[at++];
-        if (c != '%') {
-            out.push_back(c);
+        if (s[at] != '%') {
+            std::size_t start = at;
+            while (at < s.size() && s[at] != '%') ++at;
+            out.append(s.substr(start, at - start));
             continue;
         }
-        if (at >= s.size()) break;
-        c = s[at++];
+        if (++at >= s.size()) break;
+        char c = s[at++];
         auto next = [&]() -> char { return at < s.size() ? s[at++] : '\0'; };
         switch (c) {
         case '%': out.push_back('%'); break;
@@ -433,6 +489,12 @@ std::string withParameters(std::string_view s, const TermParameters& given, std:
             // A number printed as printf would: %[[:]flags][width[.precision]][doxXs], the flags
             // - # and space after a colon, # and space without one.
             std::size_t i = at - 1;
+            if (s[i] == 'd') {  // the usual one, %d, printed without printf
+                char text[16];
+                auto printed = std::to_chars(text, text + sizeof text, stack.pop());
+                out.append(text, printed.ptr);
+                break;
+            }
             bool colon = s[i] == ':';
             if (colon) ++i;
             std::string format = "%";
@@ -486,7 +548,9 @@ std::string withPadding(std::string_view s, const Padding& padding, int affected
     std::size_t at = 0;
     while (at < s.size()) {
         if (s[at] != '$') {
-            out.push_back(s[at++]);
+            std::size_t start = at;
+            while (at < s.size() && s[at] != '$') ++at;
+            out.append(s.substr(start, at - start));
             continue;
         }
         if (at + 1 >= s.size() || s[at + 1] != '<') {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,19 +33,28 @@ public:
     const char* string(std::string_view name) const;
 
     // The entry's names, as the file gives them ("xterm|xterm terminal emulator").
-    const std::string& names() const { return names_; }
+    std::string_view names() const { return std::string_view(bytes_).substr(names_.at, names_.count); }
 
 private:
-    struct Extended {
-        std::string name;
-        int value = -1;
-        std::optional<std::string> text;
+    // A run of `count` values of the entry, from byte `at` of its bytes.
+    struct Part {
+        std::uint32_t at = 0, count = 0;
     };
-    std::string names_;
-    std::vector<signed char> booleans_;
-    std::vector<int> numbers_;
-    std::vector<std::optional<std::string>> strings_;
-    std::vector<Extended> extendedBooleans_, extendedNumbers_, extendedStrings_;
+    static std::optional<TermInfo> parseOwned(std::string bytes);
+    std::int32_t numberAt(Part part, std::uint32_t index) const;
+    const char* textAt(std::uint32_t table, Part offsets, std::uint32_t index) const;
+    // The place among the extended names (booleans', then numbers', then strings') of `name` of
+    // the kind `part` whose first name is the `first`-th; -1 where the entry has none.
+    long extendedIndex(Part part, std::uint32_t first, std::string_view name) const;
+
+    // The entry's bytes as read, every part and string of which parse has checked: the values
+    // are read from them where they are asked for.
+    std::string bytes_;
+    std::uint32_t numberWidth_ = 2;
+    Part names_, booleans_, numbers_, strings_;
+    std::uint32_t table_ = 0;
+    Part extendedBooleans_, extendedNumbers_, extendedStrings_, extendedNames_;
+    std::uint32_t extendedTable_ = 0, nameTable_ = 0;
 };
 
 // The folders an entry is looked for in, in order: $TERMINFO, ~/.terminfo, each of

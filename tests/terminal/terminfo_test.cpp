@@ -361,12 +361,19 @@ TEST(TermInfoReader, RefusesDamagedEntriesAsLibtinfoDoes) {
         if (fs::exists(folder + "/x/xterm-256color")) xterm = readFile(folder + "/x/xterm-256color");
     }
     if (vt100.empty() || xterm.empty()) GTEST_SKIP() << "no vt100 or xterm-256color entry";
-    // A small whole entry: names "t|test", am, cols#80, cup and one extended string Ss.
+    // A small whole entry: names "t|test", am, cols#80 and cup.
     std::string good = shortsOf({0432, 7, 2, 1, 11, 12}) + std::string("t|test\0", 7) + std::string("\0\1", 2) +
                        std::string("\0", 1) + shortsOf({80}) + shortsOf({-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0}) +
                        std::string("\x1b[%p1%dH\0\0\0", 12);
+    // With an extended part: the flag AX, the number U8#1 and the string Ss, the names after the value.
+    std::string extended = good + shortsOf({1, 1, 1, 4, 19}) + std::string("\1\0", 2) + shortsOf({1, 0, 0, 3, 6}) +
+                           std::string("\x1b[%p1%d q\0AX\0U8\0Ss\0", 19);
     std::vector<std::pair<std::string, std::string>> cases = {
         {"good", good},
+        {"extended", extended},
+        {"names only", shortsOf({0432, 2, 0, 0, 0, 0}) + std::string("t\0", 2)},
+        {"extended name out of its table", extended.substr(0, extended.size() - 25) + shortsOf({9}) + extended.substr(extended.size() - 23)},
+        {"extended name without NUL", extended.substr(0, extended.size() - 1) + "s"},
         {"bad magic", shortsOf({0433}) + good.substr(2)},
         {"empty", ""},
         {"header only", good.substr(0, 12)},
@@ -402,7 +409,8 @@ TEST(TermInfoReader, RefusesDamagedEntriesAsLibtinfoDoes) {
                 const char* value = entry->string(capability);
                 mine += std::string(capability) + "=" + (value ? value : "<none>") + ",";
             }
-            mine += "cols#" + std::to_string(entry->number("cols"));
+            // Where the entry gives no width, libtinfo says 80 (as the game does).
+            mine += "cols#" + std::to_string(entry->number("cols") == -1 ? 80 : entry->number("cols"));
         }
         std::optional<std::string> their = theirReading(name);
         if (!their) {
@@ -419,7 +427,30 @@ TEST(TermInfoReader, RefusesDamagedEntriesAsLibtinfoDoes) {
             EXPECT_EQ(entry->number("cols"), 80);
             EXPECT_STREQ(entry->string("cup"), "\x1b[%p1%dH");
         }
-        if (what == "bad magic" || what == "empty" || what == "too large" || what == "names without NUL") {
+        if (what == "extended") {
+            ASSERT_TRUE(entry);
+            // Moved, as the terminal keeps it: what it reads is the moved entry's own.
+            std::optional<TermInfo> kept = std::move(entry);
+            EXPECT_EQ(kept->names(), "t|test");
+            EXPECT_TRUE(kept->flag("AX"));
+            EXPECT_EQ(kept->number("U8"), 1);
+            EXPECT_STREQ(kept->string("Ss"), "\x1b[%p1%d q");
+            EXPECT_STREQ(kept->string("cup"), "\x1b[%p1%dH");
+            // A name is looked up among those of its own kind, and whole.
+            EXPECT_FALSE(kept->flag("U8"));
+            EXPECT_EQ(kept->number("AX"), -1);
+            EXPECT_EQ(kept->string("AX"), nullptr);
+            for (const char* other : {"S", "Sss", "s", ""}) EXPECT_EQ(kept->string(other), nullptr) << other;
+        }
+        if (what == "names only") {
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->names(), "t");
+            EXPECT_FALSE(entry->flag("am"));
+            EXPECT_EQ(entry->number("cols"), -1);
+            EXPECT_EQ(entry->string("cup"), nullptr);
+        }
+        if (what == "bad magic" || what == "empty" || what == "too large" || what == "names without NUL" ||
+            what == "extended name out of its table" || what == "extended name without NUL") {
             EXPECT_FALSE(entry) << what;
         }
     }
