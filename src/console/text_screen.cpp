@@ -7,12 +7,15 @@
 
 namespace numcross {
 
-TextScreen::TextScreen() {
-    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+TextScreen::TextScreen() { blankRows(); }
+
+void TextScreen::blankRows() {
+    blankRow(1);
+    for (int row = 2; row <= Screen::rows; ++row) screen_.cells[row] = screen_.cells[1];
 }
 
 void TextScreen::blankScreen() {
-    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+    blankRows();
     if (screen_.keyLabelLine) drawKeyLabels();
     screen_.cursorRow = 1;
     screen_.cursorColumn = 1;
@@ -59,15 +62,20 @@ void TextScreen::printText(std::string_view text) {
 }
 
 void TextScreen::writeText(std::string_view text) {
-    for (char c : text) putCharacter(static_cast<unsigned char>(c));
+    // As much as is left of the row at a time: a character that finds the cursor past the last
+    // column starts the next row first.
+    auto foreground = static_cast<unsigned char>(screen_.foreground);
+    auto background = static_cast<unsigned char>(screen_.background);
+    while (!text.empty()) {
+        if (screen_.cursorColumn > screen_.width) newLine();
+        int column = screen_.cursorColumn;
+        std::size_t fits = std::min(text.size(), static_cast<std::size_t>(screen_.width - column + 1));
+        Cell* cell = &screen_.at(screen_.cursorRow, column);
+        for (std::size_t k = 0; k < fits; ++k) cell[k] = {static_cast<unsigned char>(text[k]), foreground, background};
+        screen_.cursorColumn = column + static_cast<int>(fits);
+        text.remove_prefix(fits);
+    }
     changed_ = true;
-}
-
-void TextScreen::putCharacter(unsigned char c) {
-    if (screen_.cursorColumn > screen_.width) newLine();
-    Cell& cell = screen_.at(screen_.cursorRow, screen_.cursorColumn);
-    cell = {c, static_cast<unsigned char>(screen_.foreground), static_cast<unsigned char>(screen_.background)};
-    ++screen_.cursorColumn;
 }
 
 void TextScreen::newLine() {

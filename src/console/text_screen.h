@@ -30,8 +30,8 @@ public:
 
 private:
     int lastRow() const { return screen_.keyLabelLine ? Screen::rows - 1 : Screen::rows; }
+    void blankRows();  // every row, the label line too, in the colours set
     void blankScreen();
-    void putCharacter(unsigned char c);
     void scrollUp();
     void drawKeyLabels();
 

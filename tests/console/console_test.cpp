@@ -101,6 +101,28 @@ TEST_F(ConsoleTest, TheLastColumnLeavesTheCursorBehindTheLine) {
     EXPECT_EQ(screen().text(4, 1, 2), "ab");
 }
 
+// Text that runs past the last column goes on in the next row, and past the last row's end it
+// scrolls the screen up a row, as often as it needs; the new last row is blank in the colours set.
+TEST_F(ConsoleTest, TextPastTheLastRowScrollsTheScreenUp) {
+    con.locate(24, 1);
+    con.printText("UP");
+    con.setColor(14, 3);
+    con.locate(25, 1);
+    con.printText(std::string(85, 'x'));  // the last row, then two rows more
+    EXPECT_EQ(screen().text(22), "UP" + std::string(38, ' '));
+    EXPECT_EQ(screen().text(23), std::string(40, 'x'));
+    EXPECT_EQ(screen().text(24), std::string(40, 'x'));
+    EXPECT_EQ(screen().text(25), std::string(5, 'x') + std::string(35, ' '));
+    EXPECT_EQ(screen().at(25, 6), (Cell{' ', 14, 3}));
+    EXPECT_EQ(screen().cursorColumn, 6);
+
+    con.locate(25, 40);
+    con.printField("###", 123);  // a field has no fit test: it breaks where the row ends
+    EXPECT_EQ(screen().text(24, 40, 1), "1");
+    EXPECT_EQ(screen().text(25, 1, 3), "23 ");
+    EXPECT_EQ(screen().text(21), "UP" + std::string(38, ' '));
+}
+
 TEST_F(ConsoleTest, PrintTextLineEndsTheLineWithoutScrolling) {
     con.locate(3, 7);
     con.printTextLine("SOLUTION");
