@@ -21,15 +21,15 @@ constexpr double printerSlice = 0.05;
 // where every other key waits for the printer operation to end.
 constexpr int endKey = 9;
 
-void endIfRequested() {
-    if (int signalNumber = endRequested()) throw ProgramEnd{128 + signalNumber, {}, signalNumber};
-}
-
 }  // namespace
 
 Console::Console(Devices devices) : devices_(devices), endRequest_(endRequestFlag()) {}
 
 Console::~Console() { writeLastPrinterBytes(); }
+
+void Console::endIfRequested() const {
+    if (int signalNumber = endRequest_) throw ProgramEnd{128 + signalNumber, {}, signalNumber};
+}
 
 // ---- Screen ----
 
@@ -342,11 +342,6 @@ void Console::printerFailed(const PrinterFailure& failure) {
 float Console::nextRandom() {
     checkEvents();
     return randomFraction(random_.advance());
-}
-
-int Console::nextRandomWhole(int n) {
-    checkEvents();
-    return wholePartOf(n, random_.advance());
 }
 
 void Console::seedRandom(float t) {

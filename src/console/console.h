@@ -98,7 +98,10 @@ public:
 
     // Random numbers and time
     float nextRandom();
-    int nextRandomWhole(int n);  // advances once; the whole part of n x R, computed exactly
+    int nextRandomWhole(int n) {  // advances once; the whole part of n x R, computed exactly
+        checkEvents();
+        return wholePartOf(n, random_.advance());
+    }
     void seedRandom(float t);
     float timeOfDay();
     TimeOfDay clockTime();  // the clock's time of day, as timeOfDay reads it
@@ -135,6 +138,7 @@ private:
     // the printer holds the game up its port sleeps in slices of its own, so that pass only services.
     Wait waitUntil(double deadline, Servicing level, const std::function<bool()>& ready = {});
     void serviceStep();  // checkEvents at a step where something may be there to do
+    void endIfRequested() const;
     void drainKeyboard();
     void accept(RawKey key);  // one key from the keyboard: a function key's press, or typed
     std::optional<RawKey> takeTyped();

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "console/text.h"
-
 namespace numcross {
 
 TextScreen::TextScreen() { blankRows(); }
@@ -40,26 +38,7 @@ void TextScreen::setKeyLabelLine(bool on) {
     changed_ = true;
 }
 
-void TextScreen::setColor(int foreground, int background, std::optional<int> border) {
-    screen_.foreground = std::clamp(foreground, 0, 31);
-    screen_.background = std::clamp(background, 0, 15);
-    if (border) screen_.border = std::clamp(*border, 0, 15);
-    changed_ = true;
-}
-
 void TextScreen::clear() { blankScreen(); }
-
-void TextScreen::locate(int row, int column, std::optional<bool> cursorVisible) {
-    screen_.cursorRow = std::clamp(row, 1, lastRow());
-    screen_.cursorColumn = std::clamp(column, 1, screen_.width);
-    if (cursorVisible) screen_.cursorVisible = *cursorVisible;
-    changed_ = true;
-}
-
-void TextScreen::printText(std::string_view text) {
-    if (screen_.cursorColumn + textLength(text) - 1 > screen_.width && screen_.cursorColumn != 1) newLine();
-    writeText(text);
-}
 
 void TextScreen::writeText(std::string_view text) {
     // As much as is left of the row at a time: a character that finds the cursor past the last
