@@ -2,7 +2,6 @@
 #include "console/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,21 +12,26 @@ namespace numcross {
 namespace {
 
 // A whole number's text, in a buffer of its own: a sign character where one is given, then the
-// digits of the magnitude.
+// digits of the magnitude, written from the last.
 class WholeText {
 public:
     WholeText(char sign, double magnitude) {
-        char* digits = chars_;
-        if (sign != '\0') *digits++ = sign;
-        auto [end, error] = std::to_chars(digits, std::end(chars_), static_cast<long long>(magnitude));
-        (void)error;
-        length_ = static_cast<std::size_t>(end - chars_);
+        auto whole = static_cast<unsigned long long>(static_cast<long long>(magnitude));
+        char* first = std::end(chars_);
+        do {
+            *--first = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole > 0);
+        if (sign != '\0') *--first = sign;
+        text_ = {first, static_cast<std::size_t>(std::end(chars_) - first)};
     }
-    std::string_view text() const { return {chars_, length_}; }
+    WholeText(const WholeText&) = delete;
+    WholeText& operator=(const WholeText&) = delete;
+    std::string_view text() const { return text_; }
 
 private:
     char chars_[24];  // a sign and the 19 digits of the longest
-    std::size_t length_;
+    std::string_view text_;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ TEST(TextOperations, NumberTextAndItsParts) {
     EXPECT_EQ(numberText(0), " 0");
     EXPECT_EQ(numberText(-12), "-12");
     EXPECT_EQ(numberText(9999999), " 9999999");
+    EXPECT_EQ(numberText(-999999999999999), "-999999999999999");
     EXPECT_EQ(rightChars(numberText(9), 1), "9");
     EXPECT_EQ(rightChars(numberText(9), 2), " 9");
     EXPECT_EQ(rightChars("abc", 5), "abc");
@@ -53,6 +54,8 @@ TEST(TextOperations, HashFields) {
         {"#", 2.5, "3"},
         {"###", 2.4, "  2"},
         {"##", -10, "%-10"},
+        {"####", -1e18, "%-1000000000000000000"},
+        {"##", -0.4, " 0"},
     };
     for (const Case& c : cases) EXPECT_EQ(fieldText(c.format, c.value), c.text) << c.format << " " << c.value;
 }
