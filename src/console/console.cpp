@@ -27,9 +27,7 @@ Console::Console(Devices devices) : devices_(devices), endRequest_(endRequestFla
 
 Console::~Console() { writeLastPrinterBytes(); }
 
-void Console::endIfRequested() const {
-    if (int signalNumber = endRequest_) throw ProgramEnd{128 + signalNumber, {}, signalNumber};
-}
+void Console::endBySignal(int signalNumber) { throw ProgramEnd{128 + signalNumber, {}, signalNumber}; }
 
 // ---- Screen ----
 

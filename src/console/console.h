@@ -138,7 +138,10 @@ private:
     // the printer holds the game up its port sleeps in slices of its own, so that pass only services.
     Wait waitUntil(double deadline, Servicing level, const std::function<bool()>& ready = {});
     void serviceStep();  // checkEvents at a step where something may be there to do
-    void endIfRequested() const;
+    void endIfRequested() const {
+        if (int signalNumber = endRequest_) endBySignal(signalNumber);
+    }
+    [[noreturn]] static void endBySignal(int signalNumber);
     void drainKeyboard();
     void accept(RawKey key);  // one key from the keyboard: a function key's press, or typed
     std::optional<RawKey> takeTyped();
