@@ -12,6 +12,9 @@ here=$(dirname "$(realpath "$0")")
 spawn=$(dirname "$(realpath "$1")")/numcross_spawn_times
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A state folder of its own: the player's kept puzzle of that time, or a game elsewhere holding it,
+# would change or stop the start measured.
+export XDG_STATE_HOME="$work/state"
 cc -O2 -shared -fPIC -o "$work/first_write.so" "$here/first_write.c" -ldl
 commands=()
 index=0

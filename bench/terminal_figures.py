@@ -196,6 +196,10 @@ def main():
     parser.add_argument("--spawn-times", help="numcross_spawn_times (default: beside the binary)")
     args = parser.parse_args()
     tool = args.spawn_times or os.path.join(os.path.dirname(os.path.realpath(args.binary)), "numcross_spawn_times")
+    # The games answer and are kept: in a folder of this run's own, so that no run plays on a
+    # puzzle another kept (or finds it held by a game elsewhere), and the player's are untouched.
+    state = tempfile.TemporaryDirectory(prefix="numcross-figures-")
+    os.environ["XDG_STATE_HOME"] = state.name
     printer = "/dev/null"
     alsa_conf = tempfile.NamedTemporaryFile("w", suffix=".conf")
     alsa_conf.write('pcm.!default { type file slave.pcm { type null } file "/dev/null" format "raw" }\n')

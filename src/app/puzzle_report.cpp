@@ -11,7 +11,7 @@ namespace numcross {
 
 namespace {
 
-const std::string dash = " \u2014 ";
+constexpr const char* dash = " \u2014 ";
 
 // A path as the player writes it: from the root, with the home folder as "~".
 std::string asThePlayerWritesIt(std::string path) {
@@ -50,7 +50,7 @@ std::string PuzzleReport::status() const {
     line += dash + puzzleTimeText(*puzzle_);
     if (placed_ >= numbersToPlace) return line + dash + "solved: all " + std::to_string(numbersToPlace) + " placed";
     line += dash + placedText(placed_);
-    if (kept_ && !over_) line += dash + "kept as " + asThePlayerWritesIt(keptFolder() + "/" + keptFileName(*puzzle_));
+    if (kept_ && !over_) line += dash + ("kept as " + asThePlayerWritesIt(keptFolder() + "/" + keptFileName(*puzzle_)));
     return line;
 }
 

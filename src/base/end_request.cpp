@@ -13,5 +13,6 @@ volatile std::sig_atomic_t requestedSignal = 0;
 
 void requestEnd(int signalNumber) { requestedSignal = signalNumber; }
 int endRequested() { return requestedSignal; }
+const volatile std::sig_atomic_t& endRequestFlag() { return requestedSignal; }
 
 }  // namespace numcross

@@ -17,7 +17,7 @@ struct RawKey {
 inline constexpr unsigned char scanUp = 72, scanLeft = 75, scanRight = 77, scanDown = 80;
 inline constexpr unsigned char scanF1 = 59;  // F1 to F10 are 59 to 68
 inline constexpr RawKey escapeKey{false, 27};
-inline RawKey functionKey(int n) { return {true, static_cast<unsigned char>(scanF1 + n - 1)}; }
+constexpr RawKey functionKey(int n) { return {true, static_cast<unsigned char>(scanF1 + n - 1)}; }
 inline constexpr unsigned char scanHome = 71, scanPageUp = 73, scanEnd = 79, scanPageDown = 81, scanInsert = 82,
                                scanDelete = 83, scanF11 = 133, scanF12 = 134;
 

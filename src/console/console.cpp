@@ -21,15 +21,13 @@ constexpr double printerSlice = 0.05;
 // where every other key waits for the printer operation to end.
 constexpr int endKey = 9;
 
-void endIfRequested() {
-    if (int signalNumber = endRequested()) throw ProgramEnd{128 + signalNumber, {}, signalNumber};
-}
-
 }  // namespace
 
-Console::Console(Devices devices) : devices_(devices) {}
+Console::Console(Devices devices) : devices_(devices), endRequest_(endRequestFlag()) {}
 
 Console::~Console() { writeLastPrinterBytes(); }
+
+void Console::endBySignal(int signalNumber) { throw ProgramEnd{128 + signalNumber, {}, signalNumber}; }
 
 // ---- Screen ----
 
@@ -92,8 +90,7 @@ void Console::disableKey(int key) {
     if (key >= 1 && key <= 10) events_.disable(key);
 }
 
-// Called at every step of every phase: what is there to do is looked at first, and cheaply.
-void Console::checkEvents() {
+void Console::serviceStep() {
     if (eventsStopped_) return;
     endIfRequested();
     if (quietReads_ > 0) {
@@ -343,11 +340,6 @@ void Console::printerFailed(const PrinterFailure& failure) {
 float Console::nextRandom() {
     checkEvents();
     return randomFraction(random_.advance());
-}
-
-int Console::nextRandomWhole(int n) {
-    checkEvents();
-    return wholePartOf(n, random_.advance());
 }
 
 void Console::seedRandom(float t) {

@@ -5,6 +5,7 @@
 // steps can still be interrupted between any two of them.
 #pragma once
 
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -67,7 +68,16 @@ public:
     void attachKeyHandler(int key, EventTable::Handler handler);
     void enableKey(int key);
     void disableKey(int key);
-    void checkEvents();
+    // Called at every step of every phase. A step at which nothing can have happened (no end
+    // requested, a read left that the keyboard said would be quiet, no handler waiting) is looked
+    // at here, inline; any other takes the whole way, in its order: the end, the keys, a handler.
+    void checkEvents() {
+        if (endRequest_ == 0 && quietReads_ > 0 && !events_.hasReady()) {
+            --quietReads_;
+            return;
+        }
+        serviceStep();
+    }
     void resetEvents() { events_.reset(); }
     void stopEvents() { eventsStopped_ = true; }  // from here to the end no handler runs
     const EventTable& events() const { return events_; }
@@ -88,7 +98,10 @@ public:
 
     // Random numbers and time
     float nextRandom();
-    int nextRandomWhole(int n);  // advances once; the whole part of n x R, computed exactly
+    int nextRandomWhole(int n) {  // advances once; the whole part of n x R, computed exactly
+        checkEvents();
+        return wholePartOf(n, random_.advance());
+    }
     void seedRandom(float t);
     float timeOfDay();
     TimeOfDay clockTime();  // the clock's time of day, as timeOfDay reads it
@@ -124,6 +137,11 @@ private:
     // shows the screen and sleeps in the keyboard until input, a signal or the deadline. While
     // the printer holds the game up its port sleeps in slices of its own, so that pass only services.
     Wait waitUntil(double deadline, Servicing level, const std::function<bool()>& ready = {});
+    void serviceStep();  // checkEvents at a step where something may be there to do
+    void endIfRequested() const {
+        if (int signalNumber = endRequest_) endBySignal(signalNumber);
+    }
+    [[noreturn]] static void endBySignal(int signalNumber);
     void drainKeyboard();
     void accept(RawKey key);  // one key from the keyboard: a function key's press, or typed
     std::optional<RawKey> takeTyped();
@@ -134,6 +152,7 @@ private:
     [[noreturn]] void printerFailed(const PrinterFailure& failure);
 
     Devices devices_;
+    const volatile std::sig_atomic_t& endRequest_;
     TextScreen text_;
     EventTable events_;
     int quietReads_ = 0;  // reads the keyboard said would give nothing, not made yet

@@ -2,28 +2,44 @@
 #include "console/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace numcross {
 
 namespace {
 
-std::string wholeDigits(double magnitude) {
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(magnitude));
-    (void)error;
-    return std::string(buffer, end);
-}
+// A whole number's text, in a buffer of its own: a sign character where one is given, then the
+// digits of the magnitude, written from the last.
+class WholeText {
+public:
+    WholeText(char sign, double magnitude) {
+        auto whole = static_cast<unsigned long long>(static_cast<long long>(magnitude));
+        char* first = std::end(chars_);
+        do {
+            *--first = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole > 0);
+        if (sign != '\0') *--first = sign;
+        text_ = {first, static_cast<std::size_t>(std::end(chars_) - first)};
+    }
+    WholeText(const WholeText&) = delete;
+    WholeText& operator=(const WholeText&) = delete;
+    std::string_view text() const { return text_; }
+
+private:
+    char chars_[24];  // a sign and the 19 digits of the longest
+    std::string_view text_;
+};
 
 }  // namespace
 
 std::string numberText(double value) {
-    std::string sign = value < 0 ? "-" : " ";
+    char sign = value < 0 ? '-' : ' ';
     double magnitude = std::fabs(value);
-    if (magnitude == std::floor(magnitude) && magnitude < 1e15) return sign + wholeDigits(magnitude);
+    if (magnitude == std::floor(magnitude) && magnitude < 1e15) return std::string(WholeText(sign, magnitude).text());
     // Fractions never occur in the game; give them the shortest text that reads back as the same
     // single-precision value (by printf, which every C++ library has for floating point).
     float single = static_cast<float>(magnitude);
@@ -32,7 +48,7 @@ std::string numberText(double value) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, single);
         if (std::strtof(buffer, nullptr) == single || digits >= 9) break;
     }
-    return sign + std::string(buffer);
+    return std::string(1, sign) + buffer;
 }
 
 std::string rightChars(std::string_view text, int n) {
@@ -87,9 +103,11 @@ double floorOf(double value) { return std::floor(value); }
 std::string fieldText(std::string_view format, double value) {
     auto width = static_cast<std::size_t>(std::count(format.begin(), format.end(), '#'));
     double whole = std::round(value);
-    std::string text = (whole < 0 ? "-" : "") + wholeDigits(std::fabs(whole));
-    if (text.size() > width) return "%" + text;
-    return std::string(width - text.size(), ' ') + text;
+    WholeText number(whole < 0 ? '-' : '\0', std::fabs(whole));
+    std::string_view digits = number.text();
+    std::string text = digits.size() > width ? "%" : std::string(width - digits.size(), ' ');
+    text += digits;
+    return text;
 }
 
 }  // namespace numcross

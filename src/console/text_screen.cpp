@@ -3,16 +3,17 @@
 
 #include <algorithm>
 
-#include "console/text.h"
-
 namespace numcross {
 
-TextScreen::TextScreen() {
-    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+TextScreen::TextScreen() { blankRows(); }
+
+void TextScreen::blankRows() {
+    blankRow(1);
+    for (int row = 2; row <= Screen::rows; ++row) screen_.cells[row] = screen_.cells[1];
 }
 
 void TextScreen::blankScreen() {
-    for (int row = 1; row <= Screen::rows; ++row) blankRow(row);
+    blankRows();
     if (screen_.keyLabelLine) drawKeyLabels();
     screen_.cursorRow = 1;
     screen_.cursorColumn = 1;
@@ -37,37 +38,23 @@ void TextScreen::setKeyLabelLine(bool on) {
     changed_ = true;
 }
 
-void TextScreen::setColor(int foreground, int background, std::optional<int> border) {
-    screen_.foreground = std::clamp(foreground, 0, 31);
-    screen_.background = std::clamp(background, 0, 15);
-    if (border) screen_.border = std::clamp(*border, 0, 15);
-    changed_ = true;
-}
-
 void TextScreen::clear() { blankScreen(); }
 
-void TextScreen::locate(int row, int column, std::optional<bool> cursorVisible) {
-    screen_.cursorRow = std::clamp(row, 1, lastRow());
-    screen_.cursorColumn = std::clamp(column, 1, screen_.width);
-    if (cursorVisible) screen_.cursorVisible = *cursorVisible;
-    changed_ = true;
-}
-
-void TextScreen::printText(std::string_view text) {
-    if (screen_.cursorColumn + textLength(text) - 1 > screen_.width && screen_.cursorColumn != 1) newLine();
-    writeText(text);
-}
-
 void TextScreen::writeText(std::string_view text) {
-    for (char c : text) putCharacter(static_cast<unsigned char>(c));
+    // As much as is left of the row at a time: a character that finds the cursor past the last
+    // column starts the next row first.
+    auto foreground = static_cast<unsigned char>(screen_.foreground);
+    auto background = static_cast<unsigned char>(screen_.background);
+    while (!text.empty()) {
+        if (screen_.cursorColumn > screen_.width) newLine();
+        int column = screen_.cursorColumn;
+        std::size_t fits = std::min(text.size(), static_cast<std::size_t>(screen_.width - column + 1));
+        Cell* cell = &screen_.at(screen_.cursorRow, column);
+        for (std::size_t k = 0; k < fits; ++k) cell[k] = {static_cast<unsigned char>(text[k]), foreground, background};
+        screen_.cursorColumn = column + static_cast<int>(fits);
+        text.remove_prefix(fits);
+    }
     changed_ = true;
-}
-
-void TextScreen::putCharacter(unsigned char c) {
-    if (screen_.cursorColumn > screen_.width) newLine();
-    Cell& cell = screen_.at(screen_.cursorRow, screen_.cursorColumn);
-    cell = {c, static_cast<unsigned char>(screen_.foreground), static_cast<unsigned char>(screen_.background)};
-    ++screen_.cursorColumn;
 }
 
 void TextScreen::newLine() {

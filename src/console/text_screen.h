@@ -3,6 +3,7 @@
 // colours, the fit test of a printed item, the scroll at the last row, the key label line.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -16,10 +17,25 @@ public:
 
     void setWidth(int columns);  // 40 or 80, blanking the screen when it changes; others are ignored
     void setKeyLabelLine(bool on);
-    void setColor(int foreground, int background, std::optional<int> border = std::nullopt);
+    void setColor(int foreground, int background, std::optional<int> border = std::nullopt) {
+        screen_.foreground = std::clamp(foreground, 0, 31);
+        screen_.background = std::clamp(background, 0, 15);
+        if (border) screen_.border = std::clamp(*border, 0, 15);
+        changed_ = true;
+    }
     void clear();
-    void locate(int row, int column, std::optional<bool> cursorVisible = std::nullopt);
-    void printText(std::string_view text);  // an item that does not fit on the row starts the next
+    void locate(int row, int column, std::optional<bool> cursorVisible = std::nullopt) {
+        screen_.cursorRow = std::clamp(row, 1, lastRow());
+        screen_.cursorColumn = std::clamp(column, 1, screen_.width);
+        if (cursorVisible) screen_.cursorVisible = *cursorVisible;
+        changed_ = true;
+    }
+    // An item that does not fit on the row starts the next.
+    void printText(std::string_view text) {
+        int length = static_cast<int>(text.size());
+        if (screen_.cursorColumn + length - 1 > screen_.width && screen_.cursorColumn != 1) newLine();
+        writeText(text);
+    }
     void writeText(std::string_view text);  // character by character, without the fit test
     void newLine();
     void blankRow(int row);  // in the colours set
@@ -30,8 +46,8 @@ public:
 
 private:
     int lastRow() const { return screen_.keyLabelLine ? Screen::rows - 1 : Screen::rows; }
+    void blankRows();  // every row, the label line too, in the colours set
     void blankScreen();
-    void putCharacter(unsigned char c);
     void scrollUp();
     void drawKeyLabels();
 

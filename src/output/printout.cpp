@@ -4,8 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "console/text.h"
-
 namespace numcross {
 
 namespace {
@@ -13,32 +11,42 @@ namespace {
 // Code page 437 box drawing, as the printer takes it.
 constexpr char horizontal = '\xC4';
 
-// A corner, two horizontal lines per cell with a junction between cells, a corner: 46 characters.
-std::string border(char left, char junction, char right) {
-    std::string line(1, left);
+// A corner, two horizontal lines per cell with a junction between cells, a corner: 46 characters,
+// made when the program is built.
+using Border = std::array<char, 1 + 3 * gridSize>;
+constexpr Border border(char left, char junction, char right) {
+    Border line{};
+    line[0] = left;
     for (int c = 1; c <= gridSize; ++c) {
-        line += std::string(2, horizontal);
-        line += c < gridSize ? junction : right;
+        line[static_cast<std::size_t>(3 * c - 2)] = horizontal;
+        line[static_cast<std::size_t>(3 * c - 1)] = horizontal;
+        line[static_cast<std::size_t>(3 * c)] = c < gridSize ? junction : right;
     }
     return line;
 }
 
-const std::string topBorder = border('\xDA', '\xC2', '\xBF');
-const std::string rowSeparator = border('\xC3', '\xC5', '\xB4');
-const std::string bottomBorder = border('\xC0', '\xC1', '\xD9');
+constexpr Border topBorder = border('\xDA', '\xC2', '\xBF');
+constexpr Border rowSeparator = border('\xC3', '\xC5', '\xB4');
+constexpr Border bottomBorder = border('\xC0', '\xC1', '\xD9');
 constexpr std::string_view edge = "\xB3";
 constexpr std::string_view blackCell = "\xDB\xDB\xB3";
 constexpr std::string_view emptyCell = "  \xB3";
 
-// A white cell with its digit: the last two characters of the digit's text form, a space and the
-// digit, then the edge; made once for the nine digits.
-const std::array<std::string, 10> digitCells = [] {
-    std::array<std::string, 10> cells;
-    for (int digit = 1; digit <= 9; ++digit) cells[digit] = rightChars(numberText(digit), 2) + std::string(edge);
+std::string_view text(const Border& line) { return {line.data(), line.size()}; }
+
+// A white cell with its digit: the digit's text form (a space for its sign, then the digit), then
+// the edge.
+using DigitCell = std::array<char, 3>;
+constexpr std::array<DigitCell, 10> digitCells = [] {
+    std::array<DigitCell, 10> cells{};
+    for (int digit = 1; digit <= 9; ++digit) cells[static_cast<std::size_t>(digit)] = {' ', static_cast<char>('0' + digit), edge[0]};
     return cells;
 }();
 
-std::string_view digitCell(int digit) { return digitCells.at(static_cast<std::size_t>(digit)); }
+std::string_view digitCell(int digit) {
+    const DigitCell& cell = digitCells.at(static_cast<std::size_t>(digit));
+    return {cell.data(), cell.size()};
+}
 
 }  // namespace
 
@@ -55,7 +63,7 @@ void printPuzzle(Game& game) {
 void printGrid(Game& game, PrintMode printMode) {
     Console& con = game.console;
     con.printerLine();
-    con.printerLine(topBorder);
+    con.printerLine(text(topBorder));
     for (int r = 1; r <= gridSize; ++r) {
         con.printerText(edge);
         for (int c = 1; c <= gridSize; ++c) {
@@ -68,7 +76,7 @@ void printGrid(Game& game, PrintMode printMode) {
             }
         }
         con.printerLine();
-        con.printerLine(r < gridSize ? rowSeparator : bottomBorder);
+        con.printerLine(text(r < gridSize ? rowSeparator : bottomBorder));
     }
     if (printMode == PrintMode::puzzle) printNumberTable(game);
 }

@@ -17,7 +17,7 @@ struct Label {
     RawKey key;
 };
 
-const Label labels[] = {
+constexpr Label labels[] = {
     {"F1-DISPLAY SOLUTION", functionKey(1)},
     {"F5-PRINT PUZZLE", functionKey(5)},
     {"F9-QUIT", functionKey(9)},

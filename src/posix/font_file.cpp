@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string tooLarge = "larger than 1 MB, too large for a font";
+constexpr const char* tooLarge = "larger than 1 MB, too large for a font";
 
 std::string kindOfFile(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "puzzle/extract.h"
 
-#include <array>
-#include <utility>
-
 namespace numcross {
 
 namespace {
@@ -16,24 +13,26 @@ public:
     // A white cell joins the run and, at the end of its line, closes it; a black square closes it.
     void cell(int digit, bool endOfLine) {
         if (digit < 1) return close();
-        if (length_ < 10) digits_[++length_] = digit;
+        if (length_ < 10) {  // a run's first ten digits make its number
+            ++length_;
+            value_ = value_ * 10 + digit;
+        }
         if (endOfLine) close();
     }
 
 private:
     void close() {
         ++list_.count;
-        int value = 0;
-        for (int k = 1; k <= length_; ++k) value = value * 10 + digits_[k];
-        list_.value[list_.count] = value;
+        list_.value[list_.count] = value_;
         length_ = 0;
+        value_ = 0;
         // An empty run leaves no entry; its 0 stays above the count until the next run.
         if (list_.value[list_.count] < 1) --list_.count;
     }
 
     NumberListData& list_;
-    std::array<int, 11> digits_{};  // slots 1-10
     int length_ = 0;
+    int value_ = 0;  // the number of the run's digits so far
 };
 
 }  // namespace
@@ -62,13 +61,16 @@ void extractNumbers(Game& game) {
         }
     }
 
-    // A plain exchange sort; the strict comparison never swaps equal values.
+    // A plain exchange sort; the strict comparison never swaps equal values. Both entries are
+    // written back, swapped or not, so that the swap is a choice of values and no branch to guess.
     for (int i = 1; i <= list.count - 1; ++i) {
         for (int j = i; j <= list.count; ++j) {
             con.checkEvents();
-            auto& a = list.value[i];
-            auto& b = list.value[j];
-            if (a > b) std::swap(a, b);
+            int a = list.value[i];
+            int b = list.value[j];
+            bool swap = a > b;
+            list.value[i] = swap ? b : a;
+            list.value[j] = swap ? a : b;
         }
     }
 

@@ -26,7 +26,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string tooLarge = "larger than 1 MB, too large for a font";
+constexpr const char* tooLarge = "larger than 1 MB, too large for a font";
 
 bool isGzip(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
 
@@ -183,7 +183,7 @@ Parsed parseVersion2(const Bytes& b) {
 }  // namespace
 
 Font Font::fromBytes(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > Font::maxFileBytes) throw FontError("the font is " + tooLarge);
+    if (bytes.size() > Font::maxFileBytes) throw FontError(std::string("the font is ") + tooLarge);
     Bytes b = isGzip(bytes) ? gunzip(bytes) : Bytes(bytes.begin(), bytes.end());
     Parsed p;
     if (b.size() >= 2 && b[0] == 0x36 && b[1] == 0x04)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <deque>
 #include <utility>
 
 #include "base/end_request.h"
@@ -19,6 +20,7 @@ TEST(TextOperations, NumberTextAndItsParts) {
     EXPECT_EQ(numberText(0), " 0");
     EXPECT_EQ(numberText(-12), "-12");
     EXPECT_EQ(numberText(9999999), " 9999999");
+    EXPECT_EQ(numberText(-999999999999999), "-999999999999999");
     EXPECT_EQ(rightChars(numberText(9), 1), "9");
     EXPECT_EQ(rightChars(numberText(9), 2), " 9");
     EXPECT_EQ(rightChars("abc", 5), "abc");
@@ -52,6 +54,8 @@ TEST(TextOperations, HashFields) {
         {"#", 2.5, "3"},
         {"###", 2.4, "  2"},
         {"##", -10, "%-10"},
+        {"####", -1e18, "%-1000000000000000000"},
+        {"##", -0.4, " 0"},
     };
     for (const Case& c : cases) EXPECT_EQ(fieldText(c.format, c.value), c.text) << c.format << " " << c.value;
 }
@@ -98,6 +102,28 @@ TEST_F(ConsoleTest, TheLastColumnLeavesTheCursorBehindTheLine) {
     EXPECT_EQ(screen().cursorRow, 3);
     con.printText("ab");  // does not fit: starts on the next row
     EXPECT_EQ(screen().text(4, 1, 2), "ab");
+}
+
+// Text that runs past the last column goes on in the next row, and past the last row's end it
+// scrolls the screen up a row, as often as it needs; the new last row is blank in the colours set.
+TEST_F(ConsoleTest, TextPastTheLastRowScrollsTheScreenUp) {
+    con.locate(24, 1);
+    con.printText("UP");
+    con.setColor(14, 3);
+    con.locate(25, 1);
+    con.printText(std::string(85, 'x'));  // the last row, then two rows more
+    EXPECT_EQ(screen().text(22), "UP" + std::string(38, ' '));
+    EXPECT_EQ(screen().text(23), std::string(40, 'x'));
+    EXPECT_EQ(screen().text(24), std::string(40, 'x'));
+    EXPECT_EQ(screen().text(25), std::string(5, 'x') + std::string(35, ' '));
+    EXPECT_EQ(screen().at(25, 6), (Cell{' ', 14, 3}));
+    EXPECT_EQ(screen().cursorColumn, 6);
+
+    con.locate(25, 40);
+    con.printField("###", 123);  // a field has no fit test: it breaks where the row ends
+    EXPECT_EQ(screen().text(24, 40, 1), "1");
+    EXPECT_EQ(screen().text(25, 1, 3), "23 ");
+    EXPECT_EQ(screen().text(21), "UP" + std::string(38, ' '));
 }
 
 TEST_F(ConsoleTest, PrintTextLineEndsTheLineWithoutScrolling) {
@@ -321,6 +347,62 @@ TEST(QuietReads, OnlyTheReadsSaidToBeQuietAreLeftOutAndAWaitEndsThem) {
     EXPECT_EQ(keys.reads, 2) << "steps 1 and 5 read, the three after each do not";
     EXPECT_EQ(con.waitKey(), "a");
     EXPECT_EQ(keys.waits, 1) << "the key typed during the wait was taken at the step after it";
+}
+
+// Quiet reads left out never hold up what is already there: a handler that waits runs at the next
+// step, and a requested end ends the run at the next step, ahead of that handler and of any read.
+TEST(QuietReads, AHandlerWaitingOrARequestedEndIsTakenAtTheNextStep) {
+    struct ScriptedKeys : Keyboard {
+        std::deque<RawKey> typed;
+        int reads = 0;
+        std::optional<RawKey> read() override {
+            ++reads;
+            if (typed.empty()) return std::nullopt;
+            RawKey key = typed.front();
+            typed.pop_front();
+            return key;
+        }
+        int quiet = 0;
+        int quietReads() override { return quiet; }
+        void waitUntil(double) override { ADD_FAILURE() << "no step waits here"; }
+    };
+    struct ClearRequest {
+        ~ClearRequest() { requestEnd(0); }
+    } clear;
+    for (bool endRequested : {false, true}) {
+        SCOPED_TRACE(endRequested ? "an end requested" : "no end requested");
+        ScriptedKeys keys;
+        HeadlessDevices devices;
+        Console con({devices.display, keys, devices.tones, devices.printer, devices.clock});
+        int printouts = 0;
+        con.attachKeyHandler(5, [&] {
+            if (++printouts > 1) return;
+            keys.typed.push_back(F(5));
+            keys.quiet = 1000;
+            con.checkEvents();  // reads the press while F5 is held: it waits for the handler's end
+        });
+        con.enableKey(5);
+        keys.typed.push_back(F(5));
+        int reads = keys.reads;
+        con.checkEvents();
+        ASSERT_EQ(keys.reads, reads + 4);  // each look reads until nothing comes
+        ASSERT_EQ(printouts, 1);
+        ASSERT_TRUE(con.events().hasReady()) << "the press made in the handler waits, 1000 quiet reads ahead";
+        if (!endRequested) {
+            con.checkEvents();
+            EXPECT_EQ(printouts, 2) << "the waiting handler ran at the next step";
+            continue;
+        }
+        requestEnd(SIGTERM);
+        try {
+            con.checkEvents();
+            ADD_FAILURE() << "the requested end was not acted on";
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.signal, SIGTERM);
+        }
+        EXPECT_EQ(printouts, 1) << "the end comes before the handler";
+        EXPECT_EQ(keys.reads, reads + 4);
+    }
 }
 
 }  // namespace

@@ -260,6 +260,20 @@ TEST(NumberExtraction, EqualNumbersAllStayAndTheHighestOfTheStartersValueIsMarke
     }
 }
 
+// A run longer than ten cells, which the fixed pattern never makes, gives the number of its first
+// ten digits: on a board without black squares, whose bottom right corner holds 2s past them.
+TEST(NumberExtraction, ARunsFirstTenDigitsMakeItsNumber) {
+    GameRun run;
+    run.until([&] {
+        for (int r = 1; r <= gridSize; ++r)
+            for (int c = 1; c <= gridSize; ++c) run.game.Grid(r, c) = r > 10 && c > 10 ? 2 : 1;
+        extractNumbers(run.game);
+    });
+    const NumberListData& list = run.game.NumberList;
+    ASSERT_EQ(list.count, 2 * gridSize);
+    EXPECT_EQ(entries(list, 1, list.count), std::vector<int>(2 * gridSize, 1111111111));
+}
+
 // Before the sort the list holds the runs in the order they were found: at the example time row 1
 // (black squares at columns 5, 6 and 11) gives 4777, 3198 and 1966, the last closed by the edge,
 // with no entry for the gap between columns 5 and 6; row 15 ends with 935 at the edge, and column 1
