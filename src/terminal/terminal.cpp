@@ -93,8 +93,8 @@ KeySequences terminalSequences() {
 }
 
 // xterm's mouse reports of presses and releases (1000), in its SGR form (1006).
-const std::string mouseOn = "\x1b[?1000h\x1b[?1006h";
-const std::string mouseOff = "\x1b[?1006l\x1b[?1000l";
+constexpr const char* mouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1000l";
 
 // The DECSCUSR shape of the PC's text cursor: a blinking underline.
 constexpr int underlineCursorShape = 3;
