@@ -7,7 +7,7 @@
 # Needs:   zlib1g-dev natively, for gzipped fonts (without it the renderer reads plain PSF only);
 #          libz.so.1 at run time, loaded at the first gzipped font.
 add_library(numcross_core STATIC
-  src/base/cp437.cpp src/base/end_request.cpp src/base/quoted.cpp src/base/screen.cpp src/base/time_of_day.cpp
+  src/base/cp437.cpp src/base/end_request.cpp src/base/quoted.cpp src/base/reasons.cpp src/base/screen.cpp src/base/time_of_day.cpp
   src/devices/escape_folder.cpp src/devices/headless.cpp src/devices/keeper.cpp src/devices/page_keys.cpp
   src/devices/replay.cpp src/devices/solved.cpp src/devices/square_wave.cpp
   src/console/console.cpp src/console/events.cpp src/console/random.cpp src/console/text.cpp

@@ -9,6 +9,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/reasons.h"
 #include "devices/square_wave.h"
 
 namespace numcross {
@@ -36,6 +37,7 @@ void TonePlayer::start(const std::vector<Sound>& sounds) {
         playing_ = true;
     }
     if (!worker_.joinable()) {
+        useReasonsLanguage();  // before a thread that may give them: ALSA's own messages
         sigset_t all, before;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &before);

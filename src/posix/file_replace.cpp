@@ -9,16 +9,17 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
+
+#include "base/reasons.h"
 
 namespace numcross {
 
 namespace {
 
 [[noreturn]] void fail(const std::string& what, int error) {
-    throw FileWriteError(what.empty() ? std::strerror(error) : what + ": " + std::strerror(error));
+    throw FileWriteError(what.empty() ? systemReason(error) : what + ": " + systemReason(error));
 }
 
 std::string folderOf(const std::string& path) {

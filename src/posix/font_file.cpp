@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "base/reasons.h"
 
 namespace numcross {
 
@@ -33,13 +34,13 @@ std::string kindOfFile(mode_t mode) {
 // directory, a device that never ends or a FIFO is refused, never read.
 Bytes readFontFile(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throw FontError("cannot open the font " + path + ": " + std::strerror(errno));
+    if (fd < 0) throw FontError("cannot open the font " + path + ": " + systemReason(errno));
     struct Closer {
         int fd;
         ~Closer() { close(fd); }
     } closer{fd};
     struct stat status {};
-    if (fstat(fd, &status) != 0) throw FontError(path + ": " + std::strerror(errno));
+    if (fstat(fd, &status) != 0) throw FontError(path + ": " + systemReason(errno));
     if (!S_ISREG(status.st_mode)) throw FontError(path + ": " + kindOfFile(status.st_mode) + ", not a font file");
     if (static_cast<std::uintmax_t>(status.st_size) > Font::maxFileBytes)
         throw FontError(path + ": the file is " + tooLarge);
@@ -53,7 +54,7 @@ Bytes readFontFile(const std::string& path) {
         }
         ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw FontError(path + ": cannot read it: " + std::strerror(errno));
+        if (got < 0) throw FontError(path + ": cannot read it: " + systemReason(errno));
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
     }

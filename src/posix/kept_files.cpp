@@ -13,11 +13,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 #include <unordered_set>
 
 #include "base/quoted.h"
+#include "base/reasons.h"
 #include "posix/file_replace.h"
 
 namespace numcross {
@@ -39,7 +39,7 @@ void makeFolders(const std::string& folder) {
         if (at != folder.size() && folder[at] != '/') continue;
         std::string part = folder.substr(0, at);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw FileWriteError("cannot make " + part + ": " + std::strerror(errno));
+            throw FileWriteError("cannot make " + part + ": " + systemReason(errno));
     }
 }
 
@@ -55,7 +55,7 @@ std::optional<TimeOfDay> timeOfName(const std::string& name) {
 std::string notRegular(const struct stat& status) {
     if (S_ISREG(status.st_mode)) return {};
     if (S_ISLNK(status.st_mode)) return "a symbolic link";
-    if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+    if (S_ISDIR(status.st_mode)) return systemReason(EISDIR);
     return "not a regular file";
 }
 
@@ -63,13 +63,13 @@ std::string notRegular(const struct stat& status) {
 std::optional<std::string> readWhole(const std::string& path, std::string& why) {
     struct stat named {};
     if (lstat(path.c_str(), &named) != 0) {
-        why = std::strerror(errno);
+        why = systemReason(errno);
         return std::nullopt;
     }
     if (!(why = notRegular(named)).empty()) return std::nullopt;
     int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        why = std::strerror(errno);
+        why = systemReason(errno);
         return std::nullopt;
     }
     struct stat status {};
@@ -91,7 +91,7 @@ std::optional<std::string> readWhole(const std::string& path, std::string& why) 
             } else if (got == 0) {
                 break;
             } else if (errno != EINTR) {
-                why = std::strerror(errno);
+                why = systemReason(errno);
                 break;
             }
         }
@@ -223,7 +223,7 @@ void KeptFiles::keep(const KeptPuzzle& kept) {
         if (lstat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
             std::string why = notRegular(named);
             std::string bad = setAside(path, ".bad");
-            if (bad.empty()) throw FileWriteError(why + ", which cannot be set aside: " + std::strerror(errno));
+            if (bad.empty()) throw FileWriteError(why + ", which cannot be set aside: " + systemReason(errno));
             notes_.push_back(shownPath(path) + " was " + why + ": it is kept as " + shownPath(bad));
         }
         std::string text = keptText(kept, secondsPlayed());
@@ -251,7 +251,7 @@ void KeptFiles::forget(const TimeOfDay& time) {
         putInOrder(time, false);
         release();  // over: another game may start it afresh
     } else {
-        failure_ = shownPath(path) + ": " + std::strerror(errno);
+        failure_ = shownPath(path) + ": " + systemReason(errno);
     }
 }
 
@@ -273,7 +273,7 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
         if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
             int error = fd < 0 ? errno : EINVAL;
             if (fd >= 0) close(fd);
-            throw FileWriteError(std::strerror(error));
+            throw FileWriteError(systemReason(error));
         }
         std::string line = status.st_size == 0 ? std::string(solvedRecordHeader) + "\n" : "";
         line += recordLine(puzzle);
@@ -281,7 +281,7 @@ void KeptFiles::solved(const KeptPuzzle& kept) {
         int error = errno;
         close(fd);
         if (wrote != static_cast<ssize_t>(line.size()))
-            throw FileWriteError(wrote < 0 ? std::strerror(error) : "cut short");
+            throw FileWriteError(wrote < 0 ? systemReason(error) : "cut short");
     } catch (const FileWriteError& error) {
         notes_.push_back("the record of solved puzzles " + shownPath(path) + " lacks it: " + error.what());
     }
@@ -324,7 +324,7 @@ std::string KeptFiles::setAsideAsOld(const TimeOfDay& time) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0) return {};
     std::string old = setAside(path, ".old");
-    if (old.empty()) throw FileWriteError(shownPath(path) + " cannot be set aside: " + std::strerror(errno));
+    if (old.empty()) throw FileWriteError(shownPath(path) + " cannot be set aside: " + systemReason(errno));
     return old;
 }
 
@@ -396,7 +396,7 @@ std::optional<KeptPuzzle> KeptFiles::find(std::optional<TimeOfDay> time, const K
         std::string bad = setAside(path, ".bad");
         notes.push_back(bad.empty()
                             ? shownPath(path) + " does not play on (" + why +
-                                  ") and cannot be set aside: " + std::strerror(errno)
+                                  ") and cannot be set aside: " + systemReason(errno)
                             : shownPath(path) + " does not play on (" + why + "): it is kept as " + shownPath(bad));
         if (!time) {
             release();

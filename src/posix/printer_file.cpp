@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <span>
 
 #include "base/cp437.h"
+#include "base/reasons.h"
 #include "posix/file_replace.h"
 #include "posix/printout_sheet.h"
 
@@ -74,7 +74,7 @@ void FilePrinter::open() {
         fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
         // As a printer that is not there: the console's message, with the system's reason beside it
         // (but for a FIFO that no one reads, which is a printer off line, as the message says).
-        if (fd_ < 0) throw PrinterFailure("Device timeout", errno == ENXIO ? "" : std::strerror(errno));
+        if (fd_ < 0) throw PrinterFailure("Device timeout", errno == ENXIO ? "" : systemReason(errno));
         nonBlocking_ = true;
     }
     struct stat file {};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/reasons.h"
 #include "loaded/loaded_library.h"
 #include "posix/printout_sheet.h"
 
@@ -93,6 +94,7 @@ struct Cairo {
 const Cairo* loadCairo(std::string& failure) {
     static std::string why;
     static const Cairo* const loaded = []() -> const Cairo* {
+        useReasonsLanguage();  // dlopen's reason, should cairo be missing
         const char* named = std::getenv("NUMCROSS_CAIRO_LIBRARY");
         static LoadedLibrary library({named != nullptr && *named != '\0' ? named : "libcairo.so.2"});
         static Cairo cairo;
