@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Times programs as a shell starts them, with no interpreter between the runs: each run is one
 // posix_spawn and one wait, the commands taking turns round after round so that whatever else the
-// machine does falls on all of them alike.
+// machine does falls on all of them alike. Each round takes them in an order of its own, shuffled,
+// so that none always starts right after the same other one, whose end (the kernel's work on its
+// memory and its terminal goes on after the wait) would fall on it alone.
 //
 // Usage: numcross_spawn_times [--runs N] [--pty ROWS] [--quiet MS] -- COMMAND... [-- COMMAND...]
 // Without --pty, a run is from the spawn to the end of the program, its output to /dev/null. With
@@ -23,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -147,8 +151,12 @@ int main(int argc, char** argv) {
     }
     for (auto& words : commands) words.push_back(nullptr);
     std::vector<std::vector<double>> times(commands.size());
+    std::vector<std::size_t> order(commands.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::mt19937 shuffler(2027);  // the same orders in every run of the timer
     for (int round = 0; round < runs; ++round) {
-        for (std::size_t i = 0; i < commands.size(); ++i) {
+        std::shuffle(order.begin(), order.end(), shuffler);
+        for (std::size_t i : order) {
             times[i].push_back(rows > 0 ? toItsFirstScreen(commands[i], rows, quietMs) : toItsEnd(commands[i]));
         }
     }
