@@ -36,7 +36,7 @@ public:
         if (screen_.cursorColumn + length - 1 > screen_.width && screen_.cursorColumn != 1) newLine();
         writeText(text);
     }
-    void writeText(std::string_view text);  // character by character, without the fit test
+    void writeText(std::string_view text);  // on to the next row at the row's end, without the fit test
     void newLine();
     void blankRow(int row);  // in the colours set
 

@@ -42,9 +42,12 @@ const TermInfo& terminfo() { return description->entry; }
 
 // A string capability with its parameters put in; none where it has none.
 template <typename... Numbers>
-std::string withNumbers(const char* capability, Numbers... numbers) {
-    if (capability == nullptr) return {};
+std::string withNumbers(std::string_view capability, Numbers... numbers) {
     return withParameters(capability, TermParameters{numbers...}, description->statics);
+}
+template <typename... Numbers>
+std::string withNumbers(const char* capability, Numbers... numbers) {
+    return capability != nullptr ? withNumbers(std::string_view(capability), numbers...) : std::string();
 }
 
 volatile std::sig_atomic_t stopRequested = 0;
@@ -173,16 +176,16 @@ TerminalTraits traitsOfTerminal(bool monochrome) {
     traits.eatNewlineGlitch = terminfo().flag("xenl");
     std::string address = terminfo().string("cup");
     traits.cursorAddress = [address](int row, int column) {
-        return expanded(withParameters(address, TermParameters{row, column}, description->statics));
+        return expanded(withNumbers(address, row, column));
     };
     if (const char* column = terminfo().string("hpa"); capabilityGiven(column)) {
         traits.columnAddress = [address = std::string(column)](int to) {
-            return expanded(withParameters(address, TermParameters{to}, description->statics));
+            return expanded(withNumbers(address, to));
         };
     }
     if (const char* right = terminfo().string("cuf"); capabilityGiven(right)) {
         traits.cursorRight = [move = std::string(right)](int count) {
-            return expanded(withParameters(move, TermParameters{count}, description->statics));
+            return expanded(withNumbers(move, count));
         };
     }
     traits.carriageReturn = capability("cr");

@@ -391,6 +391,14 @@ bool namesParameters(std::string_view s) {
     return false;
 }
 
+// The text of `s` from `at` up to its next `marker` (or its end), appended to out in one piece:
+// where it stops.
+std::size_t appendUpTo(std::string& out, std::string_view s, std::size_t at, char marker) {
+    std::size_t end = std::min(s.find(marker, at), s.size());
+    out.append(s.substr(at, end - at));
+    return end;
+}
+
 }  // namespace
 
 std::string withParameters(std::string_view s, const TermParameters& given, std::array<int, 26>& statics) {
@@ -406,9 +414,7 @@ std::string withParameters(std::string_view s, const TermParameters& given, std:
     std::size_t at = 0;
     while (at < s.size()) {
         if (s[at] != '%') {
-            std::size_t start = at;
-            while (at < s.size() && s[at] != '%') ++at;
-            out.append(s.substr(start, at - start));
+            at = appendUpTo(out, s, at, '%');
             continue;
         }
         if (++at >= s.size()) break;
@@ -548,9 +554,7 @@ std::string withPadding(std::string_view s, const Padding& padding, int affected
     std::size_t at = 0;
     while (at < s.size()) {
         if (s[at] != '$') {
-            std::size_t start = at;
-            while (at < s.size() && s[at] != '$') ++at;
-            out.append(s.substr(start, at - start));
+            at = appendUpTo(out, s, at, '$');
             continue;
         }
         if (at + 1 >= s.size() || s[at + 1] != '<') {
