@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The floor of the game's start: every system call the game makes from its main to its first
-// screen, in the same order, and nothing else. The streams and the printer checked, the locale's
-// character type and messages set, the wake-up pipe, the signals caught, the kept puzzle's lock
-// taken in FOLDER, standard error collected, the terminal's entry read from where terminfo keeps
-// it, the terminal's modes taken, and a screen's bytes (the file given, as the game's first screen
-// was captured) written in one write; then it waits for the signal that ends it. spawn_times --pty
-// measures the game's start beside it: what the game takes over this is its own work.
+// screen, in the same order, and nothing else. The streams and the printer checked, the wake-up
+// pipe, the signals caught, the kept puzzle's lock taken in FOLDER, standard error collected, the
+// terminal's entry read from where terminfo keeps it, the terminal's modes taken, and a screen's
+// bytes (the file given, as the game's first screen was captured) written in one write; then it
+// waits for the signal that ends it. (A locale whose name says its character set is not loaded
+// before the first screen.) spawn_times --pty measures the game's start beside it: what the game
+// takes over this is its own work.
 //
 // Usage: numcross_start_floor SCREEN FOLDER
 #include <fcntl.h>
@@ -17,7 +18,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -81,8 +81,6 @@ int main(int argc, char** argv) {
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
         if (isatty(fd)) fstat(fd, &status);
 
-    std::setlocale(LC_CTYPE, "");
-    std::setlocale(LC_MESSAGES, "");
     int wakeup[2];
     if (pipe2(wakeup, O_NONBLOCK | O_CLOEXEC) != 0) return 1;
 

@@ -81,6 +81,9 @@ if(BUILD_TESTING)
   # Terminals that claim to be huge, on pseudo-terminals of the test's own.
   add_test(NAME e2e.terminal_sizes COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/terminal_sizes.py $<TARGET_FILE:numcross>)
   set_tests_properties(e2e.terminal_sizes PROPERTIES TIMEOUT 120)
+  # The terminal's character set from the player's locale, loaded late; locales made in the test's folder.
+  add_test(NAME e2e.character_sets COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/character_sets.py $<TARGET_FILE:numcross>)
+  set_tests_properties(e2e.character_sets PROPERTIES TIMEOUT 120)
   # The usual terminal of 80 x 24, xterm under an Xvfb of the test's own; its picture stays here.
   add_test(NAME e2e.xterm_screenshot COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/xterm_screenshot.py
            $<TARGET_FILE:numcross> ${CMAKE_CURRENT_BINARY_DIR}/xterm-80x24.png)

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,13 +73,6 @@ int writeStandardOutput(const char* text) {
     }
     return 0;
 }
-
-// The player's locale says how the terminal takes text, and in which encoding the system's reasons
-// for a failure are given (in the language of the player's messages, which the first reason loads:
-// base/reasons.h). The command line, the help and the version are read and written the same in
-// every locale, and need not wait for it. Its other categories are never asked, but for the paper
-// of a PDF, which that printer reads on its own.
-void takePlayersLocale() { std::setlocale(LC_CTYPE, ""); }
 
 // One line of the game's own on standard error.
 void say(const std::string& line) { std::fprintf(stderr, "numcross: %s\n", line.c_str()); }
@@ -208,7 +200,6 @@ int run(int argc, char** argv) {
     }
     if (options.help) return writeStandardOutput(usageText);
     if (options.stats) {
-        takePlayersLocale();
         bool unreadable = false;
         std::string stats = "numcross: " + solvedStats(keptFolder(), unreadable) + "\n";
         if (!unreadable) return writeStandardOutput(stats.c_str());
@@ -218,7 +209,6 @@ int run(int argc, char** argv) {
     if (options.version)
         return writeStandardOutput(
             ("numcross " NUMCROSS_VERSION "\nsound: " + soundBuiltIn() + "\n" + copyrightText).c_str());
-    takePlayersLocale();
     wakeup::open();  // before a handler can post to it
     installSignalHandlers(options.printer == "-");
     FrontEndChoice choice = chooseFrontEnd(options, surroundingsOfThisProcess(windowBuilt));
@@ -226,9 +216,10 @@ int run(int argc, char** argv) {
         say(choice.error);
         return 2;
     }
-    // The terminal's game loads the language of the system's reasons when it first gives one or
-    // plays its first tune, not before its first screen; the others at once: the window's
-    // libraries start threads of their own, and nobody waits for a printout's or a picture's start.
+    // The terminal's game loads the player's locale when it first gives a system's reason or plays
+    // its first tune, not before its first screen (whether the terminal takes UTF-8, the locale's
+    // name says); the others at once: the window's libraries start threads of their own, and
+    // nobody waits for a printout's or a picture's start.
     if (choice.frontEnd != FrontEnd::terminal) useReasonsLanguage();
     switch (choice.frontEnd) {
         case FrontEnd::headless: return writeScreenshot(options);

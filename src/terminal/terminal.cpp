@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "base/end_request.h"
+#include "base/reasons.h"
 #include "posix/signals.h"
 #include "posix/wakeup.h"
 #include "terminal/terminfo.h"
@@ -163,6 +164,14 @@ bool sameLook(const Screen& a, const Screen& b) {
            a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn;
 }
 
+// Whether the terminal takes text in UTF-8, as the player's locale has it: its name says so,
+// most often, and otherwise its character type is loaded to tell.
+bool textInUtf8() {
+    if (std::optional<bool> named = utf8ByName(characterTypeName())) return *named;
+    usePlayersCharacterType();
+    return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+}
+
 // What the frame writer needs of this terminal, from its terminfo description.
 TerminalTraits traitsOfTerminal(bool monochrome) {
     TerminalTraits traits;
@@ -170,7 +179,7 @@ TerminalTraits traitsOfTerminal(bool monochrome) {
     traits.colors = terminfo().number("colors");
     // Terminals with 24-bit colour say so in the environment; their TERM names a 256-colour type.
     traits.directColor = directColorWanted();
-    traits.unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+    traits.unicode = textInUtf8();
     traits.backColorErase = terminfo().flag("bce");
     traits.autoMargins = terminfo().flag("am");
     traits.eatNewlineGlitch = terminfo().flag("xenl");

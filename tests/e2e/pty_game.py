@@ -19,7 +19,7 @@ DOWN, RIGHT, F9 = b"\x1b[B", b"\x1b[C", b"\x1b[20~"
 class PtyGame:
     def __init__(self, binary, columns, rows, args=(), env=None):
         self.output = b""
-        settings = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", **(env or {}))
+        settings = {**os.environ, "TERM": "xterm-256color", "LANG": "C.UTF-8", **(env or {})}
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             # Sized before the game starts, so that its first look at the terminal sees the claim.
