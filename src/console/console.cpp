@@ -180,6 +180,7 @@ Console::Wait Console::waitUntil(double deadline, Servicing level, const std::fu
         case Servicing::endKey:
             endIfRequested();
             if (!eventsStopped_) {
+                devices_.keyboard.waited();  // a slice of the printer's has passed since the last look
                 drainKeyboard();
                 events_.serviceKey(endKey);
             }

@@ -49,6 +49,9 @@ public:
     virtual int quietReads() { return 0; }
     // Returns when a key may be there, a signal has come or the clock's now() reaches the deadline.
     virtual void waitUntil(double deadline) = 0;
+    // The caller has waited on its own (the printer's slices): the next read looks for input, as
+    // after waitUntil.
+    virtual void waited() {}
     // The player has closed the front end (a window). The device then gives one press of its
     // close key (the key the program ends with), and one more after each wait, which returns at
     // once; the console cuts a tune short for it, so the close is serviced at the next step.

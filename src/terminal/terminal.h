@@ -36,6 +36,7 @@ public:
     std::optional<RawKey> read() override;
     int quietReads() override;
     void waitUntil(double deadline) override;
+    void waited() override { pullDue_ = true; }
 
 private:
     // Ctrl-Z, fg and a resize, caught while the terminal is the game's: the handlers only set
@@ -84,7 +85,7 @@ private:
     // times as it builds a puzzle: the terminal is asked once a millisecond then, as nobody types
     // faster, and always after a wait, which is when keys come. A step takes a fraction of a
     // microsecond, so the clock is looked at only every readsPerLook-th time.
-    static constexpr int readsPerLook = 32;
+    static constexpr int readsPerLook = 256;
     int readsSinceLook_ = 0;
     std::chrono::steady_clock::time_point lastPull_{};
     bool pullDue_ = true;
