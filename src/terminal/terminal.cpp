@@ -332,6 +332,7 @@ void Terminal::holdNextFrame() {
 void Terminal::paint() {
     holdNextFrame();
     send();
+    if (afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
 }
 
 void Terminal::serviceSignals() {

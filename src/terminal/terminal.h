@@ -9,6 +9,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ public:
     int quietReads() override;
     void waitUntil(double deadline) override;
     void waited() override { pullDue_ = true; }
+    // Runs once, right after the first frame has gone out to the terminal.
+    void afterFirstFrame(std::function<void()> then) { afterFirstFrame_ = std::move(then); }
 
 private:
     // Ctrl-Z, fg and a resize, caught while the terminal is the game's: the handlers only set
@@ -77,6 +80,7 @@ private:
     bool cursorShapeSet_ = false;
     bool noticeShown_ = false;  // the terminal is too small: the game cannot be seen
     bool mouseReports_ = false;
+    std::function<void()> afterFirstFrame_;
     std::string held_;  // bytes for the terminal that go out with the next
     KeyDecoder decoder_;
     DoubleClicks doubleClicks_;
