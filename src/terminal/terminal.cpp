@@ -90,6 +90,7 @@ KeySequences terminalSequences() {
         {"kf12", {true, scanF12}},
     };
     KeySequences sequences;
+    sequences.reserve(std::size(capabilities));
     for (const auto& [name, key] : capabilities) {
         if (const char* sequence = terminfo().string(name)) sequences.emplace_back(sequence, key);
     }
