@@ -5,6 +5,7 @@
 // steps can still be interrupted between any two of them.
 #pragma once
 
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <functional>
@@ -77,6 +78,24 @@ public:
             return;
         }
         serviceStep();
+    }
+    // The steps of a loop from `first` to `last`, each as if checkEvents came before it, given to
+    // `run` as runs [from, to) with no look between their steps; `run` calls nothing of the
+    // console's. A run is one step, or the steps at which nothing can have happened (an end that
+    // a signal requests meanwhile is taken after it).
+    template <typename Run>
+    void eachStep(int first, int last, Run run) {
+        for (int at = first; at <= last;) {
+            int end = at + 1;
+            if (endRequest_ == 0 && quietReads_ > 0 && !events_.hasReady()) {
+                end = std::min(last + 1, at + quietReads_);
+                quietReads_ -= end - at;
+            } else {
+                serviceStep();
+            }
+            run(at, end);
+            at = end;
+        }
     }
     void resetEvents() { events_.reset(); }
     void stopEvents() { eventsStopped_ = true; }  // from here to the end no handler runs

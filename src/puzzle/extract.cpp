@@ -61,17 +61,20 @@ void extractNumbers(Game& game) {
         }
     }
 
-    // A plain exchange sort; the strict comparison never swaps equal values. Both entries are
-    // written back, swapped or not, so that the swap is a choice of values and no branch to guess.
+    // A plain exchange sort, a step to each comparison; the strict comparison never swaps equal
+    // values. Both entries are written back at each step, swapped or not, so that the swap is a
+    // choice of values and no branch to guess; within a run of steps the smaller stays at hand.
     for (int i = 1; i <= list.count - 1; ++i) {
-        for (int j = i; j <= list.count; ++j) {
-            con.checkEvents();
+        con.eachStep(i, list.count, [&list, i](int from, int to) {
             int a = list.value[i];
-            int b = list.value[j];
-            bool swap = a > b;
-            list.value[i] = swap ? b : a;
-            list.value[j] = swap ? a : b;
-        }
+            for (int j = from; j < to; ++j) {
+                int b = list.value[j];
+                bool swap = a > b;
+                list.value[j] = swap ? a : b;
+                a = swap ? b : a;
+                list.value[i] = a;
+            }
+        });
     }
 
     con.enableKey(5);

@@ -405,5 +405,53 @@ TEST(QuietReads, AHandlerWaitingOrARequestedEndIsTakenAtTheNextStep) {
     }
 }
 
+// A loop of steps taken together looks for keys, and runs a key's handler, at the very steps that
+// checkEvents at each of them would: the same reads, handlers and steps, in the same order.
+TEST(QuietReads, AStepLoopLooksWhereCheckEventsAtEachStepWould) {
+    struct TracedKeys : Keyboard {
+        std::string* trace = nullptr;
+        int reads = 0;  // in the loop of steps
+        int quiet = 0;
+        std::optional<RawKey> read() override {
+            if (trace->empty()) return std::nullopt;  // the key's handler made ready before the loop
+            *trace += 'r';
+            return ++reads == 2 ? std::optional<RawKey>(F(5)) : std::nullopt;  // F5 at the loop's second look
+        }
+        int quietReads() override { return quiet; }
+        void waitUntil(double) override { ADD_FAILURE() << "no step waits here"; }
+    };
+    auto traceOf = [](int quiet, bool together) {
+        std::string trace;
+        TracedKeys keys;
+        keys.trace = &trace;
+        keys.quiet = quiet;
+        HeadlessDevices devices;
+        Console con({devices.display, keys, devices.tones, devices.printer, devices.clock});
+        con.attachKeyHandler(5, [&trace] { trace += 'H'; });
+        con.enableKey(5);
+        auto step = [&trace](int at) { trace += static_cast<char>('a' + at); };
+        auto run = [&step](int from, int to) {
+            for (int at = from; at < to; ++at) step(at);
+        };
+        trace = "^";
+        if (together) {
+            con.eachStep(0, 19, run);
+        } else {
+            for (int at = 0; at <= 19; ++at) {
+                con.checkEvents();
+                step(at);
+            }
+        }
+        return trace;
+    };
+    for (int quiet : {0, 1, 3, 7, 19, 1000}) {
+        SCOPED_TRACE("quiet reads " + std::to_string(quiet));
+        EXPECT_EQ(traceOf(quiet, true), traceOf(quiet, false));
+        if (quiet < 9) {
+            EXPECT_NE(traceOf(quiet, true).find('H'), std::string::npos) << traceOf(quiet, true);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace numcross::testing
