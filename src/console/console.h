@@ -69,11 +69,10 @@ public:
     void attachKeyHandler(int key, EventTable::Handler handler);
     void enableKey(int key);
     void disableKey(int key);
-    // Called at every step of every phase. A step at which nothing can have happened (no end
-    // requested, a read left that the keyboard said would be quiet, no handler waiting) is looked
-    // at here, inline; any other takes the whole way, in its order: the end, the keys, a handler.
+    // Called at every step of every phase. A quiet step is looked at here, inline; any other takes
+    // the whole way, in its order: the end, the keys, a handler.
     void checkEvents() {
-        if (endRequest_ == 0 && quietReads_ > 0 && !events_.hasReady()) {
+        if (quietStep()) {
             --quietReads_;
             return;
         }
@@ -87,7 +86,7 @@ public:
     void eachStep(int first, int last, Run run) {
         for (int at = first; at <= last;) {
             int end = at + 1;
-            if (endRequest_ == 0 && quietReads_ > 0 && !events_.hasReady()) {
+            if (quietStep()) {
                 end = std::min(last + 1, at + quietReads_);
                 quietReads_ -= end - at;
             } else {
@@ -156,6 +155,9 @@ private:
     // shows the screen and sleeps in the keyboard until input, a signal or the deadline. While
     // the printer holds the game up its port sleeps in slices of its own, so that pass only services.
     Wait waitUntil(double deadline, Servicing level, const std::function<bool()>& ready = {});
+    // A step at which nothing can have happened: no end requested, a read left that the keyboard
+    // said would be quiet, no handler waiting.
+    bool quietStep() const { return endRequest_ == 0 && quietReads_ > 0 && !events_.hasReady(); }
     void serviceStep();  // checkEvents at a step where something may be there to do
     void endIfRequested() const {
         if (int signalNumber = endRequest_) endBySignal(signalNumber);
