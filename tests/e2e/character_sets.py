@@ -74,8 +74,8 @@ def main():
 
         # A printer that is a program running: F5 cannot open it, "Text file busy", which in German
         # has umlauts.
-        if made and reason_in(work, "de_DE.UTF-8", errno.ETXTBSY) != os.strerror(errno.ETXTBSY).encode():
-            reason = reason_in(work, "de_DE.UTF-8", errno.ETXTBSY)
+        reason = reason_in(work, "de_DE.UTF-8", errno.ETXTBSY) if made else b""
+        if made and reason != os.strerror(errno.ETXTBSY).encode():
             printer = os.path.join(work, "printer")
             shutil.copy(shutil.which("sleep"), printer)
             running = subprocess.Popen([printer, "120"])
